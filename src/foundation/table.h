@@ -1,0 +1,76 @@
+// Tables numbered from 1, as the programs number them.  at(i) checks its index and throws
+// std::out_of_range with the table's name, so an index off by one fails loudly.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lister {
+
+template <typename T>
+class Table1 {
+ public:
+  Table1() = default;
+  explicit Table1(int size, const T& init = T()) : items_(static_cast<size_t>(size), init) {}
+
+  int size() const { return static_cast<int>(items_.size()); }
+  void resize(int size, const T& init = T()) { items_.resize(static_cast<size_t>(size), init); }
+  void fill(const T& value) { std::fill(items_.begin(), items_.end(), value); }
+
+  T& at(int i) { check(i); return items_[static_cast<size_t>(i - 1)]; }
+  const T& at(int i) const { check(i); return items_[static_cast<size_t>(i - 1)]; }
+  T& operator()(int i) { return at(i); }
+  const T& operator()(int i) const { return at(i); }
+
+  std::vector<T>& raw() { return items_; }
+  const std::vector<T>& raw() const { return items_; }
+  bool operator==(const Table1&) const = default;
+
+ private:
+  void check(int i) const {
+    if (i < 1 || i > size())
+      throw std::out_of_range("table index " + std::to_string(i) + " outside 1.." +
+                              std::to_string(size()));
+  }
+  std::vector<T> items_;
+};
+
+template <typename T>
+class Table2 {
+ public:
+  Table2() = default;
+  Table2(int rows, int cols, const T& init = T())
+      : rows_(rows), cols_(cols), items_(static_cast<size_t>(rows * cols), init) {}
+
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  void resize(int rows, int cols, const T& init = T()) {
+    Table2 next(rows, cols, init);
+    for (int r = 1; r <= std::min(rows, rows_); ++r)
+      for (int c = 1; c <= std::min(cols, cols_); ++c) next.at(r, c) = at(r, c);
+    *this = std::move(next);
+  }
+  void fill(const T& value) { std::fill(items_.begin(), items_.end(), value); }
+
+  T& at(int r, int c) { check(r, c); return items_[index(r, c)]; }
+  const T& at(int r, int c) const { check(r, c); return items_[index(r, c)]; }
+  T& operator()(int r, int c) { return at(r, c); }
+  const T& operator()(int r, int c) const { return at(r, c); }
+
+  const std::vector<T>& raw() const { return items_; }
+  bool operator==(const Table2&) const = default;
+
+ private:
+  size_t index(int r, int c) const { return static_cast<size_t>((r - 1) * cols_ + (c - 1)); }
+  void check(int r, int c) const {
+    if (r < 1 || r > rows_ || c < 1 || c > cols_)
+      throw std::out_of_range("table index (" + std::to_string(r) + "," + std::to_string(c) +
+                              ") outside (1..1)-(" + std::to_string(rows_) + "," +
+                              std::to_string(cols_) + ")");
+  }
+  int rows_ = 0, cols_ = 0;
+  std::vector<T> items_;
+};
+
+}  // namespace lister

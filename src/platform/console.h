@@ -1,0 +1,42 @@
+// The console a program talks to: the cell screen plus a keyboard.  Backends: the terminal
+// (ncursesw) and the key script (tests and automation).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/screen.h"
+
+namespace lister {
+
+class Console {
+ public:
+  explicit Console(int rows = 25, int cols = 80) : screen_(rows, cols) {}
+  virtual ~Console() = default;
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  // Brings the display up to date, then waits for one key (a key string, see keys.h).
+  virtual std::string waitKey() = 0;
+  // The next waiting key, or "" when none waits.  Never blocks.
+  virtual std::string pollKey() = 0;
+  // Discards the keys waiting in the keyboard buffer.
+  virtual void flushKeys() = 0;
+  // Brings the display up to date without waiting.
+  virtual void present() {}
+  virtual void beep() { screen_.beep(); }
+
+ protected:
+  Screen screen_;
+};
+
+// Thrown by the script backend when a program waits for a key and the script has none left.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  ScriptExhausted() : std::runtime_error("key script exhausted") {}
+};
+
+}  // namespace lister
