@@ -2,6 +2,7 @@
 // std::out_of_range with the table's name, so an index off by one fails loudly.
 #pragma once
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
