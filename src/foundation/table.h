@@ -74,4 +74,47 @@ class Table2 {
   std::vector<T> items_;
 };
 
+// Three-dimensional table numbered from 1 in every dimension, for the few tables indexed by
+// (value, slot, line) or (formula, group, token).
+template <typename T>
+class Table3 {
+ public:
+  Table3() = default;
+  Table3(int n1, int n2, int n3, const T& init = T())
+      : n1_(n1), n2_(n2), n3_(n3), items_(static_cast<size_t>(n1 * n2 * n3), init) {}
+
+  int size1() const { return n1_; }
+  int size2() const { return n2_; }
+  int size3() const { return n3_; }
+  void resize(int n1, int n2, int n3, const T& init = T()) {
+    Table3 next(n1, n2, n3, init);
+    for (int a = 1; a <= std::min(n1, n1_); ++a)
+      for (int b = 1; b <= std::min(n2, n2_); ++b)
+        for (int c = 1; c <= std::min(n3, n3_); ++c) next.at(a, b, c) = at(a, b, c);
+    *this = std::move(next);
+  }
+  void fill(const T& value) { std::fill(items_.begin(), items_.end(), value); }
+
+  T& at(int a, int b, int c) { check(a, b, c); return items_[index(a, b, c)]; }
+  const T& at(int a, int b, int c) const { check(a, b, c); return items_[index(a, b, c)]; }
+  T& operator()(int a, int b, int c) { return at(a, b, c); }
+  const T& operator()(int a, int b, int c) const { return at(a, b, c); }
+
+  const std::vector<T>& raw() const { return items_; }
+  bool operator==(const Table3&) const = default;
+
+ private:
+  size_t index(int a, int b, int c) const {
+    return static_cast<size_t>(((a - 1) * n2_ + (b - 1)) * n3_ + (c - 1));
+  }
+  void check(int a, int b, int c) const {
+    if (a < 1 || a > n1_ || b < 1 || b > n2_ || c < 1 || c > n3_)
+      throw std::out_of_range("table index (" + std::to_string(a) + "," + std::to_string(b) +
+                              "," + std::to_string(c) + ") outside (" + std::to_string(n1_) +
+                              "," + std::to_string(n2_) + "," + std::to_string(n3_) + ")");
+  }
+  int n1_ = 0, n2_ = 0, n3_ = 0;
+  std::vector<T> items_;
+};
+
 }  // namespace lister
