@@ -1,0 +1,47 @@
+// The sort key of a record: one portion per sort key, concatenated, so that comparing two keys
+// byte by byte (unsigned) gives the order the operator asked for.
+//
+//   numeric field   the value formatted as a number of width length + 3, right-aligned; a
+//                   negative value has its "-" replaced by code 31 and the digits after it
+//                   complemented (d -> 9 - d), so that larger magnitudes sort first among the
+//                   negatives and every negative sorts before every positive
+//   date key        (key length 8 or 10 on a value of that length with "-" or "/" at 3 and 6)
+//                   two blanks, year, month, day; a date beginning "MM" stands for today
+//   other field     the key's characters start..start+length-1, blank-padded to the field's
+//                   length
+//
+// Each portion is exactly as long as its field (numeric: + 3), which is how the key length was
+// computed when the keys were chosen.  The key map is applied to a portion before a descending
+// portion has every byte c replaced by 255 - c, so mapping never undoes the inversion.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace lister {
+
+struct SortKeyPart {
+  std::string_view value;  // the field's current value
+  int fieldLength = 0;     // the field's length
+  bool numeric = false;    // a numeric field (two-character format of a whole-field letter)
+  int decimals = 0;        // decimals of a numeric field
+  int start = 1;           // first character of the key inside the value
+  int keyLength = 0;       // the key's own length
+  bool descending = false;
+};
+
+// Formats the number in `value` right-aligned in `width` columns with `decimals` decimals
+// (falling back to the exponent form when it does not fit).
+using NumberFormatter = std::function<std::string(std::string_view value, int width, int decimals)>;
+// Translates every character through the key map.
+using KeyMapper = std::function<std::string(std::string_view text)>;
+
+// The length of a portion: the field's length, plus 3 for a numeric field.
+int sortKeyPortionLength(const SortKeyPart& part);
+
+// `today` is the date "MM/DD/YYYY" used for date values beginning "MM".
+std::string sortKeyPortion(const SortKeyPart& part, std::string_view today,
+                           const NumberFormatter& formatNumber, const KeyMapper& mapKeys);
+
+}  // namespace lister
