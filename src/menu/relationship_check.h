@@ -1,0 +1,103 @@
+// The check of a multi-file view's relationship lines: each line must relate its new file to
+// files already in the view, every screen must be registered for the access name, and the
+// files are numbered (by screen, then by key field) so that two screens of one data file related
+// through the same key are one file of the view.  Pure logic over decoded records; the dialogue
+// shows the messages in the order they were found, each acknowledged with a key.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace lister {
+
+constexpr int kMaxRelationLines = 8;
+constexpr int kRelationSlots = kMaxRelationLines + 1;
+
+struct RelationSlotNames {
+  std::string master;  // stored name, 10 characters
+  std::string entry;   // stored name, 10 characters
+};
+
+// One relationship line as stored: nine slots, the "DUP" mark and the relation type digit.
+struct RelationLineRecord {
+  std::array<RelationSlotNames, kRelationSlots> slots;
+  bool duplicates = false;
+  char type = ' ';
+};
+
+// The header values of record 1 that the check reads.
+struct RelationHeaderValues {
+  int fileCount = 0;
+  int packing1 = 0;
+  int packing2 = 0;
+  int lastRecord = 0;
+  int tupleCount = 0;
+  int definedRelationCount = 0;
+  std::string updatedFileName;  // 10 characters, blank when no file was updated since the build
+};
+
+// The administration entries the screen references are matched against.
+struct RelationScreenEntry {
+  std::string master, entry, access, kind, sequenceField;
+};
+
+struct RelationCheckInput {
+  bool readable = true;  // false: the relation index could not be read
+  RelationHeaderValues header;
+  std::vector<RelationLineRecord> lines;  // lines 1..definedRelationCount (as far as readable)
+  std::vector<RelationScreenEntry> screens;
+  std::string relationIndexName;  // the ".CTR" name, for messages
+  std::string currentAccess;
+  int menuOption = 0;    // 1: checked for building the index
+  int hostFunction = 0;
+  int blockEntries = 0;
+};
+
+// A message to show: the message row and, when not empty, the row below it.
+struct RelationMessage {
+  std::string text;
+  std::string secondLine;
+};
+
+struct RelationSlotResult {
+  RelationSlotNames names;
+  int fileNumber = 0;
+  std::string keyName;
+  bool referenced = false;
+};
+
+struct RelationLineResult {
+  std::array<RelationSlotResult, kRelationSlots> slots;  // slot s at index s - 1
+  int firstSlot = 0;
+  int type = 2;
+  bool duplicates = false;
+};
+
+struct RelationCheckResult {
+  int relationCount = -1;
+  bool rebuildRequested = false;  // hostFunction raised by 100, menuOption set to 1
+  int hostFunction = 0;
+  int menuOption = 0;
+  bool indexOutdated = false;
+  std::string updatedFileName;
+  bool headerCopied = false;  // the header values below hold the index's counts
+  RelationHeaderValues header;
+  std::vector<RelationLineResult> lines;
+  std::vector<RelationMessage> messages;
+};
+
+RelationCheckResult checkRelationLines(const RelationCheckInput& in);
+
+// The distinct master files of a checked view in order of first appearance, with the slot and
+// line where each first appears.
+struct RelationFileList {
+  std::vector<std::string> files;
+  std::vector<std::pair<int, int>> origins;  // (slot, line)
+};
+RelationFileList listRelationFiles(const std::vector<RelationLineResult>& lines);
+
+// Names compare without their drive (from the third character on).
+bool sameStoredName(const std::string& a, const std::string& b);
+
+}  // namespace lister
