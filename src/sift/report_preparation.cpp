@@ -1,0 +1,70 @@
+#include "sift/report_preparation.h"
+
+#include <algorithm>
+
+namespace lister {
+
+namespace {
+
+// The whole number at the start of `text` (leading blanks skipped), 0 when there is none.
+int leadingNumber(std::string_view text) {
+  size_t i = text.find_first_not_of(' ');
+  long value = 0;
+  for (; i != std::string_view::npos && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = std::min(value * 10 + (text[i] - '0'), 100000L);
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+StepOutput outputFromLetters(std::string_view letters) {
+  StepOutput out;
+  size_t semi = letters.find(';');
+  bool split = semi != std::string_view::npos && semi > 0 && semi + 1 < letters.size();
+  std::string_view head = split ? letters.substr(0, semi) : letters;
+  bool form = semi != std::string_view::npos &&
+              letters.substr(semi + 1).find('F') != std::string_view::npos;
+
+  size_t at;
+  if ((at = head.find('D')) != std::string_view::npos) {
+    out.outputCode = form ? -2 : 1;
+    out.markFormItems = form;
+    return out;
+  }
+  if ((at = head.find('P')) == std::string_view::npos) {
+    at = head.find('W');
+    if (at == std::string_view::npos) return out;
+    out.widePrint = true;
+  }
+  out.outputCode = form ? 0 : 2;
+  int copies = leadingNumber(head.substr(at + 1));
+  if (copies > 0) out.printCopies = std::min(copies, 99);
+  return out;
+}
+
+int batchSizeFor(int fileCount, int sortKeyLength, int pageSize) {
+  int entry = 2 * fileCount + sortKeyLength;
+  int size = entry > 0 ? 2000 / entry : pageSize;
+  return std::max(1, std::min(size, pageSize));
+}
+
+std::string computedDateText(std::string_view date, int length) {
+  std::string text(date);
+  if (length == 8 && text.size() == 10) text = text.substr(0, 6) + text.substr(8, 2);
+  text.resize(static_cast<size_t>(std::max(length, 0)), ' ');
+  return text;
+}
+
+std::string computedNumberText(std::string_view printedForm, int length) {
+  auto width = static_cast<size_t>(std::max(length, 0));
+  std::string text(printedForm);
+  if (text.size() <= width) {
+    text.resize(width, ' ');
+    return text;
+  }
+  size_t point = text.find('.');
+  if (point == std::string::npos || point + 1 > width + 1) return std::string(width, '*');
+  return text.substr(0, width);
+}
+
+}  // namespace lister
