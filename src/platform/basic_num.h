@@ -1,0 +1,26 @@
+// Numbers in the printed form the programs were written against (8-byte reals).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lister {
+
+// STR$: "-" or a blank (the sign position), then the shortest digits that give the value back,
+// at most 16 significant digits; no leading zero before the point (".5"), no trailing zeros, no
+// point for a whole number.  Magnitudes below 1E-5 or from 1E16 up are written as a mantissa
+// and exponent ("1.5D+16", "-2.5D-07").  Infinities print as the largest finite value of their
+// sign and NaN as 0, so a stray division never puts garbage into a report.
+std::string basicStr(double value);
+// PRINT of a number: basicStr plus a trailing blank.
+std::string basicPrint(double value);
+// VAL: leading blanks skipped, an optional sign, digits, an optional point, an optional
+// exponent (E or D, optional sign, digits); reading stops at the first character that cannot
+// continue the number; blanks between the characters of the number are skipped.  No digits
+// read as 0.  A value beyond the range of a double gives the largest value of its sign.
+double basicVal(std::string_view text);
+// CINT: the nearest whole number, halves to the even neighbour.  Outside -32768..32767 throws
+// std::overflow_error.
+int cintRound(double value);
+
+}  // namespace lister

@@ -1,0 +1,31 @@
+// What a program needs of the machine besides the console: drive letters, the clock and its
+// printers.  Filled by the host at start and passed to every program.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/dos_path.h"
+#include "platform/printer.h"
+
+namespace lister {
+
+struct Environment {
+  DriveTable drives;
+  Clock clock;
+  // The directory that relative device paths (file:PATH) are read against.
+  std::filesystem::path baseDir;
+  // Opens a printer device by name; empty means openPrinterDevice(name, baseDir).  Tests put a
+  // MemoryPrinter here.
+  std::function<std::unique_ptr<PrinterDevice>(std::string_view)> printerFactory;
+
+  std::unique_ptr<PrinterDevice> openPrinter(std::string_view deviceName) const {
+    if (printerFactory) return printerFactory(deviceName);
+    return openPrinterDevice(deviceName, baseDir);
+  }
+};
+
+}  // namespace lister

@@ -1,0 +1,50 @@
+// Whole-file operations on host paths, and the one low-level write path that every platform
+// writer (record files, text files, file printers, atomic rewrites) goes through, so a test can
+// make the disk "full" for all of them at once.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace lister {
+
+bool fileExists(const std::filesystem::path& path);
+// Removes a file.  True when it was removed, false when there was none; any other failure
+// throws FileError.
+bool removeFile(const std::filesystem::path& path);
+// Renames a file, replacing an existing file of the new name.  A missing source is NotFound.
+void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Size in bytes; a missing file is NotFound.
+std::int64_t fileSize(const std::filesystem::path& path);
+// The whole content; a missing file is NotFound.
+std::string readWholeFile(const std::filesystem::path& path);
+// Replaces the file's content as one step: the bytes go to a temporary file in the same
+// directory, are synced, and the temporary file is renamed over the target.  On any failure the
+// old file is left exactly as it was and the temporary file is removed.
+void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// Appends bytes to a file, creating it when missing.  On failure (a full disk included) the
+// file is cut back to its old length, so nothing half-written stays behind.
+void appendToFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Writes all bytes to an open descriptor at its current position (or appends, for O_APPEND),
+// retrying short writes.  Throws FileError DiskFull on ENOSPC or an injected full disk,
+// WriteError otherwise.  Used by the platform's writers; honours FaultInjection.
+void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path);
+// As writeAll, at an absolute offset (pwrite).
+void writeAllAt(int fd, std::string_view bytes, std::int64_t offset,
+                const std::filesystem::path& path);
+
+// Test hook: after `bytes` more bytes have been written through the platform's write path, every
+// further write fails as if the disk were full (the bytes up to the limit are written first, as a
+// real disk would).  reset() lifts the limit.  Global to the process; tests reset it.
+struct FaultInjection {
+  static void diskFullAfter(std::int64_t bytes);
+  static void reset();
+  // How many of `wanted` bytes may still be written (wanted when no limit is set); the
+  // allowance is used up by the call.
+  static std::int64_t take(std::int64_t wanted);
+};
+
+}  // namespace lister

@@ -1,0 +1,85 @@
+// Printers: a device takes bytes and reports whether the printer accepted them; a channel over
+// a device adds what BASIC's printer channel did (a line width with automatic line ends, the
+// print column).  A report opens a device per run by its name from the host configuration:
+//
+//   file:PATH           bytes appended to PATH (relative to the base directory) exactly as
+//                       sent; a full disk is the paper-out condition
+//   pipe:COMMAND ARGS   bytes fed to the standard input of COMMAND, started without a shell
+//                       (arguments split on blanks); a command that stops reading is an error
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace lister {
+
+enum class PrintStatus { Ok, PaperOut, Error };
+
+class PrinterDevice {
+ public:
+  virtual ~PrinterDevice() = default;
+  // Sends bytes.  A write that does not report Ok took none of them (so it can be repeated as
+  // a whole once the operator has fixed the printer).
+  virtual PrintStatus write(std::string_view bytes) = 0;
+  // Ends the job: files are closed, a pipe command is waited for (Error when it failed).
+  virtual PrintStatus close() = 0;
+};
+
+// A printer for tests: collects the bytes.  It can run out of paper once, on the write that
+// would send the N-th line end (LF) from now; the write after that is accepted again.
+class MemoryPrinter : public PrinterDevice {
+ public:
+  PrintStatus write(std::string_view bytes) override;
+  PrintStatus close() override;
+
+  const std::string& bytes() const { return bytes_; }
+  void paperOutAfterLines(int lineEnds) { paperOutIn_ = lineEnds; }
+  // Every further write fails with Error.
+  void failFromNow() { failing_ = true; }
+  bool closed() const { return closed_; }
+  int paperOutCount() const { return paperOuts_; }
+
+ private:
+  std::string bytes_;
+  int paperOutIn_ = -1;
+  bool failing_ = false;
+  bool closed_ = false;
+  int paperOuts_ = 0;
+};
+
+// Opens a device by name.  FileError BadName for an unknown kind or an empty path/command,
+// NotFound / AccessDenied when a file device cannot be opened, WriteError when a command cannot
+// be started.
+std::unique_ptr<PrinterDevice> openPrinterDevice(std::string_view name,
+                                                 const std::filesystem::path& baseDir);
+
+class PrinterChannel {
+ public:
+  explicit PrinterChannel(PrinterDevice& device) : device_(device) {}
+
+  // After `width` printable characters on a line an automatic CR LF follows at once; 255 means
+  // no limit (the default).  Values below 1 count as 1.
+  void setWidth(int width);
+  int width() const { return width_; }
+
+  // Sends bytes.  CR, LF and form feed start a new line (column 0); other bytes below 32 do not
+  // move the column.  On PaperOut or Error nothing was sent and the column is unchanged, so the
+  // same call can be repeated.
+  PrintStatus print(std::string_view bytes);
+  // CR LF.
+  PrintStatus lineEnd();
+  // Form feed (character 12).
+  PrintStatus formFeed();
+  // Characters printed on the current line so far.
+  int column() const { return column_; }
+
+ private:
+  PrinterDevice& device_;
+  int width_ = 255;
+  int column_ = 0;
+};
+
+}  // namespace lister

@@ -1,0 +1,77 @@
+// Random-access files of fixed-length records, read and written by record number (1-based),
+// as the host database keeps its data, index and work files.
+//
+// Reading: a record past the end of the file reads as recordLength zero bytes, and the short
+// tail of the last record reads padded with zero bytes, so damaged or short files never make a
+// reader run off the end.  Writing: a record is padded with zero bytes or cut to the record
+// length; writing past the end extends the file (the gap reads as zero bytes).
+//
+// Buffered for speed: a read-only file is read whole on open; a writable one keeps a read
+// block and coalesces sequential writes.  Writes reach the file at flush(), close(), when the
+// write buffer fills, or before a read that overlaps them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace lister {
+
+class RecordFile {
+ public:
+  enum class Mode {
+    ReadOnly,   // the file must exist
+    ReadWrite,  // created when missing, content kept
+    Create,     // created or truncated to empty
+  };
+
+  RecordFile() = default;
+  // Opens at once; see open().
+  RecordFile(const std::filesystem::path& path, int recordLength, Mode mode);
+  // Flushes what is pending; a failure there is lost, so call close() to see it.
+  ~RecordFile();
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Opens a file (closing one already open).  recordLength must be 1..32767
+  // (std::invalid_argument otherwise).  Throws FileError NotFound (ReadOnly, missing file),
+  // AccessDenied, ReadError.
+  void open(const std::filesystem::path& path, int recordLength, Mode mode);
+  bool isOpen() const { return fd_ >= 0; }
+  int recordLength() const { return recordLength_; }
+  const std::filesystem::path& path() const { return path_; }
+
+  // Record n (1-based), recordLength bytes.  n < 1 throws FileError BadRecord.
+  std::string get(std::int32_t recordNumber);
+  // Writes record n (1-based).  FileError BadRecord for n < 1 or a read-only file,
+  // DiskFull / WriteError when the bytes cannot be written.
+  void put(std::int32_t recordNumber, std::string_view bytes);
+  // The number of records, a short tail counting as one.
+  std::int32_t recordCount() const;
+
+  // Writes pending records to the file.
+  void flush();
+  // Flushes and closes; a no-op when not open.  Errors are thrown after the file is closed.
+  void close();
+
+ private:
+  void flushPending();
+  void loadBlock(std::int64_t offset);
+
+  int fd_ = -1;
+  std::filesystem::path path_;
+  int recordLength_ = 0;
+  Mode mode_ = Mode::ReadOnly;
+  std::int64_t size_ = 0;  // logical size, pending writes included
+  // Read cache: whole file (read-only) or one block.
+  std::string cache_;
+  std::int64_t cacheOffset_ = 0;
+  // Write buffer: one contiguous span not yet written.
+  std::string pending_;
+  std::int64_t pendingOffset_ = 0;
+};
+
+}  // namespace lister

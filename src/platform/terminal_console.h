@@ -1,0 +1,34 @@
+// The console on a real terminal (ncursesw).  The cell grid is drawn with CP437 glyphs for all
+// 256 bytes and text-mode colours; only changed cells are redrawn.  Terminal keys are decoded
+// through terminfo into key strings (keys.h).  The terminal is restored when the console is
+// destroyed, at exit and on fatal signals.
+#pragma once
+
+#include <string>
+
+#include "platform/console.h"
+
+namespace lister {
+
+class TerminalConsole : public Console {
+ public:
+  // Starts curses.  Throws std::runtime_error when stdin/stdout is not a usable terminal.
+  explicit TerminalConsole(int rows = 25, int cols = 80);
+  ~TerminalConsole() override;
+
+  std::string waitKey() override;
+  std::string pollKey() override;
+  void flushKeys() override;
+  void present() override;
+  void beep() override;
+
+ private:
+  // A decoded key, or "" for input that is no key of ours (resize, unknown sequences).
+  std::string readKey(bool block);
+  void redrawAll();
+  bool tooSmall_ = false;
+  int colourCount_ = 8;
+  int lastCursorMode_ = -1;
+};
+
+}  // namespace lister
