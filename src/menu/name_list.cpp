@@ -1,0 +1,104 @@
+#include "menu/name_list.h"
+
+#include <algorithm>
+
+namespace lister {
+
+namespace {
+
+std::string padTo(std::string s, size_t width) {
+  if (s.size() < width) s.append(width - s.size(), ' ');
+  return s;
+}
+
+bool isHostScreen(const std::string& kind) { return kind != "DB" && kind != "PC"; }
+
+}  // namespace
+
+std::string upToBlank(const std::string& name) { return name.substr(0, name.find(' ')); }
+
+bool descriptorForm(const ListContext& ctx) {
+  return ctx.hostFunction > 0 || ctx.listMode == 3 || ctx.statusCode == 6 ||
+         ctx.layouterFlag > 0;
+}
+
+EntryUse entryUse(const DictionaryEntry& e, const ListContext& ctx) {
+  if (e.accessName != ctx.currentAccess) return EntryUse::Skip;
+  bool passes;
+  if (ctx.listMode == 3)
+    passes = e.entryKind == "PC";
+  else if (ctx.hostFunction == 12)
+    passes = e.entryKind == "DB" ? ctx.accessLevel >= 4 : e.entryKind != "PC";
+  else
+    passes = ctx.statusCode == 6 ? e.entryKind == "DB" : isHostScreen(e.entryKind);
+  if (!passes) return EntryUse::Skip;
+  return ctx.listMode == 2 ? EntryUse::Print : EntryUse::Take;
+}
+
+std::optional<NameListEntry> makeListEntry(const DictionaryEntry& e, int recordNumber,
+                                           const ListContext& ctx) {
+  auto blank = e.entryName.find(' ');
+  if (blank != std::string::npos && blank < 3) return std::nullopt;  // nothing after the drive
+  std::string name = upToBlank(e.entryName);
+  const bool alternate = e.masterName != e.entryName;
+  NameListEntry entry;
+  entry.listScreen = e.entryName;
+  entry.listMaster = e.masterName;
+  entry.listKind = e.entryKind;
+  entry.listDescriptor = padTo(e.descriptor, 40);
+  if (ctx.hostFunction == 12) {
+    entry.listLabel = name;
+    entry.listReference = e.entryKind == "DB" ? recordNumber : (alternate ? 1 : 0);
+  } else {
+    entry.listLabel = name;
+    if (!descriptorForm(ctx)) {
+      if (e.sequenceField.find_first_not_of(' ') == std::string::npos) {
+        entry.listLabel += std::string(16, ' ');
+      } else {
+        std::string field = e.sequenceField;
+        auto colon = field.find(':');
+        if (colon != std::string::npos) field[colon] = ' ';
+        entry.listLabel += " by " + field;
+      }
+    }
+    entry.listReference = (ctx.listMode == 3 || ctx.statusCode == 6) ? recordNumber
+                                                                      : (alternate ? 1 : 0);
+  }
+  entry.listLabel = padTo(entry.listLabel, descriptorForm(ctx) ? 11 : 27);
+  return entry;
+}
+
+std::string rightText(const std::string& kind) {
+  if (kind == "AL") return " -- ADD, UPDATE, BROWSE ";
+  if (kind == "BR") return " -- BROWSE ONLY" + std::string(9, ' ');
+  return " -- UPDATE, BROWSE" + std::string(6, ' ');
+}
+
+MenuBox menuBox(const ListContext& ctx, int listCount, int firstLabelLength, int wideLayout) {
+  MenuBox box;
+  if (ctx.statusCode == 6 && listCount == 0) {
+    box.innerWidth = 52;
+    box.leftWidth = 24;
+  } else if (descriptorForm(ctx)) {
+    box.innerWidth = firstLabelLength + 47;
+    box.leftWidth = 44;
+  } else {
+    box.innerWidth = firstLabelLength + 26;
+    box.leftWidth = box.innerWidth - 24;
+  }
+  box.narrow = wideLayout == 0 && ctx.hostFunction > 0;
+  box.titleWidth = box.narrow ? box.leftWidth : box.innerWidth;
+  return box;
+}
+
+int pageUp(int first, int listCount) {
+  if (first == 1) return std::max(listCount - 9, 1);
+  return std::max(first - 10, 1);
+}
+
+int pageDown(int first, int listCount) {
+  int next = first + 10;
+  return next > listCount ? 1 : next;
+}
+
+}  // namespace lister
