@@ -1,0 +1,138 @@
+#include "sift/record_selection.h"
+
+#include <algorithm>
+
+#include "platform/keys.h"
+#include "sift/stop_keys.h"
+
+namespace lister {
+
+namespace {
+
+int int16At(const std::string& bytes, size_t at) {
+  auto lo = static_cast<unsigned char>(bytes[at]);
+  auto hi = static_cast<unsigned char>(bytes[at + 1]);
+  return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
+}
+
+bool allBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+}  // namespace
+
+RecordSelection::RecordSelection(SharedState& state, Console& console, RecordFile& relationIndex,
+                                 std::vector<RecordFile>& dataFiles, Hooks hooks)
+    : s_(state),
+      console_(console),
+      relationIndex_(relationIndex),
+      dataFiles_(dataFiles),
+      hooks_(std::move(hooks)) {
+  const int files = std::clamp(s_.multi.fileCount, 1, SharedState::kMaxDataFiles);
+  lastRead_.assign(static_cast<size_t>(files) + 1, 0);
+  fields_.assign(static_cast<size_t>(files) + 1, {});
+  const int items = std::min(s_.fields.fieldCount, s_.fields.fieldValue.size());
+  for (int f = 1; f <= items; ++f) {
+    int file = s_.fields.fieldAttr.at(f, attr::kFileNumber);
+    int usage = s_.fields.fieldAttr.at(f, attr::kUsageCode);
+    int position = s_.fields.fieldAttr.at(f, attr::kPosition);
+    int length = s_.fields.fieldAttr.at(f, attr::kLength);
+    if (file == 0 && usage > 0 && usage != 11 && position <= 0) {
+      computed_.push_back(f);
+      continue;
+    }
+    // A single screen's items may carry file number 0: they belong to its one data file.
+    if (file == 0 && files == 1 && position > 0) file = 1;
+    if (file >= 1 && file <= files && length > 0 && position > 0)
+      fields_[static_cast<size_t>(file)].push_back(f);
+  }
+}
+
+bool RecordSelection::pollStop() {
+  std::string key = console_.pollKey();
+  stopKey_ = stopKeyCode(key);
+  return stopKey_ != 0;
+}
+
+bool RecordSelection::readTupleRecord() {
+  std::string bytes = relationIndex_.get(s_.multi.relationRecord);
+  ++s_.multi.relationRecord;
+  s_.multi.relationPosition = 1;
+  int count = std::min(s_.multi.numbersPerRecord, static_cast<int>(bytes.size() / 2));
+  numbers_.resize(static_cast<size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) numbers_[static_cast<size_t>(i)] = int16At(bytes, 2 * static_cast<size_t>(i));
+  return count >= s_.multi.fileCount;
+}
+
+// Fills the fields of one file from record `recordNumber`; true when the tuple thereby has
+// data from this file.
+bool RecordSelection::fillFile(int file, int recordNumber) {
+  auto& last = lastRead_[static_cast<size_t>(file)];
+  const auto& items = fields_[static_cast<size_t>(file)];
+  RecordFile& data = dataFiles_[static_cast<size_t>(file - 1)];
+  if (recordNumber > 0 && recordNumber == last) return true;
+  if (recordNumber <= 0 || recordNumber > data.recordCount()) {
+    for (int f : items)
+      s_.fields.fieldValue.at(f).assign(static_cast<size_t>(s_.fields.fieldAttr.at(f, attr::kLength)), ' ');
+    last = 0;
+    return false;
+  }
+  record_ = data.get(recordNumber);
+  last = recordNumber;
+  if (pollStop()) return false;
+  bool hasData = false;
+  for (int f : items) {
+    auto position = static_cast<size_t>(s_.fields.fieldAttr.at(f, attr::kPosition) - 1);
+    auto length = static_cast<size_t>(s_.fields.fieldAttr.at(f, attr::kLength));
+    std::string& value = s_.fields.fieldValue.at(f);
+    value.assign(record_, std::min(position, record_.size()), length);
+    value.resize(length, ' ');
+    if (!hasData && !allBlank(value)) hasData = true;
+  }
+  return hasData;
+}
+
+void RecordSelection::selectNextRecord() {
+  auto& m = s_.multi;
+  const int files = static_cast<int>(lastRead_.size()) - 1;
+  for (;;) {
+    // 1. The source is exhausted.
+    if (tupleCounter_ > m.tupleCount || stopKey_ != 0) {
+      m.recordReady = 0;
+      return;
+    }
+    // 2. The next tuple record when the one in memory is used up.
+    if (m.relationPosition == 1 || m.relationPosition + files - 1 > static_cast<int>(numbers_.size())) {
+      if (!readTupleRecord()) {
+        m.recordReady = 0;
+        return;
+      }
+    }
+    // 3. Computed fields start blank.
+    for (int f : computed_)
+      s_.fields.fieldValue.at(f).assign(static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
+    // 4. The records of the tuple.
+    bool hasData = false;
+    for (int j = 1; j <= files; ++j) {
+      int recordNumber = numbers_[static_cast<size_t>(m.relationPosition + j - 2)];
+      if (fillFile(j, recordNumber)) hasData = true;
+      if (stopKey_ != 0) {
+        m.recordReady = 0;
+        return;
+      }
+    }
+    // 5. Past the tuple.
+    m.relationPosition += files;
+    ++tupleCounter_;
+    // 6. A tuple without data is skipped.
+    if (!hasData) continue;
+    // 7. Computed fields.
+    if (!computed_.empty() && hooks_.computeFields) hooks_.computeFields(s_);
+    // 8. The query.
+    if (!s_.query.queryText.empty() && hooks_.qualifies && !hooks_.qualifies(s_)) continue;
+    m.recordReady = 1;
+    return;
+  }
+}
+
+}  // namespace lister

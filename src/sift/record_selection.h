@@ -1,0 +1,61 @@
+// Reading the record tuples of a report in relation-index order and delivering those that
+// qualify, with every field value of the tuple filled (selectNextRecord).  Used by the
+// selection and sort and by the data extract.
+//
+// Each data file keeps the number of the record last read from it: a tuple naming the same
+// record again keeps that file's fields without reading.  A tuple without a record of a file
+// blanks its fields and forgets the last record, so a later tuple naming that record reads it
+// again instead of keeping blanks.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/shared_state.h"
+#include "platform/console.h"
+#include "platform/record_file.h"
+
+namespace lister {
+
+class RecordSelection {
+ public:
+  struct Hooks {
+    // Evaluates the computed fields of the current tuple into fieldValue.
+    std::function<void(SharedState&)> computeFields;
+    // True when the current tuple satisfies the query (called only when queryText is set).
+    std::function<bool(SharedState&)> qualifies;
+  };
+
+  // `relationIndex` has records of 2 x blockEntries bytes; dataFiles[j - 1] is data file j.
+  RecordSelection(SharedState& state, Console& console, RecordFile& relationIndex,
+                  std::vector<RecordFile>& dataFiles, Hooks hooks);
+
+  // Sets recordReady to 1 with the next qualifying tuple's fields filled, or to 0 when the
+  // tuples are exhausted or the operator stopped the run (stopKey() then tells the key).
+  void selectNextRecord();
+  // 0, or the key code (F1 5, F2 6, F3 7) with which the operator stopped the reading.
+  int stopKey() const { return stopKey_; }
+  // Tuples read so far.
+  int tuplesRead() const { return tupleCounter_ - 1; }
+
+ private:
+  bool readTupleRecord();
+  bool fillFile(int file, int recordNumber);
+  bool pollStop();
+
+  SharedState& s_;
+  Console& console_;
+  RecordFile& relationIndex_;
+  std::vector<RecordFile>& dataFiles_;
+  Hooks hooks_;
+  int tupleCounter_ = 1;
+  int stopKey_ = 0;
+  std::vector<int> numbers_;              // record numbers of the tuple record in memory
+  std::vector<int> lastRead_;             // per file: the record its fields hold, 0 = none
+  std::vector<std::vector<int>> fields_;  // per file: the items it fills
+  std::vector<int> computed_;             // the computed items
+  std::string record_;
+};
+
+}  // namespace lister
