@@ -1,0 +1,116 @@
+#include "output/report_totals.h"
+
+#include <algorithm>
+
+#include "platform/basic_num.h"
+
+namespace lister {
+
+namespace {
+
+std::string translated(const SharedState& state, std::string text) {
+  const std::string& from = state.screen.keyMapFrom;
+  const std::string& to = state.screen.keyMapTo;
+  for (char& c : text) {
+    const auto p = from.find(c);
+    if (p != std::string::npos && p < to.size()) c = to[p];
+  }
+  return text;
+}
+
+int attrOf(const SharedState& state, int field, int attribute) {
+  return state.fields.fieldAttr.at(field, attribute);
+}
+
+}  // namespace
+
+int totalKindOf(int usageCode) {
+  if (usageCode == 2 || usageCode == 6) return 2;
+  return usageCode >= 1 && usageCode <= 10 ? 1 : 0;
+}
+
+bool isAveraged(int usageCode) { return usageCode >= 5 && usageCode <= 10; }
+
+ReportTotals startTotals(const SharedState& state) {
+  ReportTotals t;
+  const int fields = std::max(state.fields.fieldCount, 0);
+  t.counterColumn = fields + 1;
+  t.grandLevel = std::max(state.report.breakCount, 0) + 1;
+  t.totals = Table2<double>(fields + 1, std::max(t.grandLevel, kMinTotalLevels), 0.0);
+  t.totalKind = Table1<int>(fields, 0);
+  for (int f = 1; f <= fields; ++f) {
+    t.totalKind.at(f) = totalKindOf(attrOf(state, f, attr::kUsageCode));
+    if (t.totalKind.at(f) != 0 && state.report.fieldSelected.at(f) == 1) t.hasTotals = true;
+  }
+  return t;
+}
+
+void accumulate(ReportTotals& t, const SharedState& state) {
+  for (int f = 1; f < t.counterColumn; ++f) {
+    if (t.totalKind.at(f) == 0 || attrOf(state, f, attr::kPosition) == -1 ||
+        attrOf(state, f, attr::kLength) == 0)
+      continue;
+    const double x = basicVal(state.fields.fieldValue.at(f));
+    for (int level = 1; level <= t.grandLevel; ++level) t.totals.at(f, level) += x;
+  }
+  for (int level = 1; level <= t.grandLevel; ++level) t.totals.at(t.counterColumn, level) += 1;
+}
+
+void clearLevels(ReportTotals& t, int level) {
+  for (int f = 1; f <= t.counterColumn; ++f)
+    for (int l = 1; l <= std::min(level, t.totals.cols()); ++l) t.totals.at(f, l) = 0;
+}
+
+double totalValue(const ReportTotals& t, const SharedState& state, int field, int level) {
+  const double sum = t.totals.at(field, level);
+  if (!isAveraged(attrOf(state, field, attr::kUsageCode))) return sum;
+  const double count = t.totals.at(t.counterColumn, level);
+  return count > 0 ? sum / count : 0.0;
+}
+
+std::string BreakTracker::currentKey(const SharedState& state, int level) {
+  const auto& b = state.report.breakFields;
+  const int field = b.at(level, 1);
+  const int start = std::max(b.at(level, 2), 1);
+  const int length = std::max(b.at(level, 3), 0);
+  std::string text = field >= 1 && field <= state.fields.fieldValue.size()
+                         ? state.fields.fieldValue.at(field)
+                         : std::string();
+  std::string key = static_cast<size_t>(start) <= text.size()
+                        ? text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length))
+                        : std::string();
+  key.resize(static_cast<size_t>(length), ' ');
+  return translated(state, key);
+}
+
+void BreakTracker::saveGroup(const SharedState& state) {
+  const int breaks = state.report.breakCount;
+  breakKey_ = Table1<std::string>(breaks);
+  for (int k = 1; k <= breaks; ++k) breakKey_.at(k) = currentKey(state, k);
+  previousRecord_ = state.fields.fieldValue;
+}
+
+int BreakTracker::detectBreak(SharedState& state) {
+  int level = 0;
+  for (int k = state.report.breakCount; k >= 1; --k) {
+    if (currentKey(state, k) != breakKey_.at(k)) {
+      level = k;
+      break;
+    }
+  }
+  if (level == 0) {
+    previousRecord_ = state.fields.fieldValue;
+    return 0;
+  }
+  nextRecordBuffer_ = state.fields.fieldValue;
+  for (int k = 1; k <= level; ++k) breakKey_.at(k) = currentKey(state, k);
+  state.fields.fieldValue = previousRecord_;
+  return level;
+}
+
+void BreakTracker::resumeAfterBreak(SharedState& state) {
+  state.fields.fieldValue = nextRecordBuffer_;
+  previousRecord_ = nextRecordBuffer_;
+}
+
+}  // namespace lister

@@ -1,0 +1,70 @@
+// The totals table of a report copy and the control breaks of a sorted report.
+//
+// totals(f, level) holds, for every field f = 1 .. fieldCount, the running sum of its values
+// at each break level; column fieldCount + 1 counts the records.  Level 1 is the innermost
+// break, level breakCount the outermost and level breakCount + 1 the grand total.  Averages are
+// never divided inside the table: the printed value is worked out by totalValue(), so a value
+// that is shown twice (or read again by a COMPUTE total) is never divided twice.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "foundation/shared_state.h"
+#include "foundation/table.h"
+
+namespace lister {
+
+// Levels the table always has room for (five break levels and the grand total).
+constexpr int kMinTotalLevels = 6;
+
+struct ReportTotals {
+  Table2<double> totals;      // (field 1..fieldCount+1, level)
+  Table1<int> totalKind;      // per field: 0 not totalled, 1 totalled, 2 recomputed COMPUTE
+  bool hasTotals = false;     // some printed field is totalled
+  int counterColumn = 1;      // fieldCount + 1
+  int grandLevel = 1;         // breakCount + 1
+};
+
+// totalKind of a usage code: 1..10 are totalled; a COMPUTE field (2, or 6 averaged) is
+// recomputed from the other totals when its total is printed.
+int totalKindOf(int usageCode);
+// Usage codes 5..10 are averaged fields.
+bool isAveraged(int usageCode);
+
+// A fresh, zeroed table with totalKind and hasTotals derived from the field table.
+ReportTotals startTotals(const SharedState& state);
+
+// Adds the current record (fieldValue) to every level.
+void accumulate(ReportTotals& t, const SharedState& state);
+
+// Clears levels 1..level of every column, the counter included.
+void clearLevels(ReportTotals& t, int level);
+
+// The value a total shows at a level: averaged fields divided by the record counter of the
+// level (0 for a group without records), other fields as summed.
+double totalValue(const ReportTotals& t, const SharedState& state, int field, int level);
+
+// Control breaks: the keys of the current group, the field texts of the record before the
+// current one and of the record that caused a break.
+class BreakTracker {
+ public:
+  // saveGroup: remembers the keys and all field texts of the current record.
+  void saveGroup(const SharedState& state);
+  // detectBreak: the outermost level whose key changed with the current record (0 = none).
+  // Without a break the current texts become the previous record.  With a break the current
+  // texts are kept aside, fieldValue is given back the finished group's texts (the totals
+  // are printed with them) and the keys of levels 1..k become those of the new record.
+  int detectBreak(SharedState& state);
+  // After the totals of a break: the record that caused it becomes current again.
+  void resumeAfterBreak(SharedState& state);
+  // The break key of level k of the current record.
+  static std::string currentKey(const SharedState& state, int level);
+
+ private:
+  Table1<std::string> breakKey_;
+  Table1<std::string> previousRecord_;
+  Table1<std::string> nextRecordBuffer_;
+};
+
+}  // namespace lister

@@ -1,0 +1,106 @@
+#include "output/report_totals.h"
+
+#include <gtest/gtest.h>
+
+#include "output/report_fixture.h"
+
+namespace lister {
+namespace {
+
+using test::addBreak;
+using test::addField;
+using test::setValue;
+
+TEST(TotalKind, FollowsUsageCodes) {
+  struct Case {
+    int usage, kind;
+    bool averaged;
+  };
+  for (const Case c : {Case{0, 0, false}, Case{1, 1, false}, Case{2, 2, false},
+                       Case{4, 1, false}, Case{5, 1, true}, Case{6, 2, true},
+                       Case{8, 1, true}, Case{10, 1, true}, Case{11, 0, false},
+                       Case{12, 0, false}}) {
+    EXPECT_EQ(totalKindOf(c.usage), c.kind) << "usage " << c.usage;
+    EXPECT_EQ(isAveraged(c.usage), c.averaged) << "usage " << c.usage;
+  }
+}
+
+TEST(Totals, AccumulateSumsEveryLevelAndCountsRecords) {
+  SharedState s = test::reportState();
+  const int name = addField(s, "NAME", 6);
+  const int qty = addField(s, "QTY", 5, 7, 4);
+  const int skip = addField(s, "GONE", 5, -1, 4);  // a field without a place in the record
+  addBreak(s, name, 1, 6, 0);
+  ReportTotals t = startTotals(s);
+  EXPECT_TRUE(t.hasTotals);
+  for (const char* v : {"  2.5", "   10", "-0.5 "}) {
+    setValue(s, qty, v);
+    setValue(s, skip, "99");
+    accumulate(t, s);
+  }
+  EXPECT_DOUBLE_EQ(t.totals.at(qty, 1), 12.0);
+  EXPECT_DOUBLE_EQ(t.totals.at(qty, 2), 12.0);
+  EXPECT_DOUBLE_EQ(t.totals.at(skip, 2), 0.0);
+  EXPECT_DOUBLE_EQ(t.totals.at(t.counterColumn, 1), 3.0);
+  clearLevels(t, 1);
+  EXPECT_DOUBLE_EQ(t.totals.at(qty, 1), 0.0);
+  EXPECT_DOUBLE_EQ(t.totals.at(t.counterColumn, 1), 0.0);
+  EXPECT_DOUBLE_EQ(t.totals.at(qty, 2), 12.0);
+}
+
+TEST(Totals, UnprintedTotalledFieldGivesNoTotals) {
+  SharedState s = test::reportState();
+  addField(s, "NAME", 6);
+  addField(s, "QTY", 5, 7, 4, 0);
+  EXPECT_FALSE(startTotals(s).hasTotals);
+}
+
+TEST(Totals, AverageDividedOnlyWhenShownAndTableKeepsTheSum) {
+  SharedState s = test::reportState();
+  const int qty = addField(s, "QTY", 5, 1, 8);
+  ReportTotals t = startTotals(s);
+  for (const char* v : {"1", "2", "3", "4"}) {
+    setValue(s, qty, v);
+    accumulate(t, s);
+  }
+  EXPECT_DOUBLE_EQ(totalValue(t, s, qty, 1), 2.5);
+  EXPECT_DOUBLE_EQ(totalValue(t, s, qty, 1), 2.5);  // shown twice: still 2.5
+  EXPECT_DOUBLE_EQ(t.totals.at(qty, 1), 10.0);
+  clearLevels(t, 1);
+  EXPECT_DOUBLE_EQ(totalValue(t, s, qty, 1), 0.0);  // a group without records shows 0
+}
+
+TEST(Breaks, OutermostChangedLevelWithFinishedGroupTextsRestored) {
+  SharedState s = test::reportState();
+  s.screen.keyMapFrom = "abcdefghijklmnopqrstuvwxyz";
+  s.screen.keyMapTo = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const int dept = addField(s, "DEPT", 4);
+  const int sect = addField(s, "SECT", 6, 5);
+  addBreak(s, sect, 3, 2, 0);  // level 1: characters 3-4 of the section
+  addBreak(s, dept, 1, 4, 0);  // level 2: the department
+  BreakTracker b;
+  setValue(s, dept, "SALE");
+  setValue(s, sect, "XXA1YY");
+  b.saveGroup(s);
+
+  setValue(s, sect, "ZZa1QQ");  // translated key "A1" is the same
+  EXPECT_EQ(b.detectBreak(s), 0);
+  EXPECT_EQ(s.fields.fieldValue.at(sect), "ZZa1QQ");
+
+  setValue(s, sect, "ZZB2QQ");
+  EXPECT_EQ(b.detectBreak(s), 1);
+  EXPECT_EQ(s.fields.fieldValue.at(sect), "ZZa1QQ");  // the finished group's texts
+  b.resumeAfterBreak(s);
+  EXPECT_EQ(s.fields.fieldValue.at(sect), "ZZB2QQ");
+
+  setValue(s, dept, "WORK");  // both keys change: the outer level counts
+  setValue(s, sect, "ZZC3QQ");
+  EXPECT_EQ(b.detectBreak(s), 2);
+  EXPECT_EQ(s.fields.fieldValue.at(dept), "SALE");
+  b.resumeAfterBreak(s);
+  setValue(s, sect, "ZZC3QQ");
+  EXPECT_EQ(b.detectBreak(s), 0);  // the keys of both levels were renewed
+}
+
+}  // namespace
+}  // namespace lister
