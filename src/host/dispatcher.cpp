@@ -1,0 +1,33 @@
+#include "host/dispatcher.h"
+
+#include <stdexcept>
+
+namespace lister {
+
+void runUntilHost(ProgramName first, SharedState& state, Console& console, Environment& env,
+                  const ProgramSet& programs) {
+  ProgramName next = first;
+  while (next != ProgramName::ShellMnu) {
+    const ProgramRunner* runner = nullptr;
+    switch (next) {
+      case ProgramName::ListHome: runner = &programs.listHome; break;
+      case ProgramName::ListAsk: runner = &programs.listAsk; break;
+      case ProgramName::ListSift: runner = &programs.listSift; break;
+      case ProgramName::ListPrnt: runner = &programs.listPrnt; break;
+      case ProgramName::Layouter: runner = &programs.layouter; break;
+      case ProgramName::ShellMnu: break;
+    }
+    if (!runner || !*runner)
+      throw std::logic_error("no program installed for " + std::string(programFileName(next)));
+    next = (*runner)(state, console, env);
+  }
+}
+
+void enterSubsystem(int hostFunction, SharedState& state, Console& console, Environment& env,
+                    const ProgramSet& programs) {
+  state.handover.statusCode = 6;
+  state.hostFunction() = hostFunction;
+  runUntilHost(ProgramName::ListHome, state, console, env, programs);
+}
+
+}  // namespace lister

@@ -1,0 +1,156 @@
+// lister: the standalone host of the report subsystem.
+#include <fmt/format.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "foundation/state_file.h"
+#include "host/command_line.h"
+#include "host/configuration.h"
+#include "host/dispatcher.h"
+#include "host/host_menus.h"
+#include "platform/file_ops.h"
+#include "platform/script_console.h"
+#include "platform/terminal_console.h"
+
+namespace lister {
+namespace {
+
+constexpr int kExitOk = 0, kExitScriptExhausted = 3, kExitUsage = 64, kExitInternal = 70,
+              kExitConfig = 78;
+
+ProgramName programNamed(std::string name) {
+  for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (ProgramName p : {ProgramName::ListHome, ProgramName::ListAsk, ProgramName::ListSift,
+                        ProgramName::ListPrnt})
+    if (programFileName(p) == name) return p;
+  return ProgramName::ListHome;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+  if (path.empty()) return;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// Runs the host: the host menu, or one host function, or one program on a saved state.
+void runHost(const CommandLine& line, SharedState& state, Console& console, Environment& env) {
+  ProgramSet programs = standardPrograms();
+  if (!line.startProgram.empty()) {
+    runUntilHost(programNamed(line.startProgram), state, console, env, programs);
+    return;
+  }
+  if (line.hostFunction) {
+    enterSubsystem(*line.hostFunction, state, console, env, programs);
+    return;
+  }
+  for (;;) {
+    HostChoice choice = showHostMenu(state, console);
+    if (choice == HostChoice::End) break;
+    enterSubsystem(hostFunctionOf(choice), state, console, env, programs);
+  }
+}
+
+int run(int argc, char** argv) {
+  ParsedCommandLine parsed = parseCommandLine(argc, argv);
+  if (parsed.exitNow) return *parsed.exitNow;
+  const CommandLine& line = parsed.line;
+
+  SharedState state;
+  Environment env;
+  try {
+    if (!line.configFile.empty()) {
+      loadConfiguration(line.configFile, state, env);
+    } else if (!line.dataDirectory.empty()) {
+      applyDefaults(state);
+      applyConfiguration("[drives]\nA = \".\"\nB = \".\"\n", line.dataDirectory, state, env);
+    } else {
+      std::cerr << "lister: give --config FILE or --data DIR (lister --help shows the options)\n";
+      return kExitUsage;
+    }
+  } catch (const ConfigurationError& e) {
+    std::cerr << "lister: bad configuration: " << e.what() << "\n";
+    return kExitConfig;
+  }
+  if (!line.today.empty()) {
+    auto today = parseDate(line.today);
+    if (!today) {
+      std::cerr << "lister: --today " << line.today << ": expected a date MM/DD/YYYY\n";
+      return kExitUsage;
+    }
+    env.clock.setToday(*today);
+  }
+  if (!line.stateFile.empty() && !line.startProgram.empty()) {
+    try {
+      state = loadStateFile(line.stateFile);
+    } catch (const std::exception& e) {
+      std::cerr << "lister: --state " << line.stateFile << ": " << e.what() << "\n";
+      return kExitUsage;
+    }
+  }
+
+  std::unique_ptr<Console> console;
+  std::ofstream screenLog;
+  int rows = state.screen.keyBarRow > 25 ? state.screen.keyBarRow : 25;
+  int cols = state.screen.screenWidth;
+  if (line.headless()) {
+    std::string script;
+    if (line.keysFile) {
+      try {
+        script = readWholeFile(*line.keysFile);
+      } catch (const std::exception& e) {
+        std::cerr << "lister: --keys " << *line.keysFile << ": cannot read the key script\n";
+        return kExitUsage;
+      }
+    } else {
+      script = *line.keysText;
+    }
+    ScriptOptions options{rows, cols, nullptr};
+    if (!line.screenLog.empty()) {
+      screenLog.open(line.screenLog, std::ios::binary | std::ios::trunc);
+      options.screenLog = &screenLog;
+    }
+    try {
+      console = std::make_unique<ScriptConsole>(script, options);
+    } catch (const std::invalid_argument& e) {
+      std::cerr << "lister: key script: " << e.what() << "\n";
+      return kExitUsage;
+    }
+  } else {
+    console = std::make_unique<TerminalConsole>(rows, cols);
+  }
+
+  int status = kExitOk;
+  try {
+    runHost(line, state, *console, env);
+  } catch (const ScriptExhausted&) {
+    status = kExitScriptExhausted;
+  } catch (const std::exception& e) {
+    status = kExitInternal;
+    console.reset();  // gives the terminal back before the message
+    std::cerr << "lister: internal error: " << e.what() << "\n";
+  }
+  std::string screenText = console ? console->screen().text() : std::string();
+  if (status == kExitScriptExhausted) {
+    auto* script = dynamic_cast<ScriptConsole*>(console.get());
+    std::cerr << fmt::format("lister: key script exhausted after {} keys; the screen:\n",
+                             script ? script->keysConsumed() : 0)
+              << screenText;
+  }
+  writeText(line.screenOut, screenText);
+  if (!line.stateFile.empty()) {
+    try {
+      saveStateFile(line.stateFile, state);
+    } catch (const std::exception& e) {
+      std::cerr << "lister: cannot write the state to " << line.stateFile << ": " << e.what() << "\n";
+      if (status == kExitOk) status = kExitInternal;
+    }
+  }
+  return status;
+}
+
+}  // namespace
+}  // namespace lister
+
+int main(int argc, char** argv) { return lister::run(argc, argv); }
