@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
+#include "formats/byte_codec.h"
 #include "platform/keys.h"
 #include "sift/stop_keys.h"
 
 namespace lister {
 
 namespace {
-
-int int16At(const std::string& bytes, size_t at) {
-  auto lo = static_cast<unsigned char>(bytes[at]);
-  auto hi = static_cast<unsigned char>(bytes[at + 1]);
-  return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
-}
 
 bool allBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
@@ -60,7 +55,7 @@ bool RecordSelection::readTupleRecord() {
   s_.multi.relationPosition = 1;
   int count = std::min(s_.multi.numbersPerRecord, static_cast<int>(bytes.size() / 2));
   numbers_.resize(static_cast<size_t>(std::max(count, 0)));
-  for (int i = 0; i < count; ++i) numbers_[static_cast<size_t>(i)] = int16At(bytes, 2 * static_cast<size_t>(i));
+  for (int i = 0; i < count; ++i) numbers_[static_cast<size_t>(i)] = getInt16(bytes, 2 * static_cast<size_t>(i), "tuple");
   return count >= s_.multi.fileCount;
 }
 

@@ -2,21 +2,11 @@
 
 #include <algorithm>
 
+#include "formats/byte_codec.h"
+
 namespace lister {
 
 namespace {
-
-int getInt16(const std::string& bytes, size_t at) {
-  auto lo = static_cast<unsigned char>(bytes[at]);
-  auto hi = static_cast<unsigned char>(bytes[at + 1]);
-  return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
-}
-
-void putInt16(std::string& bytes, size_t at, int value) {
-  auto v = static_cast<uint16_t>(static_cast<int16_t>(value));
-  bytes[at] = static_cast<char>(v & 0xFF);
-  bytes[at + 1] = static_cast<char>(v >> 8);
-}
 
 bool isBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
@@ -188,8 +178,10 @@ void KeyedIndex::add(std::string_view key, int record) {
 }
 
 int TupleList::recordNumber(int t, int file) const {
-  return getInt16(bytes_, static_cast<size_t>(t) * layout_->entrySize +
-                              static_cast<size_t>(layout_->entryOffset.at(file)));
+  return getInt16(bytes_,
+                 static_cast<size_t>(t) * layout_->entrySize +
+                     static_cast<size_t>(layout_->entryOffset.at(file)),
+                 "work entry record number");
 }
 
 std::string_view TupleList::key(int t, int file) const {
@@ -202,7 +194,7 @@ void TupleList::appendEmpty() {
   size_t at = bytes_.size();
   bytes_.append(static_cast<size_t>(layout_->entrySize), ' ');
   for (int f = 1; f <= layout_->fileCount(); ++f)
-    putInt16(bytes_, at + static_cast<size_t>(layout_->entryOffset.at(f)), 0);
+    putInt16(bytes_, at + static_cast<size_t>(layout_->entryOffset.at(f)), 0, "work entry");
   ++count_;
 }
 
@@ -215,7 +207,7 @@ void TupleList::appendCopy(const TupleList& from, int t) {
 void TupleList::setLast(int file, int record, std::string_view key) {
   size_t at = static_cast<size_t>(count_ - 1) * layout_->entrySize +
               static_cast<size_t>(layout_->entryOffset.at(file));
-  putInt16(bytes_, at, record);
+  putInt16(bytes_, at, record, "work entry record number");
   auto length = static_cast<size_t>(layout_->keyLength.at(file));
   std::string_view k = key.substr(0, std::min(key.size(), length));
   bytes_.replace(at + 2, k.size(), k);

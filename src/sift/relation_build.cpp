@@ -1,0 +1,281 @@
+#include "sift/relation_build.h"
+
+#include <algorithm>
+
+#include "formats/byte_codec.h"
+#include "platform/file_error.h"
+#include "platform/file_ops.h"
+#include "platform/record_file.h"
+#include "sift/stop_keys.h"
+
+namespace lister {
+
+namespace {
+
+constexpr int kMasterSlot = 8;
+constexpr int kAddedSlot = 9;
+
+std::string trimmed(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+}
+
+std::string numberText(int n) { return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " "; }
+
+BuildOutcome failed(std::string message) {
+  return {BuildOutcome::Kind::Failed, 0, std::move(message)};
+}
+
+// The relation index's DOS name: drive and colon, the data directory, the rest of the name.
+std::string relationIndexPath(const SharedState& s) {
+  const std::string& name = s.multi.relationIndexName;
+  if (name.size() < 2) return name;
+  return name.substr(0, 2) + s.handover.dataDirectory + name.substr(2);
+}
+
+}  // namespace
+
+std::optional<KeyField> findKeyField(const std::vector<KeyItem>& items, std::string_view name) {
+  std::vector<const KeyItem*> keyItems;
+  for (const KeyItem& item : items)
+    if (item.keyPosition > 0) keyItems.push_back(&item);
+  std::stable_sort(keyItems.begin(), keyItems.end(),
+                   [](const KeyItem* a, const KeyItem* b) { return a->keyPosition < b->keyPosition; });
+  KeyField field;
+  for (const KeyItem* item : keyItems) field.keyLength += item->length;
+  int offset = 1;
+  for (const KeyItem* item : keyItems) {
+    std::string padded(name.substr(0, std::min(name.size(), item->caption.size())));
+    padded.resize(item->caption.size(), ' ');
+    if (!item->caption.empty() && padded == item->caption) {
+      field.offset = offset;
+      field.length = item->length;
+      return field;
+    }
+    offset += item->length;
+  }
+  return std::nullopt;
+}
+
+RelationBuild::RelationBuild(SharedState& state, Console& console, const Environment& env,
+                             RelationSources sources, std::string workPrefix)
+    : s_(state),
+      console_(console),
+      env_(env),
+      sources_(std::move(sources)),
+      workPrefix_(std::move(workPrefix)) {}
+
+RelationBuild::~RelationBuild() {
+  try {
+    removeWorkFiles();
+  } catch (const FileError&) {
+    // A work file that cannot be removed is left behind; the next build deletes it first.
+  }
+}
+
+std::string RelationBuild::workPath(std::string_view name) const {
+  return env_.drives.resolveOrThrow(workPrefix_ + std::string(name)).string();
+}
+
+void RelationBuild::removeWorkFiles() {
+  removeFile(workPath("RELATE.INR"));
+  removeFile(workPath("RELATE.DBS"));
+}
+
+// Step 3: the key field of every slot of every line, and the key length of every file.
+BuildOutcome RelationBuild::resolveKeyFields() {
+  auto& m = s_.multi;
+  std::vector<int> keyLength(SharedState::kMaxDataFiles + 1, 0);
+  fileCount_ = 0;
+  for (int r = 1; r <= m.relationCount; ++r) {
+    for (int slot = m.relationFirstSlot.at(r); slot <= kAddedSlot; ++slot) {
+      std::string screen = trimmed(m.relationFileNames.at(2, slot, r));
+      std::string keyName = m.relationKeyNames.at(slot, r);
+      auto items = sources_.keyItems(screen);
+      if (!items)
+        return failed("06-CANNOT READ " + screen + " FROM DRIVE " + screen.substr(0, 1));
+      auto field = findKeyField(*items, keyName);
+      if (!field)
+        return failed("119-KEY FIELD " + trimmed(keyName) + " IS NOT FOUND IN " + screen);
+      m.relationKeyTable.at(1, slot, r) = field->offset;
+      m.relationKeyTable.at(2, slot, r) = field->length;
+      m.relationKeyTable.at(3, slot, r) = field->keyLength;
+      int file = m.relationFileNumber.at(slot, r);
+      if (file < 1 || file > SharedState::kMaxDataFiles)
+        return failed("119-KEY FIELD " + trimmed(keyName) + " IS NOT FOUND IN " + screen);
+      keyLength[static_cast<size_t>(file)] = field->keyLength;
+      fileCount_ = std::max(fileCount_, file);
+    }
+  }
+  // Step 4: the work entry must fit a work record.
+  layout_ = WorkLayout::forKeyLengths(
+      std::vector<int>(keyLength.begin() + 1, keyLength.begin() + 1 + fileCount_));
+  const int recordBytes = 2 * s_.capacity.blockEntries;
+  if (layout_.entrySize > recordBytes)
+    return failed("113- MULTI_FILE INDEX EXCEEDS " + numberText(recordBytes) + " BY " +
+                  numberText(layout_.entrySize - recordBytes));
+  return {};
+}
+
+// Step 5: the index of the file in `slot` of `line`; the primary index when its key field
+// starts the record key, else the secondary index ordered by that field.
+std::optional<BuildOutcome> RelationBuild::loadFor(int slot, int line, KeyedIndex& index) {
+  auto& m = s_.multi;
+  std::string master = trimmed(m.relationFileNames.at(1, slot, line));
+  bool secondary = m.relationKeyTable.at(1, slot, line) != 1;
+  IndexLoad load = sources_.loadIndex(master, secondary, m.relationKeyTable.at(3, slot, line));
+  switch (load.status) {
+    case IndexLoad::Status::Ok:
+      index = std::move(load.index);
+      return std::nullopt;
+    case IndexLoad::Status::Stopped:
+      return BuildOutcome{BuildOutcome::Kind::Stopped, load.stopKey, {}};
+    case IndexLoad::Status::WrongKeyLength:
+      return failed(trimmed(load.controlName) + " IS INCORRECT, PLEASE REBUILD " + master +
+                    ".DAT (UTILITIES)");
+    case IndexLoad::Status::BadEntry:
+      return failed("36- " + numberText(load.badPosition) + numberText(load.badRecord) +
+                    " BAD DATA IN FILE " + load.indexName);
+    case IndexLoad::Status::Unreadable:
+      break;
+  }
+  return failed("06-CANNOT READ " + trimmed(load.controlName) + " FROM DRIVE " +
+                master.substr(0, 1));
+}
+
+JoinLine RelationBuild::lineSpec(int r) const {
+  const auto& m = s_.multi;
+  auto fileOf = [&](int slot) {
+    return LineFile{m.relationFileNumber.at(slot, r), m.relationKeyTable.at(1, slot, r) - 1,
+                    m.relationKeyTable.at(2, slot, r)};
+  };
+  JoinLine line;
+  line.type = m.relationType.at(r);
+  line.duplicates = m.relationDuplicates.at(r) == 1;
+  line.added = fileOf(kAddedSlot);
+  for (int slot = m.relationFirstSlot.at(r); slot < kAddedSlot; ++slot)
+    line.related.push_back(fileOf(slot));
+  line.masterOnly = m.relationFirstSlot.at(r) == kMasterSlot &&
+                    m.relationFileNumber.at(kMasterSlot, r) == 1 &&
+                    m.relationKeyTable.at(1, kMasterSlot, r) == m.relationKeyTable.at(1, kMasterSlot, 1);
+  return line;
+}
+
+// The tuple list as work records in RELATE.DBS, which then replaces RELATE.INR.
+void RelationBuild::writeWorkList(const TupleList& list) {
+  const int recordBytes = 2 * s_.capacity.blockEntries;
+  const int perRecord = recordBytes / layout_.entrySize;
+  const auto entry = static_cast<size_t>(layout_.entrySize);
+  std::string dbs = workPath("RELATE.DBS");
+  {
+    RecordFile file(dbs, recordBytes, RecordFile::Mode::Create);
+    for (int t = 0, record = 1; t < list.count(); t += perRecord, ++record)
+      file.put(record, std::string_view(list.bytes()).substr(static_cast<size_t>(t) * entry,
+                                                            static_cast<size_t>(perRecord) * entry));
+    file.close();
+  }
+  std::string inr = workPath("RELATE.INR");
+  removeFile(inr);
+  renameFile(dbs, inr);
+}
+
+// Step 8: the tuples from record relationCount + 1 on, then the header of record 1.
+void RelationBuild::writeRelationIndex(const TupleList& list) {
+  auto& m = s_.multi;
+  const int recordBytes = 2 * s_.capacity.blockEntries;
+  const int tuplesPerGroup = recordBytes / layout_.entrySize;
+  const int groupsPerRecord = recordBytes / (2 * fileCount_ * tuplesPerGroup);
+  const int perRecord = tuplesPerGroup * groupsPerRecord;
+  RecordFile ctr(env_.drives.resolveOrThrow(relationIndexPath(s_)), recordBytes,
+                 RecordFile::Mode::ReadWrite);
+
+  std::string header = ctr.get(1);
+  // No tuples count until the new ones are all written.
+  putInt16(header, 8, 0, "relation index header");
+  ctr.put(1, header);
+  ctr.flush();
+
+  int record = m.relationCount;
+  std::string bytes;
+  for (int t = 0; t < list.count(); t += perRecord) {
+    bytes.assign(static_cast<size_t>(recordBytes), '\0');
+    for (int k = 0; k < perRecord && t + k < list.count(); ++k)
+      for (int f = 1; f <= fileCount_; ++f)
+        putInt16(bytes, 2 * (static_cast<size_t>(k) * fileCount_ + static_cast<size_t>(f - 1)),
+                 list.recordNumber(t + k, f), "tuple");
+    ctr.put(++record, bytes);
+  }
+  ctr.flush();
+
+  header = ctr.get(1);
+  putInt16(header, 0, fileCount_, "relation index header");
+  putInt16(header, 2, tuplesPerGroup, "relation index header");
+  putInt16(header, 4, groupsPerRecord, "relation index header");
+  putInt16(header, 6, record, "relation index header");
+  putInt16(header, 8, list.count(), "relation index header");
+  putInt16(header, 10, m.relationCount, "relation index header");
+  header.replace(12, 28, 28, ' ');
+  ctr.put(1, header);
+  ctr.close();
+
+  m.fileCount = fileCount_;
+  m.tupleCount = list.count();
+  m.tuplesPerGroup = tuplesPerGroup;
+  m.groupsPerRecord = groupsPerRecord;
+}
+
+BuildOutcome RelationBuild::run() {
+  auto& m = s_.multi;
+  if (m.relationCount < 1 || m.relationCount > m.relationFirstSlot.size())
+    return failed("106- " + trimmed(m.relationIndexName.substr(0, m.relationIndexName.rfind('.'))) +
+                  " IS INCORRECT, PLEASE DEFINE RELATIONSHIPS (DESIGN)");
+  for (int r = 1; r <= m.relationCount; ++r)
+    if (m.relationFirstSlot.at(r) < 1 || m.relationFirstSlot.at(r) > kMasterSlot)
+      return failed("106- " + trimmed(m.relationIndexName.substr(0, m.relationIndexName.rfind('.'))) +
+                    " IS INCORRECT, PLEASE DEFINE RELATIONSHIPS (DESIGN)");
+  // 2. No work files of an earlier build.
+  removeWorkFiles();
+  // 3, 4. Key fields and capacity.
+  if (BuildOutcome keys = resolveKeyFields(); keys.kind != BuildOutcome::Kind::Built) return keys;
+
+  // 6. The first tuple list: the master's index in key order.
+  KeyedIndex index;
+  if (auto bad = loadFor(kMasterSlot, 1, index)) return *bad;
+  TupleList list(&layout_), next(&layout_);
+  const std::string tooMany = "116- MULTI_FILE INDEX WOULD EXCEED 32767 RECORDS";
+  if (masterTuples(index, m.relationFileNumber.at(kMasterSlot, 1), list) ==
+      JoinResult::TooManyTuples)
+    return failed(tooMany);
+  writeWorkList(list);
+
+  // 7. One relationship line at a time.
+  for (int r = 1; r <= m.relationCount; ++r) {
+    if (int key = stopKeyCode(console_.pollKey())) return {BuildOutcome::Kind::Stopped, key, {}};
+    if (auto bad = loadFor(kAddedSlot, r, index)) return *bad;
+    switch (joinLine(list, index, lineSpec(r), next)) {
+      case JoinResult::Ok:
+        break;
+      case JoinResult::TooManyTuples:
+        return failed(tooMany);
+      case JoinResult::NoQualifiedData:
+        return failed("114- RELATIONSHIP WITH  " + trimmed(m.relationFileNames.at(1, kAddedSlot, r)) +
+                      " (LINE" + numberText(r) + ", DESIGN) RESULTED IN NO QUALIFIED DATA");
+    }
+    std::swap(list, next);
+    writeWorkList(list);
+  }
+
+  // The last record number must stay within the 16-bit counts of the header.
+  const int recordBytes = 2 * s_.capacity.blockEntries;
+  const int tuplesPerGroup = recordBytes / layout_.entrySize;
+  const int perRecord = tuplesPerGroup * (recordBytes / (2 * fileCount_ * tuplesPerGroup));
+  if (m.relationCount + (list.count() + perRecord - 1) / perRecord > kMaxTuples)
+    return failed(tooMany);
+
+  // 8. The relation index.
+  writeRelationIndex(list);
+  removeWorkFiles();
+  return {};
+}
+
+}  // namespace lister
