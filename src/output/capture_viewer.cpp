@@ -1,0 +1,251 @@
+#include "output/capture_viewer.h"
+
+#include <algorithm>
+
+#include "output/capture_search.h"
+#include "output/report_device.h"
+#include "platform/keys.h"
+
+namespace lister {
+
+class CaptureViewer {
+ public:
+  explicit CaptureViewer(ReportDevice& d)
+      : d_(d), s_(d.s_), sc_(d.con_.screen()), rows_(std::max(d.s_.screen.lastRow, 1)) {}
+
+  void run() {
+    if (!d_.flushCapturePage()) return;
+    pages_ = d_.capturePages_ - 1;
+    for (;;) {
+      bar(12, std::string("S-SEARCH    L-SCROLL    ") + "\x11\xC4\xD9" +
+                  "-CONTINUE   End Key-ABORT SEARCH/SCROLL");
+      for (;;) {
+        const std::string key = ask();
+        if (keys::scanCode(key) == keys::kEnd) {
+          d_.stopCapture();
+          return;
+        }
+        if (key == "\r" || key == " ") return;
+        if (letter(key) == 'S') {
+          search();
+          showPage(pages_);
+          break;
+        }
+        if (letter(key) == 'L' && pages_ >= 1) {
+          scroll();
+          break;
+        }
+      }
+    }
+  }
+
+ private:
+  // The bar row in bright white with text from `column`.
+  void bar(int column, const std::string& text) {
+    sc_.color(15, 0);
+    sc_.locate(s_.screen.keyBarRow, s_.screen.leftColumn);
+    sc_.print(std::string(static_cast<size_t>(std::max(s_.screen.areaWidth - 1, 0)), ' '));
+    sc_.locate(s_.screen.keyBarRow, column);
+    sc_.print(text);
+  }
+
+  // "ENTER=>" and one key.  F2 and F3 end the report, and so does F1 unless it only ends the
+  // step of the dialogue.
+  std::string ask(bool f1EndsReport = true) {
+    sc_.color(15, 0);
+    sc_.locate(s_.screen.keyBarRow, s_.screen.leftColumn);
+    sc_.print("ENTER=>");
+    std::string key = d_.readKey();
+    sc_.color(7, 0);
+    const int code = d_.lastKeyCode();
+    if (code == 6 || code == 7 || (code == 5 && f1EndsReport)) throw ReportEnded{code};
+    return key;
+  }
+
+  // The translated upper-case letter of a one-character key, else 0.
+  char letter(const std::string& key) const {
+    if (key.size() != 1) return 0;
+    const char c = translate(key)[0];
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  }
+
+  std::string translate(std::string text) const {
+    const std::string& from = s_.screen.keyMapFrom;
+    const std::string& to = s_.screen.keyMapTo;
+    for (char& c : text) {
+      const auto p = from.find(c);
+      if (p != std::string::npos && p < to.size()) c = to[p];
+    }
+    return text;
+  }
+
+  std::string record(int m) { return d_.captureFile_.get(m); }
+
+  void showPage(int page) {
+    sc_.color(7, 0);
+    sc_.cls();
+    for (int r = 1; r <= rows_; ++r) {
+      std::string text = record((page - 1) * rows_ + r);
+      // The last row is written one short so that the screen does not scroll.
+      if (r == rows_ && !text.empty()) text.pop_back();
+      sc_.locate(r, 1);
+      sc_.print(text);
+    }
+  }
+
+  void scroll() {
+    int current = pages_;
+    for (;;) {
+      bar(15, "F-FORWARD    B-BACKWARD    E-END SCROLL");
+      const std::string key = d_.readKey();
+      const int code = d_.lastKeyCode();
+      if (code == 6 || code == 7) throw ReportEnded{code};
+      if (code == 5 || letter(key) == 'E') {
+        showPage(pages_);
+        return;
+      }
+      if (letter(key) == 'B' && current >= 2) showPage(--current);
+      if (letter(key) == 'F' && current + 1 <= pages_) showPage(++current);
+    }
+  }
+
+  // Records m .. m + lastRow - 2 from row 1, every occurrence of the text in bright white.
+  void showFound(int m, const std::string& text) {
+    sc_.color(7, 0);
+    sc_.cls();
+    const int last = std::min(m + rows_ - 2, pages_ * rows_);
+    for (int r = m; r <= last; ++r) {
+      const std::string line = record(r);
+      const std::string key = translate(line);
+      sc_.locate(r - m + 1, 1);
+      size_t at = 0;
+      while (at < line.size()) {
+        const size_t hit = key.find(text, at);
+        const size_t plainEnd = hit == std::string::npos ? line.size() : hit;
+        sc_.color(7, 0);
+        sc_.print(std::string_view(line).substr(at, plainEnd - at));
+        if (hit == std::string::npos) break;
+        sc_.color(15, 0);
+        sc_.print(std::string_view(line).substr(hit, text.size()));
+        at = hit + text.size();
+      }
+    }
+    sc_.color(7, 0);
+    lastShown_ = last;
+  }
+
+  // True when F1 was pressed during a search; F2/F3 end the report.
+  bool interrupted() {
+    const std::string key = d_.con_.pollKey();
+    if (key.empty()) return false;
+    const int code = reportKeyCode(key);
+    d_.noteKeyCode(code);
+    if (code == 6 || code == 7) throw ReportEnded{code};
+    return code == 5;
+  }
+
+  // The reduced input line of the search bar: typing, Left/Backspace, Right, Del, Ins, Enter
+  // and F1-F3.  Returns the key code (5, 6, 7 or 20) and leaves the field in `field`.
+  int editSearch(std::string& field, int start) {
+    const int width = static_cast<int>(field.size());
+    int c = 0;
+    bool inserting = false;
+    auto redraw = [&] {
+      sc_.locate(s_.screen.keyBarRow, start);
+      sc_.print(field);
+    };
+    for (;;) {
+      sc_.locate(s_.screen.keyBarRow, start + c);
+      const std::string key = d_.readKey();
+      const int code = d_.lastKeyCode();
+      if (keys::isExtended(key)) {
+        const bool wasInserting = inserting;
+        inserting = false;
+        if (code >= 5 && code <= 7) return code;
+        if (wasInserting) continue;
+        switch (keys::scanCode(key)) {
+          case keys::kLeft: c = std::max(c - 1, 0); break;
+          case keys::kRight: c = std::min(c + 1, width - 1); break;
+          case keys::kDel:
+            field.erase(static_cast<size_t>(c), 1);
+            field.push_back('_');
+            redraw();
+            break;
+          case keys::kIns: inserting = true; break;
+          default: break;
+        }
+        continue;
+      }
+      const unsigned char ch = static_cast<unsigned char>(key[0]);
+      if (ch == keys::kEnter) {
+        field = translate(field);
+        return 20;
+      }
+      if (ch == keys::kBackspace) {
+        c = std::max(c - 1, 0);
+        continue;
+      }
+      if (ch < 32 || ch > s_.screen.maxCharCode) continue;
+      if (inserting) {
+        field.insert(static_cast<size_t>(c), 1, static_cast<char>(ch));
+        field.pop_back();
+        redraw();
+      } else {
+        field[static_cast<size_t>(c)] = static_cast<char>(ch);
+        sc_.locate(s_.screen.keyBarRow, start + c);
+        sc_.print(key);
+      }
+      if (++c >= width) {
+        field = translate(field);
+        return 20;
+      }
+    }
+  }
+
+  void search() {
+    const int total = pages_ * rows_;
+    auto line = [&](int m) { return translate(record(m)); };
+    auto stop = [&] { return interrupted(); };
+    for (;;) {
+      const std::string prompt = "ENTER SEARCH (F1 Key - EXIT SEARCH) =>";
+      bar(s_.screen.leftColumn, prompt);
+      std::string field(20, '_');
+      const int start = s_.screen.leftColumn + static_cast<int>(prompt.size());
+      sc_.print(field);
+      const int code = editSearch(field, start);
+      if (code == 6 || code == 7) throw ReportEnded{code};
+      if (code == 5) return;
+      const std::string text = searchTextOf(field);
+      if (text.empty()) continue;
+      int m = findForward(line, 1, total, text, stop);
+      if (m == 0) {
+        d_.showMessage(text + " - NOT FOUND");
+        return;
+      }
+      showFound(m, text);
+      for (;;) {
+        bar(15, "F-FORWARD    B-BACKWARD    E-END SEARCH");
+        const std::string key = ask(false);
+        if (d_.lastKeyCode() == 5 || letter(key) == 'E') return;
+        int found = 0;
+        if (letter(key) == 'F') found = findForward(line, lastShown_ + 1, total, text, stop);
+        if (letter(key) == 'B') found = findBackward(line, m, rows_ - 2, text, stop);
+        if (found > 0) {
+          m = found;
+          showFound(m, text);
+        }
+      }
+    }
+  }
+
+  ReportDevice& d_;
+  SharedState& s_;
+  Screen& sc_;
+  const int rows_;
+  int pages_ = 0;
+  int lastShown_ = 0;
+};
+
+void runCaptureViewer(ReportDevice& device) { CaptureViewer(device).run(); }
+
+}  // namespace lister

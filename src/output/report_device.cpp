@@ -1,0 +1,266 @@
+#include "output/report_device.h"
+
+#include <cmath>
+
+#include "output/capture_viewer.h"
+#include "platform/basic_num.h"
+#include "platform/file_error.h"
+#include "platform/file_ops.h"
+#include "platform/keys.h"
+
+namespace lister {
+
+namespace {
+constexpr std::string_view kPressAnyKey = ", PRESS ANY KEY TO PROCEED";
+}
+
+std::string printerNotAvailable(int printerId) {
+  return "51-PRINTER" + basicPrint(printerId) + " IS NOT AVAILABLE";
+}
+
+int reportKeyCode(std::string_view key) {
+  if (!keys::isExtended(key)) return 1;
+  if (keys::scanCode(key) == keys::kEnd) return 9;
+  const int n = keys::keyNumber(key);
+  return (n >= 5 && n <= 14) || n == 53 ? n : 1;
+}
+
+ReportDevice::ReportDevice(SharedState& state, Console& console, Environment& env)
+    : s_(state), con_(console), env_(env) {}
+
+ReportDevice::~ReportDevice() {
+  // Whatever way the report ended, no work file is left behind.
+  if (capturing()) stopCapture();
+}
+
+std::string ReportDevice::readKey() {
+  con_.flushKeys();
+  std::string key = con_.waitKey();
+  lastKeyCode_ = reportKeyCode(key);
+  return key;
+}
+
+void ReportDevice::pollKeys(bool carriageReturnFirst) {
+  const std::string key = con_.pollKey();
+  if (key.empty()) return;
+  lastKeyCode_ = reportKeyCode(key);
+  if (!isStopKey(lastKeyCode_)) return;
+  // The printer head is brought back so the next report starts on a clean line.
+  if (carriageReturnFirst && channel_) channel_->print("\r");
+  throw ReportEnded{lastKeyCode_};
+}
+
+std::string ReportDevice::showMessage(std::string_view text) {
+  Screen& sc = con_.screen();
+  const auto& g = s_.screen;
+  for (int r = g.messageRow; r <= g.messageRow + 2; ++r) {
+    sc.locate(r, g.leftColumn);
+    sc.print(std::string(static_cast<size_t>(std::max(g.areaWidth, 0)), ' '));
+  }
+  sc.locate(g.messageRow, g.leftColumn);
+  sc.print(text);
+  if (sc.col() > g.areaWidth - 28) sc.locate(sc.row() + 1, g.leftColumn);
+  sc.print(kPressAnyKey);
+  return readKey();
+}
+
+bool ReportDevice::openOutput() {
+  const int code = s_.report.outputCode;
+  if (code == -2) {
+    formScreen_ = true;
+    con_.screen().cls();
+    return true;
+  }
+  if (code == 1) return true;
+  const int id = s_.report.printerId;
+  if (id < 1 || id > s_.printer.printerDevice.size()) return false;
+  const std::string& name = s_.printer.printerDevice.at(id);
+  if (name.empty()) return false;
+  try {
+    device_ = env_.openPrinter(name);
+  } catch (const FileError&) {
+    device_.reset();
+  }
+  if (!device_) return false;
+  channel_ = std::make_unique<PrinterChannel>(*device_);
+  return true;
+}
+
+void ReportDevice::setPrinterWidth(double width) {
+  if (channel_) channel_->setWidth(static_cast<int>(std::lround(width)));
+}
+
+void ReportDevice::closeOutput() {
+  if (device_) device_->close();
+  channel_.reset();
+  device_.reset();
+}
+
+template <typename Op>
+void ReportDevice::sendToPrinter(Op op) {
+  // A write that fails takes none of its bytes, so repeating it after the paper prompt leaves
+  // the printed output without a lost or doubled piece.
+  for (;;) {
+    const PrintStatus status = op();
+    if (status == PrintStatus::Ok) return;
+    if (status == PrintStatus::PaperOut) {
+      paperOut();
+      continue;
+    }
+    showMessage(printerNotAvailable(s_.report.printerId));
+    throw ReportEnded{0};
+  }
+}
+
+void ReportDevice::write(std::string_view text) {
+  if (channel_)
+    sendToPrinter([&] { return channel_->print(text); });
+  else
+    con_.screen().print(text);
+}
+
+void ReportDevice::writeCode(std::string_view code) {
+  if (channel_) sendToPrinter([&] { return channel_->print(code); });
+}
+
+void ReportDevice::newLine() {
+  if (channel_)
+    sendToPrinter([&] { return channel_->lineEnd(); });
+  else
+    con_.screen().newline();
+}
+
+void ReportDevice::formFeed() {
+  if (channel_) sendToPrinter([&] { return channel_->formFeed(); });
+}
+
+void ReportDevice::lineEnd() {
+  if (channel_) {
+    newLine();
+    return;
+  }
+  Screen& sc = con_.screen();
+  if (sc.row() >= s_.screen.lastRow - 2) {
+    screenPageEnd();
+    if (!lastPage) sc.cls();
+    return;
+  }
+  sc.newline();
+}
+
+void ReportDevice::pageEnd() {
+  if (channel_) {
+    formFeed();
+    return;
+  }
+  screenPageEnd();
+  if (!lastPage) con_.screen().cls();
+}
+
+void ReportDevice::screenPageEnd() {
+  if (capturing()) {
+    runCaptureViewer(*this);
+    return;
+  }
+  Screen& sc = con_.screen();
+  sc.locate(s_.screen.keyBarRow, s_.screen.leftColumn);
+  sc.print("PRESS ANY KEY TO PROCEED");
+  sc.color(7, 0);
+  readKey();
+  if (isStopKey(lastKeyCode_)) throw ReportEnded{lastKeyCode_};
+}
+
+void ReportDevice::paperOut() {
+  for (;;) {
+    Screen& sc = con_.screen();
+    const auto& g = s_.screen;
+    for (int r = g.messageRow; r <= g.messageRow + 2; ++r) {
+      sc.locate(r, g.leftColumn);
+      sc.print(std::string(static_cast<size_t>(std::max(g.areaWidth, 0)), ' '));
+    }
+    sc.locate(g.messageRow, g.leftColumn);
+    sc.print("INSERT PAPER IN PRINTER AND PRESS ENTER KEY, PRESS F3 KEY TO ABORT");
+    const std::string key = readKey();
+    if (lastKeyCode_ == 7) throw ReportEnded{7};
+    if (key == std::string(1, keys::kEnter)) {
+      sc.locate(g.messageRow, g.leftColumn);
+      sc.print(std::string(static_cast<size_t>(std::max(g.areaWidth, 0)), ' '));
+      return;
+    }
+  }
+}
+
+std::string ReportDevice::captureFileName() const { return s_.handover.dataPrefix + "SCREEN.PRT"; }
+
+void ReportDevice::startCapture() {
+  const int rows = std::max(s_.screen.lastRow, 1);
+  const std::string blank(static_cast<size_t>(std::max(s_.screen.screenWidth, 1)), ' ');
+  screenPage_ = Table1<std::string>(rows, blank);
+  capturePages_ = 0;
+  captureRow = 1;
+  const int code = s_.report.outputCode;
+  if (code != 1 && code != -2) return;
+  try {
+    captureFile_.open(env_.drives.resolveOrThrow(captureFileName()),
+                      static_cast<int>(blank.size()), RecordFile::Mode::Create);
+    capturePages_ = 1;
+  } catch (const FileError&) {
+    capturePages_ = 0;
+  }
+}
+
+void ReportDevice::capture(int row, int column, std::string_view text) {
+  if (!capturing() || row < 1 || row > screenPage_.size() || column < 1) return;
+  std::string& line = screenPage_.at(row);
+  const size_t start = static_cast<size_t>(column - 1);
+  if (start >= line.size()) return;
+  line.replace(start, std::min(text.size(), line.size() - start),
+               text.substr(0, line.size() - start));
+}
+
+void ReportDevice::captureLine(std::string_view text) {
+  capture(captureRow, 1, text);
+  ++captureRow;
+}
+
+void ReportDevice::stopCapture() {
+  capturePages_ = 0;
+  const std::filesystem::path path = captureFile_.path();
+  try {
+    captureFile_.close();
+  } catch (const FileError&) {
+    // The file is deleted next; what could not be flushed does not matter.
+  }
+  try {
+    if (!path.empty()) removeFile(path);
+  } catch (const FileError&) {
+  }
+}
+
+bool ReportDevice::flushCapturePage() {
+  const int rows = screenPage_.size();
+  const std::string blank(screenPage_.at(1).size(), ' ');
+  try {
+    for (int r = 1; r <= rows; ++r) {
+      captureFile_.put((capturePages_ - 1) * rows + r, screenPage_.at(r));
+      screenPage_.at(r) = blank;
+    }
+    captureFile_.flush();
+  } catch (const FileError&) {
+    for (int r = 1; r <= rows; ++r) screenPage_.at(r) = blank;
+    Screen& sc = con_.screen();
+    sc.locate(s_.screen.keyBarRow, s_.screen.leftColumn);
+    sc.color(15, 0);
+    sc.print("DISKETTE " + s_.handover.dataPrefix.substr(0, 2) + " IS FULL, SCROLLING ABORTED");
+    sc.print(kPressAnyKey);
+    sc.color(7, 0);
+    readKey();
+    stopCapture();
+    return false;
+  }
+  ++capturePages_;
+  captureRow = 1;
+  return true;
+}
+
+}  // namespace lister

@@ -1,0 +1,118 @@
+// The output channel of a report: the screen (lists at the cursor, forms as a screen "file"),
+// or one of the three printers of the configuration.  It ends lines and pages the way each
+// device needs, keeps every screen page in SCREEN.PRT for the scroll and search viewer, asks
+// for paper when the printer runs out, and reads the keys of the run.
+//
+// A report that ends early (F1-F3 at a prompt or a poll, F3 at the paper prompt, a printer
+// error) unwinds with ReportEnded to the copy loop, which closes everything and hands back.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/shared_state.h"
+#include "foundation/table.h"
+#include "platform/console.h"
+#include "platform/environment.h"
+#include "platform/printer.h"
+#include "platform/record_file.h"
+
+namespace lister {
+
+struct ReportEnded {
+  int keyCode = 0;  // the key that ended the report (0: not a key)
+};
+
+// Key codes of the run (F1 = 5, F2 = 6, F3 = 7, End = 9, other keys 1).
+int reportKeyCode(std::string_view key);
+// "51-PRINTER n  IS NOT AVAILABLE".
+std::string printerNotAvailable(int printerId);
+inline bool isStopKey(int code) { return code >= 5 && code <= 7; }
+
+class ReportDevice {
+ public:
+  ReportDevice(SharedState& state, Console& console, Environment& env);
+  ~ReportDevice();
+  ReportDevice(const ReportDevice&) = delete;
+  ReportDevice& operator=(const ReportDevice&) = delete;
+
+  // --- keys and messages -------------------------------------------------------------------
+  // Waits for one key (the keyboard buffer emptied first); remembers its code.
+  std::string readKey();
+  // A non-blocking look at the keyboard: F1-F3 end the report (after a carriage return to the
+  // printer when asked).
+  void pollKeys(bool carriageReturnFirst);
+  int lastKeyCode() const { return lastKeyCode_; }
+  void noteKeyCode(int code) { lastKeyCode_ = code; }
+  // Clears the message area, shows text on the message row and waits for a key.
+  std::string showMessage(std::string_view text);
+
+  // --- opening and sizing ------------------------------------------------------------------
+  // openOutput: the screen for outputCode 1 and -2, else the printer chosen by printerId.
+  // False when that printer cannot be opened (nothing is open then).
+  bool openOutput();
+  bool toPrinter() const { return channel_ != nullptr; }
+  bool formOnScreen() const { return formScreen_; }
+  // Line width of the printer channel: round(width) characters.
+  void setPrinterWidth(double width);
+  // Ends the printer job; errors at this point are not reported.
+  void closeOutput();
+
+  // --- writing -----------------------------------------------------------------------------
+  // Text at the cursor (screen) or to the printer, with the paper-out recovery.
+  void write(std::string_view text);
+  // A control code for the printer (nothing on the screen).
+  void writeCode(std::string_view code);
+  // A carriage return on the printer; on the screen the cursor moves to the next row.
+  void newLine();
+  // Form feed on the printer.
+  void formFeed();
+
+  // lineEnd and pageEnd of form reports.
+  void lineEnd();
+  void pageEnd();
+  // Ends a screen page: the viewer when capturing, else the press-any-key prompt.
+  void screenPageEnd();
+  // The printer ran out of paper: asks for paper; F3 ends the report.
+  void paperOut();
+
+  bool lastPage = false;  // the next screen page end is the last one
+
+  // --- screen capture ----------------------------------------------------------------------
+  // Blanks the page buffer and opens SCREEN.PRT (screen output only); capture stays off when
+  // the file cannot be opened.
+  void startCapture();
+  bool capturing() const { return capturePages_ > 0; }
+  // Puts text into the page buffer at (row, column); rows outside the page are ignored.
+  void capture(int row, int column, std::string_view text);
+  // Puts a list line at the capture row and advances the row.
+  void captureLine(std::string_view text);
+  int captureRow = 1;
+  // Closes and deletes SCREEN.PRT and turns capture off.
+  void stopCapture();
+
+ private:
+  friend class CaptureViewer;
+  template <typename Op>
+  void sendToPrinter(Op op);
+  // Writes the page buffer as the next page of SCREEN.PRT; false when the disk is full (the
+  // message has been shown and capture is off).
+  bool flushCapturePage();
+  std::string captureFileName() const;
+
+  SharedState& s_;
+  Console& con_;
+  Environment& env_;
+  std::unique_ptr<PrinterDevice> device_;
+  std::unique_ptr<PrinterChannel> channel_;
+  bool formScreen_ = false;
+  int lastKeyCode_ = 0;
+
+  int capturePages_ = 0;  // 0 = capture off; else the number of the page being filled
+  Table1<std::string> screenPage_;
+  RecordFile captureFile_;
+};
+
+}  // namespace lister
