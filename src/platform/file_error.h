@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace lister {
 
@@ -31,5 +32,10 @@ class FileError : public std::runtime_error {
   Kind kind_;
   std::filesystem::path path_;
 };
+
+// The FileError for a failed system call: errno decides NotFound, AccessDenied or DiskFull,
+// anything else is `otherwise`.  `doing` starts the message ("cannot open").
+FileError errnoError(int err, FileError::Kind otherwise, const std::filesystem::path& path,
+                     std::string_view doing);
 
 }  // namespace lister

@@ -28,8 +28,8 @@ class PrinterDevice {
   virtual PrintStatus close() = 0;
 };
 
-// A printer for tests: collects the bytes.  It can run out of paper once, on the write that
-// would send the N-th line end (LF) from now; the write after that is accepted again.
+// A printer for tests: collects the bytes.  It can run out of paper once: when N more line
+// ends (LF) have been accepted, the next write reports PaperOut; the one after is accepted.
 class MemoryPrinter : public PrinterDevice {
  public:
   PrintStatus write(std::string_view bytes) override;

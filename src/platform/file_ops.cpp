@@ -1,0 +1,162 @@
+#include "platform/file_ops.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include <fmt/format.h>
+
+#include "platform/file_error.h"
+
+namespace lister {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<std::int64_t> gAllowance{-1};  // -1: no limit
+
+// Closes a descriptor on every path out of a scope.
+struct FdGuard {
+  int fd;
+  ~FdGuard() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// One write loop for both positioned and plain writes.
+void writeLoop(int fd, std::string_view bytes, std::int64_t offset, const fs::path& path) {
+  std::int64_t allowed = FaultInjection::take(static_cast<std::int64_t>(bytes.size()));
+  size_t limit = static_cast<size_t>(allowed);
+  size_t done = 0;
+  while (done < limit) {
+    ssize_t n = offset < 0 ? ::write(fd, bytes.data() + done, limit - done)
+                           : ::pwrite(fd, bytes.data() + done, limit - done,
+                                      static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw errnoError(errno, FileError::Kind::WriteError, path, "cannot write");
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (limit < bytes.size())
+    throw FileError(FileError::Kind::DiskFull, path, "disk full writing " + path.string());
+}
+
+}  // namespace
+
+FileError errnoError(int err, FileError::Kind otherwise, const fs::path& path,
+                     std::string_view doing) {
+  FileError::Kind kind = otherwise;
+  if (err == ENOENT || err == ENOTDIR) kind = FileError::Kind::NotFound;
+  if (err == EACCES || err == EPERM || err == EROFS) kind = FileError::Kind::AccessDenied;
+  if (err == ENOSPC || err == EDQUOT || err == EFBIG) kind = FileError::Kind::DiskFull;
+  return FileError(kind, path, fmt::format("{} {}: {}", doing, path.string(), std::strerror(err)));
+}
+
+void FaultInjection::diskFullAfter(std::int64_t bytes) { gAllowance = bytes < 0 ? 0 : bytes; }
+void FaultInjection::reset() { gAllowance = -1; }
+
+std::int64_t FaultInjection::take(std::int64_t wanted) {
+  std::int64_t left = gAllowance.load();
+  while (left >= 0) {
+    std::int64_t granted = std::min(left, wanted);
+    if (gAllowance.compare_exchange_weak(left, left - granted)) return granted;
+  }
+  return wanted;
+}
+
+void writeAll(int fd, std::string_view bytes, const fs::path& path) {
+  writeLoop(fd, bytes, -1, path);
+}
+
+void writeAllAt(int fd, std::string_view bytes, std::int64_t offset, const fs::path& path) {
+  writeLoop(fd, bytes, offset, path);
+}
+
+bool fileExists(const fs::path& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool removeFile(const fs::path& path) {
+  if (::unlink(path.c_str()) == 0) return true;
+  if (errno == ENOENT) return false;
+  throw errnoError(errno, FileError::Kind::WriteError, path, "cannot remove");
+}
+
+void renameFile(const fs::path& from, const fs::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0)
+    throw errnoError(errno, FileError::Kind::WriteError, from, "cannot rename");
+}
+
+std::int64_t fileSize(const fs::path& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0)
+    throw errnoError(errno, FileError::Kind::ReadError, path, "cannot read");
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+std::string readWholeFile(const fs::path& path) {
+  FdGuard g{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (g.fd < 0) throw errnoError(errno, FileError::Kind::ReadError, path, "cannot open");
+  struct stat st;
+  if (::fstat(g.fd, &st) != 0) throw errnoError(errno, FileError::Kind::ReadError, path, "cannot read");
+  if (S_ISDIR(st.st_mode))
+    throw FileError(FileError::Kind::NotFound, path, "not a file: " + path.string());
+  std::string out;
+  out.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(g.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw errnoError(errno, FileError::Kind::ReadError, path, "cannot read");
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  return out;
+}
+
+void writeFileAtomic(const fs::path& path, std::string_view bytes) {
+  static std::mt19937_64 rng{std::random_device{}()};
+  fs::path temp = path;
+  temp += fmt::format(".tmp{:08x}", static_cast<std::uint32_t>(rng()));
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) throw errnoError(errno, FileError::Kind::WriteError, path, "cannot create");
+  try {
+    writeAll(fd, bytes, path);
+    if (::fsync(fd) != 0) throw errnoError(errno, FileError::Kind::WriteError, path, "cannot sync");
+    if (::close(fd) != 0) {
+      fd = -1;
+      throw errnoError(errno, FileError::Kind::WriteError, path, "cannot write");
+    }
+    fd = -1;
+    renameFile(temp, path);
+  } catch (...) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+}
+
+void appendToFile(const fs::path& path, std::string_view bytes) {
+  FdGuard g{::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)};
+  if (g.fd < 0) throw errnoError(errno, FileError::Kind::WriteError, path, "cannot open");
+  off_t oldSize = ::lseek(g.fd, 0, SEEK_END);
+  try {
+    writeAll(g.fd, bytes, path);
+  } catch (...) {
+    // Cut off what part of the bytes got in; the write error is the one to report.
+    if (oldSize >= 0 && ::ftruncate(g.fd, oldSize) != 0) errno = 0;
+    throw;
+  }
+}
+
+}  // namespace lister

@@ -1,0 +1,184 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/file_error.h"
+#include "platform/file_ops.h"
+
+extern char** environ;
+
+namespace lister {
+
+namespace {
+
+// Appends to a file.  A write either goes in whole or is cut back off the file, so a repeated
+// line after paper-out is not printed twice.
+class FilePrinter : public PrinterDevice {
+ public:
+  explicit FilePrinter(std::filesystem::path path) : path_(std::move(path)) {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd_ < 0) throw errnoError(errno, FileError::Kind::WriteError, path_, "cannot open printer");
+  }
+  ~FilePrinter() override { close(); }
+
+  PrintStatus write(std::string_view bytes) override {
+    if (fd_ < 0) return PrintStatus::Error;
+    off_t before = ::lseek(fd_, 0, SEEK_END);
+    try {
+      writeAll(fd_, bytes, path_);
+      return PrintStatus::Ok;
+    } catch (const FileError& e) {
+      if (before >= 0 && ::ftruncate(fd_, before) != 0) return PrintStatus::Error;
+      return e.kind() == FileError::Kind::DiskFull ? PrintStatus::PaperOut : PrintStatus::Error;
+    }
+  }
+
+  PrintStatus close() override {
+    if (fd_ < 0) return PrintStatus::Ok;
+    int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0 ? PrintStatus::Ok : PrintStatus::Error;
+  }
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
+// Feeds a command's standard input.  The command is started directly (no shell), with its
+// output sent to /dev/null so that it cannot disturb the screen.
+class PipePrinter : public PrinterDevice {
+ public:
+  explicit PipePrinter(std::string_view command) : command_(command) {
+    std::vector<std::string> args;
+    for (size_t i = 0; i < command.size();) {
+      size_t j = command.find(' ', i);
+      if (j == std::string_view::npos) j = command.size();
+      if (j > i) args.emplace_back(command.substr(i, j - i));
+      i = j + 1;
+    }
+    if (args.empty()) throw FileError(FileError::Kind::BadName, {}, "printer command is empty");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    // A command that stops reading must end the job with an error, not end this process.
+    ::signal(SIGPIPE, SIG_IGN);
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+      throw errnoError(errno, FileError::Kind::WriteError, command_, "cannot start printer");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    int rc = ::posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[0]);
+    if (rc != 0) {
+      ::close(fds[1]);
+      throw FileError(FileError::Kind::WriteError, command_,
+                      "cannot start printer command " + args[0] + ": " + std::strerror(rc));
+    }
+    fd_ = fds[1];
+  }
+  ~PipePrinter() override { close(); }
+
+  PrintStatus write(std::string_view bytes) override {
+    if (fd_ < 0) return PrintStatus::Error;
+    try {
+      writeAll(fd_, bytes, command_);
+      return PrintStatus::Ok;
+    } catch (const FileError&) {
+      return PrintStatus::Error;
+    }
+  }
+
+  PrintStatus close() override {
+    if (pid_ < 0) return PrintStatus::Ok;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    int status = 0;
+    pid_t r;
+    do {
+      r = ::waitpid(pid_, &status, 0);
+    } while (r < 0 && errno == EINTR);
+    pid_ = -1;
+    return (r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) ? PrintStatus::Ok
+                                                                      : PrintStatus::Error;
+  }
+
+ private:
+  std::string command_;
+  pid_t pid_ = -1;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+PrintStatus MemoryPrinter::write(std::string_view bytes) {
+  if (failing_) return PrintStatus::Error;
+  if (paperOutIn_ == 0) {
+    paperOutIn_ = -1;
+    ++paperOuts_;
+    return PrintStatus::PaperOut;
+  }
+  if (paperOutIn_ > 0)
+    paperOutIn_ = std::max(0, paperOutIn_ - static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')));
+  bytes_ += bytes;
+  return PrintStatus::Ok;
+}
+
+PrintStatus MemoryPrinter::close() {
+  closed_ = true;
+  return failing_ ? PrintStatus::Error : PrintStatus::Ok;
+}
+
+std::unique_ptr<PrinterDevice> openPrinterDevice(std::string_view name,
+                                                 const std::filesystem::path& baseDir) {
+  if (name.starts_with("file:") && name.size() > 5) {
+    std::filesystem::path path(std::string(name.substr(5)));
+    return std::make_unique<FilePrinter>(path.is_absolute() ? path : baseDir / path);
+  }
+  if (name.starts_with("pipe:")) return std::make_unique<PipePrinter>(name.substr(5));
+  throw FileError(FileError::Kind::BadName, {}, "unknown printer device: " + std::string(name));
+}
+
+void PrinterChannel::setWidth(int width) { width_ = std::clamp(width, 1, 255); }
+
+PrintStatus PrinterChannel::print(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + 8);
+  int column = column_;
+  for (char c : bytes) {
+    out += c;
+    auto u = static_cast<unsigned char>(c);
+    if (u == '\r' || u == '\n' || u == '\f') {
+      column = 0;
+    } else if (u >= 32) {
+      ++column;
+      if (width_ != 255 && column >= width_) {
+        out += "\r\n";
+        column = 0;
+      }
+    }
+  }
+  PrintStatus status = device_.write(out);
+  if (status == PrintStatus::Ok) column_ = column;
+  return status;
+}
+
+PrintStatus PrinterChannel::lineEnd() { return print("\r\n"); }
+
+PrintStatus PrinterChannel::formFeed() { return print("\f"); }
+
+}  // namespace lister

@@ -1,0 +1,212 @@
+#include "platform/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/file_error.h"
+#include "platform/file_ops.h"
+
+namespace lister {
+
+namespace {
+
+constexpr std::int64_t kBlockSize = 64 * 1024;
+constexpr size_t kMaxPending = 256 * 1024;
+
+void readFully(int fd, std::int64_t offset, char* out, std::int64_t length,
+               const std::filesystem::path& path) {
+  std::int64_t done = 0;
+  while (done < length) {
+    ssize_t n = ::pread(fd, out + done, static_cast<size_t>(length - done),
+                        static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw errnoError(errno, FileError::Kind::ReadError, path, "cannot read");
+    }
+    if (n == 0) break;  // the file got shorter under us: the rest reads as zero bytes
+    done += n;
+  }
+}
+
+}  // namespace
+
+RecordFile::RecordFile(const std::filesystem::path& path, int recordLength, Mode mode) {
+  open(path, recordLength, mode);
+}
+
+RecordFile::~RecordFile() {
+  try {
+    close();
+  } catch (const FileError&) {
+    // A destructor cannot report; callers that need the outcome call close() themselves.
+  }
+}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept { *this = std::move(other); }
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    try {
+      close();
+    } catch (const FileError&) {
+      // as in the destructor
+    }
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+    recordLength_ = other.recordLength_;
+    mode_ = other.mode_;
+    size_ = other.size_;
+    cache_ = std::move(other.cache_);
+    cacheOffset_ = other.cacheOffset_;
+    pending_ = std::move(other.pending_);
+    pendingOffset_ = other.pendingOffset_;
+  }
+  return *this;
+}
+
+void RecordFile::open(const std::filesystem::path& path, int recordLength, Mode mode) {
+  if (recordLength < 1 || recordLength > 32767)
+    throw std::invalid_argument("record length outside 1..32767");
+  close();
+  int flags = O_CLOEXEC;
+  if (mode == Mode::ReadOnly) flags |= O_RDONLY;
+  if (mode == Mode::ReadWrite) flags |= O_RDWR | O_CREAT;
+  if (mode == Mode::Create) flags |= O_RDWR | O_CREAT | O_TRUNC;
+  int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0) throw errnoError(errno, FileError::Kind::ReadError, path, "cannot open");
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw FileError(FileError::Kind::NotFound, path, "not a file: " + path.string());
+  }
+  fd_ = fd;
+  path_ = path;
+  recordLength_ = recordLength;
+  mode_ = mode;
+  size_ = static_cast<std::int64_t>(st.st_size);
+  cache_.clear();
+  cacheOffset_ = 0;
+  pending_.clear();
+  if (mode == Mode::ReadOnly) {
+    // A report reads every record, often more than once: keep the whole file.
+    cache_.resize(static_cast<size_t>(size_));
+    try {
+      readFully(fd_, 0, cache_.data(), size_, path_);
+    } catch (...) {
+      ::close(fd_);
+      fd_ = -1;
+      throw;
+    }
+  }
+}
+
+std::int32_t RecordFile::recordCount() const {
+  if (recordLength_ == 0) return 0;
+  std::int64_t n = (size_ + recordLength_ - 1) / recordLength_;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(n, std::numeric_limits<std::int32_t>::max()));
+}
+
+void RecordFile::loadBlock(std::int64_t offset) {
+  cacheOffset_ = offset - offset % kBlockSize;
+  std::int64_t length = std::min(kBlockSize * 2, std::max<std::int64_t>(0, size_ - cacheOffset_));
+  cache_.assign(static_cast<size_t>(length), '\0');
+  readFully(fd_, cacheOffset_, cache_.data(), length, path_);
+  // Records written but not yet on the disk are newer than what was just read.
+  std::int64_t from = std::max(cacheOffset_, pendingOffset_);
+  std::int64_t to = std::min(cacheOffset_ + length,
+                             pendingOffset_ + static_cast<std::int64_t>(pending_.size()));
+  for (std::int64_t i = from; i < to; ++i)
+    cache_[static_cast<size_t>(i - cacheOffset_)] = pending_[static_cast<size_t>(i - pendingOffset_)];
+}
+
+std::string RecordFile::get(std::int32_t recordNumber) {
+  if (fd_ < 0) throw FileError(FileError::Kind::ReadError, path_, "file not open");
+  if (recordNumber < 1)
+    throw FileError(FileError::Kind::BadRecord, path_, "bad record number " + std::to_string(recordNumber));
+  std::string out(static_cast<size_t>(recordLength_), '\0');
+  std::int64_t offset = static_cast<std::int64_t>(recordNumber - 1) * recordLength_;
+  if (offset >= size_) return out;
+  std::int64_t length = std::min<std::int64_t>(recordLength_, size_ - offset);
+
+  if (mode_ != Mode::ReadOnly) {
+    if (offset < cacheOffset_ || offset + length > cacheOffset_ + static_cast<std::int64_t>(cache_.size()))
+      loadBlock(offset);
+  }
+  std::int64_t inCache = offset - cacheOffset_;
+  std::int64_t available =
+      std::clamp<std::int64_t>(static_cast<std::int64_t>(cache_.size()) - inCache, 0, length);
+  if (inCache >= 0) std::copy_n(cache_.data() + inCache, available, out.data());
+  return out;
+}
+
+void RecordFile::put(std::int32_t recordNumber, std::string_view bytes) {
+  if (fd_ < 0) throw FileError(FileError::Kind::WriteError, path_, "file not open");
+  if (mode_ == Mode::ReadOnly)
+    throw FileError(FileError::Kind::AccessDenied, path_, "file opened for reading: " + path_.string());
+  if (recordNumber < 1)
+    throw FileError(FileError::Kind::BadRecord, path_, "bad record number " + std::to_string(recordNumber));
+  std::string record(bytes.substr(0, static_cast<size_t>(recordLength_)));
+  record.resize(static_cast<size_t>(recordLength_), '\0');
+  std::int64_t offset = static_cast<std::int64_t>(recordNumber - 1) * recordLength_;
+
+  std::int64_t pendingEnd = pendingOffset_ + static_cast<std::int64_t>(pending_.size());
+  bool joins = !pending_.empty() && offset >= pendingOffset_ && offset <= pendingEnd;
+  if (!pending_.empty() && !joins) flushPending();
+  if (pending_.empty()) pendingOffset_ = offset;
+  size_t at = static_cast<size_t>(offset - pendingOffset_);
+  if (pending_.size() < at + record.size()) pending_.resize(at + record.size());
+  std::copy(record.begin(), record.end(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
+  size_ = std::max(size_, offset + recordLength_);
+
+  // Keep the read block in step with what was written.
+  std::int64_t cacheEnd = cacheOffset_ + static_cast<std::int64_t>(cache_.size());
+  for (std::int64_t i = std::max(offset, cacheOffset_); i < std::min(offset + recordLength_, cacheEnd); ++i)
+    cache_[static_cast<size_t>(i - cacheOffset_)] = record[static_cast<size_t>(i - offset)];
+
+  if (pending_.size() >= kMaxPending) flushPending();
+}
+
+void RecordFile::flushPending() {
+  if (pending_.empty()) return;
+  std::string bytes = std::move(pending_);
+  pending_.clear();
+  try {
+    writeAllAt(fd_, bytes, pendingOffset_, path_);
+  } catch (...) {
+    // What did not reach the disk is not in the file: the size and the read block follow it.
+    struct stat st;
+    if (::fstat(fd_, &st) == 0) size_ = static_cast<std::int64_t>(st.st_size);
+    cache_.clear();
+    throw;
+  }
+}
+
+void RecordFile::flush() {
+  if (fd_ >= 0 && mode_ != Mode::ReadOnly) flushPending();
+}
+
+void RecordFile::close() {
+  if (fd_ < 0) return;
+  std::exception_ptr failure;
+  try {
+    flush();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (::close(fd_) != 0 && !failure)
+    failure = std::make_exception_ptr(
+        errnoError(errno, FileError::Kind::WriteError, path_, "cannot close"));
+  fd_ = -1;
+  pending_.clear();
+  cache_.clear();
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace lister
