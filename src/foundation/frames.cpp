@@ -1,0 +1,95 @@
+#include "foundation/frames.h"
+
+#include <algorithm>
+
+#include "foundation/input_line.h"
+
+namespace lister {
+namespace {
+
+// A frame member's character; a missing one draws as a blank.
+char frameChar(const std::string& member) { return member.empty() ? ' ' : member[0]; }
+
+std::string border(const SharedState& s, const std::string& left, const std::string& right) {
+  std::string line(1, frameChar(left));
+  line.append(static_cast<size_t>(std::max(s.screen.screenWidth - 2, 0)),
+              frameChar(s.screen.frameHorizontal));
+  line += frameChar(right);
+  return line;
+}
+
+}  // namespace
+
+void drawFrame(ProgramContext& ctx) {
+  const SharedState& s = ctx.state;
+  const auto& g = s.screen;
+  Screen& scr = ctx.screen();
+  // 1.
+  scr.color(7, 0);
+  scr.cls();
+  // 2. The key-help bar.
+  scr.color(0, 7);
+  scr.locate(g.keyBarRow, 1);
+  scr.print(std::string(static_cast<size_t>(std::max(g.screenWidth, 0)), ' '));
+  // 3.
+  int startRow = 2;
+  if (ctx.frameMode == 2) {
+    startRow = g.messageRow;
+  } else {
+    scr.locate(1, 1);
+    scr.print(border(s, g.frameTopLeft, g.frameTopRight));
+  }
+  // 4. The sides: bars above the message area, blanks beside it.  On a last row below row 24
+  // nothing is printed, except the left blank in mode 2.
+  for (int col : {1, g.screenWidth}) {
+    for (int r = startRow; r <= g.lastRow; ++r) {
+      if (r == g.lastRow && g.lastRow > 24 && !(col == 1 && s.handover.statusCode == 2)) continue;
+      scr.locate(r, col);
+      scr.print(std::string(1, r >= g.messageRow ? ' ' : frameChar(g.frameVertical)));
+    }
+  }
+  // 5.
+  scr.locate(g.messageRow - 1, 1);
+  scr.print(border(s, g.frameBottomLeft, g.frameBottomRight));
+  scr.color(7, 0);
+  // 6.
+  ctx.frameMode = 0;
+  scr.locate(2, g.leftColumn);
+}
+
+void drawDefaultFrame(ProgramContext& ctx) {
+  ctx.frameMode = ctx.state.screen.defaultFrameMode;
+  drawFrame(ctx);
+}
+
+void drawScreenForm(ProgramContext& ctx) {
+  const SharedState& s = ctx.state;
+  Screen& scr = ctx.screen();
+  const bool normalMode = s.handover.statusCode == 6;
+  // 1.
+  if (normalMode) {
+    ctx.frameMode = 2;
+    drawFrame(ctx);
+  } else {
+    drawDefaultFrame(ctx);
+  }
+  // 2. The items.
+  const auto& f = s.fields;
+  const int count = std::min(f.fieldCount, std::min(f.fieldAttr.rows(), f.fieldCaption.size()));
+  for (int i = 1; i <= count; ++i) {
+    if (f.fieldAttr.at(i, attr::kIntensity) == 3 && f.hiddenItemsExcluded != 0) continue;
+    applyFieldColours(ctx, i);
+    scr.locate(f.fieldAttr.at(i, attr::kRow), f.fieldAttr.at(i, attr::kColumn));
+    std::string caption = f.fieldCaption.at(i);
+    if (normalMode && caption.size() > 1 && caption.back() == ':') caption.pop_back();
+    scr.print(caption);
+    const int length = f.fieldAttr.at(i, attr::kLength);
+    // The underscores stop at the right edge: a damaged length never scrolls the frame away.
+    const int room = std::max(ctx.screen().cols() - scr.col() + 1, 0);
+    if (!normalMode && length > 0)
+      scr.print(std::string(static_cast<size_t>(std::min(length, room)), '_'));
+    scr.color(7, 0);
+  }
+}
+
+}  // namespace lister

@@ -1,0 +1,290 @@
+#include "foundation/input_line.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/keys.h"
+
+namespace lister {
+namespace {
+
+int code(char c) { return static_cast<unsigned char>(c); }
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Printable characters that an alnumOnly field refuses: everything but letters, digits, blank.
+bool isAlnumRefused(int c) {
+  return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || c >= 123;
+}
+
+bool inModes(int mode, std::initializer_list<int> modes) {
+  return std::find(modes.begin(), modes.end(), mode) != modes.end();
+}
+
+// The editor's working state for one call.
+class Editor {
+ public:
+  Editor(ProgramContext& ctx, InputField& field)
+      : ctx_(ctx), s_(ctx.state), scr_(ctx.screen()), f_(field) {}
+
+  int run();
+
+ private:
+  int width() const { return f_.fieldEnd - f_.fieldStart + 1; }
+  bool onePosition() const { return f_.fieldStart == f_.fieldEnd; }
+  int mode() const { return s_.handover.statusCode; }
+  void showCursor(int stop) {
+    scr_.locate(row_, col_);
+    scr_.setCursorVisible(true);
+    scr_.setCursorShape(0, stop);
+  }
+  void reprint() {
+    scr_.locate(row_, f_.fieldStart);
+    scr_.print(f_.fieldText);
+  }
+  // Stores a character at the cursor column, echoes it and moves right.
+  void type(char c) {
+    f_.fieldText[static_cast<size_t>(col_ - f_.fieldStart)] = c;
+    scr_.locate(row_, col_);
+    scr_.print(std::string(1, c));
+    ++col_;
+  }
+  bool acceptable(const std::string& key) const {
+    if (keys::isExtended(key) || key.size() != 1) return false;
+    int c = code(key[0]);
+    if (c < 32 || c > s_.screen.maxCharCode) return false;
+    return !(f_.alnumOnly && isAlnumRefused(c));
+  }
+  // Ends the edit: the typed part of the field is translated through the key map.
+  int endTranslated(int keyCode) {
+    int typed = std::min(col_ - f_.fieldStart, width());
+    if (typed > 0) {
+      std::string head = translateKeys(s_, f_.fieldText.substr(0, static_cast<size_t>(typed)));
+      f_.fieldText.replace(0, static_cast<size_t>(typed), head);
+    }
+    return end(keyCode);
+  }
+  int end(int keyCode) {
+    scr_.setCursorVisible(false);
+    return keyCode;
+  }
+  void insertMode();
+
+  ProgramContext& ctx_;
+  SharedState& s_;
+  Screen& scr_;
+  InputField& f_;
+  int row_ = 1, col_ = 1;
+};
+
+int Editor::run() {
+  // The field always has one character per column, and typing starts inside it.
+  f_.fieldEnd = std::max(f_.fieldEnd, f_.fieldStart);
+  f_.fieldText.resize(static_cast<size_t>(width()), '_');
+  row_ = scr_.row();
+  col_ = std::clamp(scr_.col(), f_.fieldStart, f_.fieldEnd);
+
+  // 1. Keys typed ahead are lost.
+  ctx_.console.flushKeys();
+  for (;;) {
+    // 2. Cursor at (R, C) in its normal shape; wait for a key.
+    showCursor(s_.screen.cursorStopLine);
+    std::string key = ctx_.console.waitKey();
+
+    // 3. Refused punctuation of an alnumOnly field.
+    if (f_.alnumOnly && key.size() == 1 && isAlnumRefused(code(key[0]))) continue;
+
+    bool backward = false;  // Left arrow or Backspace
+    bool right = false;
+    if (keys::isExtended(key)) {
+      // 4. Extended keys: by scan code and the key table.
+      int sc = keys::scanCode(key);
+      // 5. One-position entry of Alt-1..Alt-8 in mode 6.
+      if (mode() == 6 && onePosition() && sc >= keys::kAlt1 && sc <= keys::kAlt1 + 7) {
+        type(static_cast<char>(sc));
+        return end(keycode::kAltDigit);
+      }
+      switch (sc) {
+        case keys::kF1: return end(keycode::kF1);
+        case keys::kF2: return end(keycode::kF2);
+        case keys::kF3: return end(keycode::kF3);
+        case keys::kAltF4: return end(keycode::kNotepad);
+        case keys::kF4: return end(keycode::kHelp);
+        case keys::kF5: return end(keycode::kF5);
+        default: break;
+      }
+      if (sc == keys::kF6 && mode() == 0) return endTranslated(keycode::kF6);
+      if (sc >= keys::kF7 && sc <= keys::kF10 && mode() == 6 && onePosition())
+        return end(keycode::kF7 + (sc - keys::kF7));
+      if (mode() == 20 && sc == keys::kPgUp) return end(keycode::kPgUp);
+      if (mode() == 20 && sc == keys::kPgDn) return end(keycode::kPgDn);
+      if (inModes(mode(), {0, 6})) {
+        if (sc == keys::kUp) return end(keycode::kUp);
+        if (sc == keys::kLeft && col_ == f_.fieldStart) return end(keycode::kUp);
+        if (sc == keys::kDown) return end(keycode::kDown);
+      }
+      if (sc == keys::kEnd && inModes(mode(), {0, 2, 6, 20})) return end(keycode::kEnd);
+      if (sc == keys::kHome && mode() == 0) return end(keycode::kHome);
+      if (sc == keys::kRight) {
+        right = true;
+      } else if (sc == keys::kLeft) {
+        backward = true;
+      } else if (sc == keys::kDel) {
+        // 7. Del: the characters after C move left, the last position becomes "_".
+        size_t at = static_cast<size_t>(col_ - f_.fieldStart);
+        f_.fieldText.erase(at, 1);
+        f_.fieldText.push_back('_');
+        reprint();
+        continue;
+      } else if (sc == keys::kIns) {
+        insertMode();
+        continue;
+      } else {
+        continue;  // any other extended key is ignored
+      }
+    } else if (key.size() == 1 && key[0] == keys::kBackspace) {
+      backward = true;
+    } else if (key.size() == 1 && key[0] == keys::kEnter) {
+      return endTranslated(keycode::kEnter);
+    }
+
+    if (backward) {
+      // 6. Move left without erasing; before the start: back out (modes 6, 20) or stay.
+      --col_;
+      if (col_ < f_.fieldStart) {
+        if (inModes(mode(), {6, 20})) return end(keycode::kBackOut);
+        col_ = f_.fieldStart;
+      }
+      continue;
+    }
+
+    if (right) {
+      ++col_;  // 9. joins the typing path at the step C = C + 1
+    } else {
+      // 8. Only characters 32..maxCharCode are typed.
+      if (key.size() != 1 || code(key[0]) < 32 || code(key[0]) > s_.screen.maxCharCode) continue;
+      // 9. Into the field at C, echoed, C = C + 1.
+      type(key[0]);
+      // 10. A letter in the first position ends a one-letter answer.
+      if (f_.letterExits && col_ - 1 == f_.fieldStart && isLetter(key[0]))
+        return endTranslated(keycode::kTyped);
+    }
+    // 11. Past the end the field is full.
+    if (col_ > f_.fieldEnd) return endTranslated(right ? keycode::kRightPast : keycode::kTyped);
+  }
+}
+
+void Editor::insertMode() {
+  // The insert cursor is half the normal height, halves rounded to even.
+  int half = static_cast<int>(std::nearbyint(s_.screen.cursorStopLine / 2.0));
+  showCursor(half);
+  for (;;) {
+    std::string key = ctx_.console.waitKey();
+    // A key that cannot be typed ends insert mode and is dropped; so does any key on the
+    // last position, where nothing can move right.
+    if (!acceptable(key) || col_ == f_.fieldEnd) return;
+    size_t at = static_cast<size_t>(col_ - f_.fieldStart);
+    f_.fieldText.insert(at, 1, key[0]);
+    f_.fieldText.pop_back();
+    reprint();
+    ++col_;
+    showCursor(s_.screen.cursorStopLine);
+    if (col_ >= f_.fieldEnd) return;
+  }
+}
+
+}  // namespace
+
+bool isMonochrome(const SharedState& state) {
+  const std::string& c = state.screen.configRecord;
+  return c.size() >= 49 && c.compare(45, 4, "MONO") == 0;
+}
+
+KeyRead readOneKey(ProgramContext& ctx) {
+  SharedState& s = ctx.state;
+  Screen& scr = ctx.screen();
+  // 1. On the message rows the rest of the row is blanked first.
+  scr.setCursorVisible(true);
+  if (scr.row() >= s.screen.messageRow) {
+    int r = scr.row();
+    int c = std::max(scr.col(), s.screen.leftColumn);
+    if (c < s.screen.screenWidth) {
+      scr.locate(r, c);
+      scr.print(std::string(static_cast<size_t>(s.screen.screenWidth - c), ' '));
+    }
+    scr.locate(r, c);
+  }
+  // 2. Keys typed ahead are lost.
+  ctx.console.flushKeys();
+  KeyRead read;
+  read.key = ctx.console.waitKey();
+  // 3.
+  scr.setCursorVisible(false);
+  read.keyCode = keycode::kTyped;
+  // 4. F1..F4 and Alt-F4 by their key numbers, without echo.
+  int number = keys::keyNumber(read.key);
+  if ((number >= 5 && number <= 8) || number == 53) {
+    read.keyCode = number;
+    return read;
+  }
+  // 5. Anything else is typed text; a character is echoed as translated.
+  if (read.key.size() == 1 && code(read.key[0]) >= 32) scr.print(translateKeys(s, read.key));
+  return read;
+}
+
+int editField(ProgramContext& ctx, InputField& field) { return Editor(ctx, field).run(); }
+
+std::string translateKeys(const SharedState& state, std::string_view text) {
+  const std::string& from = state.screen.keyMapFrom;
+  const std::string& to = state.screen.keyMapTo;
+  std::string out(text);
+  for (char& c : out) {
+    size_t i = from.find(c);
+    if (i != std::string::npos && i < to.size()) c = to[i];
+  }
+  return out;
+}
+
+void applyFieldColours(ProgramContext& ctx, int item) {
+  const auto& attrs = ctx.state.fields.fieldAttr;
+  int fg = attrs.at(item, attr::kForeground);
+  int bg = attrs.at(item, attr::kBackground);
+  // 1. A monochrome display shows coloured fields as bright on black.
+  if (isMonochrome(ctx.state) && fg >= 2 && fg <= 7) {
+    fg = 8;
+    bg = 1;
+  }
+  // 2. Colours outside 1..8 fall back to fixed pairs.
+  if (fg <= 0) {
+    fg = 8;
+    bg = 1;
+  } else if (fg >= 9) {
+    fg = 2;
+    bg = 1;
+  }
+  // 3. Stored colours are one above the text-mode colour; bright adds 8.
+  if (attrs.at(item, attr::kIntensity) == 2)
+    fg += 7;
+  else
+    fg -= 1;
+  // 4.
+  bg -= 1;
+  ctx.screen().color(fg, bg);
+}
+
+std::string expandFieldFormat(const SharedState& state, int item, int formatLength) {
+  constexpr size_t kMaxMask = 80;
+  const std::string& format = state.fields.fieldFormat.at(item);
+  const size_t n = std::min(static_cast<size_t>(std::max(formatLength, 0)), format.size());
+  const bool wholeField =
+      format.size() >= 2 && state.screen.wholeFieldFormatChars.find(format[1]) != std::string::npos;
+  std::string mask;
+  for (size_t j = 0; j < n && j + 1 < format.size() && mask.size() < kMaxMask; j += 2) {
+    int count = wholeField ? state.fields.fieldAttr.at(item, attr::kLength) : code(format[j]) - 35;
+    if (count > 0)
+      mask.append(std::min(static_cast<size_t>(count), kMaxMask - mask.size()), format[j + 1]);
+  }
+  return mask;
+}
+
+}  // namespace lister
