@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "formats/byte_codec.h"
+#include "formats/relation_index.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "platform/record_file.h"
@@ -190,31 +190,31 @@ void RelationBuild::writeRelationIndex(const TupleList& list) {
                  RecordFile::Mode::ReadWrite);
 
   std::string header = ctr.get(1);
-  // No tuples count until the new ones are all written.
-  putInt16(header, 8, 0, "relation index header");
+  RelationHeader old = parseRelationHeader(header);
+  old.tupleCount = 0;  // no tuples count until the new ones are all written
+  writeRelationHeader(header, old);
   ctr.put(1, header);
   ctr.flush();
 
-  int record = m.relationCount;
-  std::string bytes;
-  for (int t = 0; t < list.count(); t += perRecord) {
-    bytes.assign(static_cast<size_t>(recordBytes), '\0');
-    for (int k = 0; k < perRecord && t + k < list.count(); ++k)
-      for (int f = 1; f <= fileCount_; ++f)
-        putInt16(bytes, 2 * (static_cast<size_t>(k) * fileCount_ + static_cast<size_t>(f - 1)),
-                 list.recordNumber(t + k, f), "tuple");
+  std::vector<int> numbers;
+  numbers.reserve(static_cast<size_t>(list.count()) * static_cast<size_t>(fileCount_));
+  for (int t = 0; t < list.count(); ++t)
+    for (int f = 1; f <= fileCount_; ++f) numbers.push_back(list.recordNumber(t, f));
+  int record = firstTupleRecord(m.relationCount) - 1;
+  for (const std::string& bytes :
+       packTupleRecords(numbers, fileCount_, perRecord, static_cast<size_t>(recordBytes)))
     ctr.put(++record, bytes);
-  }
   ctr.flush();
 
+  RelationHeader built;
+  built.fileCount = fileCount_;
+  built.tuplesPerGroup = tuplesPerGroup;
+  built.groupsPerRecord = groupsPerRecord;
+  built.lastRecord = record;
+  built.tupleCount = list.count();
+  built.relationCount = m.relationCount;
   header = ctr.get(1);
-  putInt16(header, 0, fileCount_, "relation index header");
-  putInt16(header, 2, tuplesPerGroup, "relation index header");
-  putInt16(header, 4, groupsPerRecord, "relation index header");
-  putInt16(header, 6, record, "relation index header");
-  putInt16(header, 8, list.count(), "relation index header");
-  putInt16(header, 10, m.relationCount, "relation index header");
-  header.replace(12, 28, 28, ' ');
+  writeRelationHeader(header, built);
   ctr.put(1, header);
   ctr.close();
 
