@@ -96,6 +96,13 @@ void ReportDevice::closeOutput() {
   device_.reset();
 }
 
+void ReportDevice::switchToScreen() {
+  channel_.reset();
+  device_.reset();
+  s_.report.outputCode = 1;
+  s_.report.printCopies = 0;
+}
+
 template <typename Op>
 void ReportDevice::sendToPrinter(Op op) {
   // A write that fails takes none of its bytes, so repeating it after the paper prompt leaves
@@ -107,8 +114,7 @@ void ReportDevice::sendToPrinter(Op op) {
       paperOut();
       continue;
     }
-    showMessage(printerNotAvailable(s_.report.printerId));
-    throw ReportEnded{0};
+    throw PrinterFailed{};
   }
 }
 

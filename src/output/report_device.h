@@ -25,6 +25,9 @@ struct ReportEnded {
   int keyCode = 0;  // the key that ended the report (0: not a key)
 };
 
+// The printer failed for a reason other than paper (the copy loop shows message 51 and ends).
+struct PrinterFailed {};
+
 // Key codes of the run (F1 = 5, F2 = 6, F3 = 7, End = 9, other keys 1).
 int reportKeyCode(std::string_view key);
 // "51-PRINTER n  IS NOT AVAILABLE".
@@ -54,11 +57,15 @@ class ReportDevice {
   // False when that printer cannot be opened (nothing is open then).
   bool openOutput();
   bool toPrinter() const { return channel_ != nullptr; }
+  Screen& screen() { return con_.screen(); }
   bool formOnScreen() const { return formScreen_; }
   // Line width of the printer channel: round(width) characters.
   void setPrinterWidth(double width);
+  int printerWidth() const { return channel_ ? channel_->width() : 0; }
   // Ends the printer job; errors at this point are not reported.
   void closeOutput();
+  // Gives up a failed printer: the rest of the report goes to the screen.
+  void switchToScreen();
 
   // --- writing -----------------------------------------------------------------------------
   // Text at the cursor (screen) or to the printer, with the paper-out recovery.

@@ -1,0 +1,346 @@
+#include "output/list_report.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "output/report_numbers.h"
+#include "platform/basic_num.h"
+
+namespace lister {
+
+namespace {
+
+// Appends a column and its blank; false (and the column taken off again) when the line is
+// then longer than the limit.
+bool appendColumn(std::string& line, std::string_view column, double limit,
+                  bool blankFirstColon = false) {
+  const size_t before = line.size();
+  line += column;
+  line += ' ';
+  if (blankFirstColon) {
+    const auto colon = line.find(':');
+    if (colon != std::string::npos) line[colon] = ' ';
+  }
+  if (static_cast<double>(line.size()) > limit) {
+    line.resize(before);
+    return false;
+  }
+  return true;
+}
+
+std::string fitted(std::string_view text, int width) {
+  std::string out(text.substr(0, static_cast<size_t>(std::max(width, 0))));
+  out.resize(static_cast<size_t>(std::max(width, 0)), ' ');
+  return out;
+}
+
+void put(std::string& line, int column, std::string_view text) {
+  const size_t at = static_cast<size_t>(std::max(column, 1) - 1);
+  if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
+  line.replace(at, text.size(), text);
+}
+
+}  // namespace
+
+ListReport::ListReport(SharedState& state, ReportDevice& device, ReportTotals& totals,
+                       BreakTracker& breaks, std::string today, ComputeTotal computeTotal)
+    : s_(state),
+      d_(device),
+      t_(totals),
+      b_(breaks),
+      today_(std::move(today)),
+      computeTotal_(std::move(computeTotal)),
+      printLength_(state.report.printLength) {}
+
+double ListReport::limit() const { return s_.screen.screenWidth * s_.report.printWidthFactor; }
+int ListReport::lineWidth() const { return static_cast<int>(std::lround(limit())); }
+
+bool ListReport::begin() {
+  if (!t_.hasTotals) {
+    if (s_.report.reportStyle == 1) s_.report.reportStyle = 2;
+    if (s_.report.reportStyle == 3) {
+      d_.showMessage("52-THIS LIST CANNOT BE DIPLAYED/PRINTED. (NOTHING TO SUMMARIZE)");
+      return false;
+    }
+  }
+  listHeading();
+  return true;
+}
+
+std::string ListReport::headingLine() const {
+  std::string line;
+  if (summary()) line.assign(static_cast<size_t>(grandTotalLabelLength_), ' ');
+  for (int f = 1; f <= s_.fields.fieldCount; ++f) {
+    if (s_.report.fieldSelected.at(f) != 1) continue;
+    if (summary() && t_.totalKind.at(f) == 0) continue;
+    const int width = printLength_.at(f);
+    const std::string& header = s_.report.columnHeader.at(f);
+    const std::string column = static_cast<int>(header.size()) < width
+                                   ? fitted(header, width)
+                                   : header.substr(0, static_cast<size_t>(std::max(width, 0)));
+    if (!appendColumn(line, column, limit(), true)) break;
+  }
+  return line;
+}
+
+void ListReport::listHeading() {
+  // 1. Summary layout.
+  if (summary()) {
+    for (int f = 1; f <= s_.fields.fieldCount; ++f) {
+      if (s_.report.fieldSelected.at(f) == 1 && t_.totalKind.at(f) != 0 &&
+          printLength_.at(f) == s_.fields.fieldAttr.at(f, attr::kLength) && printLength_.at(f) < 9)
+        printLength_.at(f) = 9;
+    }
+    int longest = 0;
+    for (int k = 1; k <= s_.report.breakCount; ++k)
+      longest = std::max(longest, s_.report.breakFields.at(k, 3));
+    grandTotalLabelLength_ = longest + 2;
+    if (grandTotalLabelLength_ < 7) grandTotalLabel_ = std::string(14, ' ');
+  }
+  // 2. The heading line.
+  const std::string heading = headingLine();
+  // 4. The title, kept by the specification in the header slot after the last field.
+  std::string title = s_.fields.fieldHeader.at(s_.capacity.maxFields + 1);
+  title = title.substr(0, title.find('_'));
+  std::string titleLine;
+  const int c = static_cast<int>(std::lround((limit() - static_cast<double>(title.size())) * 0.5));
+  if (title.size() > 1 && c > 0) titleLine = std::string(static_cast<size_t>(c), ' ') + title;
+
+  try {
+    if (d_.toPrinter()) {
+      d_.write(today_);
+      d_.newLine();
+      if (!titleLine.empty()) {
+        d_.write(titleLine);
+        d_.newLine();
+      }
+      printListLineOnly(heading);
+      printListLineOnly(std::string(static_cast<size_t>(lineWidth()), '='));
+      d_.newLine();
+      pageLines_ = 6;
+    } else {
+      Screen& sc = d_.screen();
+      sc.cls();
+      sc.locate(1, 1);
+      sc.print(today_);
+      sc.newline();
+      if (!titleLine.empty()) {
+        sc.print(titleLine);
+        if (static_cast<int>(titleLine.size()) != s_.screen.screenWidth) sc.newline();
+      }
+      sc.print(heading);
+      if (static_cast<int>(heading.size()) != s_.screen.screenWidth) sc.newline();
+      sc.newline();
+    }
+  } catch (const PrinterFailed&) {
+    // A printer that fails at the heading: the report goes on on the screen.
+    d_.switchToScreen();
+    listHeading();
+    return;
+  }
+  // 6. The capture keeps date, title and heading at rows 1 to 3.
+  d_.capture(1, 1, today_);
+  d_.capture(2, 1, titleLine);
+  d_.capture(3, 1, heading);
+  d_.captureRow = 5;
+}
+
+void ListReport::headingOnNewPage() { listHeading(); }
+
+void ListReport::printListLineOnly(std::string_view text) {
+  d_.write(text);
+  if (static_cast<int>(text.size()) < d_.printerWidth()) d_.newLine();
+}
+
+void ListReport::printListLine(std::string_view text) {
+  if (d_.toPrinter()) {
+    d_.write(text);
+    ++pageLines_;
+    if (static_cast<double>(text.size()) != limit()) d_.newLine();
+    if (static_cast<double>(text.size()) > limit()) ++pageLines_;
+    if (pageLines_ > s_.printer.linesPerPage) {
+      d_.formFeed();
+      headingOnNewPage();
+    }
+    return;
+  }
+  Screen& sc = d_.screen();
+  sc.print(text);
+  if (static_cast<int>(text.size()) != s_.screen.screenWidth) sc.newline();
+  d_.captureLine(text);
+  if (sc.row() >= s_.screen.lastRow - 2) {
+    d_.screenPageEnd();
+    headingOnNewPage();
+  }
+}
+
+std::string ListReport::detailLine() const {
+  std::string line;
+  for (int f = 1; f <= s_.fields.fieldCount; ++f) {
+    if (s_.report.fieldSelected.at(f) != 1) continue;
+    const int width = printLength_.at(f);
+    const std::string& text = s_.fields.fieldValue.at(f);
+    const std::string column =
+        isNumericColumn(s_, f) ? formatColumnNumber(s_, f, text, width, columnDecimals(s_, f))
+                               : fitted(text, width);
+    if (!appendColumn(line, column, limit())) break;
+  }
+  return line;
+}
+
+void ListReport::printRecord() {
+  if (s_.report.breakCount > 0) {
+    if (firstRecord_) {
+      b_.saveGroup(s_);
+    } else {
+      const int level = b_.detectBreak(s_);
+      if (level > 0) printTotalLines(level);
+    }
+  }
+  firstRecord_ = false;
+  accumulate(t_, s_);
+  if (!summary()) printListLine(detailLine());
+  ++recordsProcessed_;
+}
+
+std::string ListReport::totalText(int field, int level) {
+  if (t_.totalKind.at(field) == 2)
+    t_.totals.at(field, level) =
+        s_.report.reportKind == 0 && computeTotal_ ? computeTotal_(field, level) : 0.0;
+  const double value = totalValue(t_, s_, field, level);
+  const std::string printed = basicStr(value);
+  const int width = summary() ? printLength_.at(field)
+                              : std::min(static_cast<int>(printed.size()) + 5, 16);
+  return formatColumnNumber(s_, field, printed, width, columnDecimals(s_, field));
+}
+
+void ListReport::printTotalLines(int breakLevel) {
+  const int width = lineWidth();
+  const std::string blank(static_cast<size_t>(width), ' ');
+  const int grand = s_.report.breakCount + 1;
+  for (int level = 1; level <= breakLevel; ++level) {
+    if (!(level == 1 && summary())) printListLine(std::string(static_cast<size_t>(width), '-'));
+    if (s_.report.reportStyle == 2) break;
+
+    std::string work = blank;
+    int column;
+    if (level == grand) {
+      put(work, 1, grandTotalLabel_.substr(0, static_cast<size_t>(grandTotalLabelLength_ - 1)));
+      column = grandTotalLabelLength_ + 1;
+    } else {
+      const int field = s_.report.breakFields.at(level, 1);
+      const int start = std::max(s_.report.breakFields.at(level, 2), 1);
+      const int length = std::max(s_.report.breakFields.at(level, 3), 0);
+      const std::string& text = s_.fields.fieldValue.at(field);
+      const std::string key =
+          fitted(static_cast<size_t>(start) <= text.size()
+                     ? std::string_view(text).substr(static_cast<size_t>(start - 1))
+                     : std::string_view(),
+                 length);
+      if (summary()) {
+        put(work, 1, key);
+        column = grandTotalLabelLength_ + 1;
+      } else {
+        const std::string& caption = s_.fields.fieldCaption.at(field);
+        put(work, 1, "TOTAL=>" + caption + key);
+        column = static_cast<int>(caption.size()) + length + 9;
+      }
+    }
+    for (int f = 1; f <= s_.fields.fieldCount; ++f) {
+      if (t_.totalKind.at(f) == 0 || s_.report.fieldSelected.at(f) == 0) continue;
+      const std::string value = totalText(f, level);
+      if (summary()) {
+        if (column + static_cast<int>(value.size()) - 1 > limit()) break;
+        put(work, column, value);
+        column += static_cast<int>(value.size()) + 1;
+        continue;
+      }
+      const bool averaged = isAveraged(s_.fields.fieldAttr.at(f, attr::kUsageCode));
+      const std::string piece =
+          s_.report.columnHeader.at(f) + (averaged ? "(AVE)" : "") + "=" + value;
+      const int taken = static_cast<int>(piece.size()) + 2;
+      if (column + taken > limit()) {
+        printListLine(work);
+        work = blank;
+        column = 9;
+      }
+      put(work, column, piece);
+      column += taken;
+    }
+    work.resize(std::max(work.size(), blank.size()), ' ');
+    printListLine(work.substr(0, work.find_last_not_of(' ') + 1));
+  }
+
+  if (breakLevel < grand) b_.resumeAfterBreak(s_);
+  clearLevels(t_, breakLevel);
+
+  // Spacing after the totals.
+  if (summary()) {
+    if (breakLevel > 1) {
+      const std::string equals(static_cast<size_t>(s_.screen.screenWidth), '=');
+      if (d_.toPrinter()) {
+        d_.write(equals);
+        d_.newLine();
+        pageLines_ += 2;
+      } else {
+        d_.screen().print(equals);
+        d_.screen().newline();
+        d_.captureLine(equals);
+        ++d_.captureRow;
+      }
+    }
+  } else if (d_.toPrinter()) {
+    pageLines_ += 2;
+  } else {
+    Screen& sc = d_.screen();
+    sc.newline();
+    sc.newline();
+    d_.captureRow += 2;
+  }
+  if (!d_.toPrinter()) {
+    if (d_.screen().row() >= s_.screen.lastRow - 2) {
+      d_.screenPageEnd();
+      headingOnNewPage();
+    }
+    return;
+  }
+  if (pageLines_ > s_.printer.linesPerPage) {
+    d_.formFeed();
+    headingOnNewPage();
+    return;
+  }
+  if (!summary()) {
+    d_.newLine();
+    d_.newLine();
+  }
+  for (int k = 1; k <= std::min(breakLevel, s_.report.breakCount); ++k) {
+    if (s_.report.breakFields.at(k, 4) == 1) {
+      d_.formFeed();
+      headingOnNewPage();
+      break;
+    }
+  }
+}
+
+void ListReport::end() {
+  if (s_.report.reportStyle != 2) printTotalLines(s_.report.breakCount + 1);
+  const std::string processed = basicPrint(recordsProcessed_) + " RECORDS PROCESSED";
+  if (d_.toPrinter()) {
+    d_.newLine();
+    d_.write(processed);
+    d_.newLine();
+    d_.formFeed();
+    return;
+  }
+  Screen& sc = d_.screen();
+  sc.locate(s_.screen.messageRow + 2, s_.screen.leftColumn);
+  sc.print(processed);
+  if (d_.capturing()) {
+    d_.screenPageEnd();
+  } else {
+    sc.print(", PRESS ANY KEY TO PROCEED");
+    d_.readKey();
+  }
+}
+
+}  // namespace lister

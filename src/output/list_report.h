@@ -1,0 +1,67 @@
+// List reports: one line per record with the selected fields as columns, a heading on every
+// page, subtotal lines at the control breaks and the grand total at the end.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "foundation/shared_state.h"
+#include "foundation/table.h"
+#include "output/report_device.h"
+#include "output/report_totals.h"
+
+namespace lister {
+
+// Recomputes the total of a COMPUTE field at a level from the other totals.
+using ComputeTotal = std::function<double(int field, int level)>;
+
+class ListReport {
+ public:
+  ListReport(SharedState& state, ReportDevice& device, ReportTotals& totals,
+             BreakTracker& breaks, std::string today, ComputeTotal computeTotal);
+
+  // printListReport steps 1 and 2: false when a summary has nothing to total (message 52
+  // has been shown).
+  bool begin();
+  // printListRecord: breaks, totals and the detail line of the current record.
+  void printRecord();
+  // The final totals and the records-processed line.
+  void end();
+
+  void listHeading();
+  void printTotalLines(int breakLevel);
+  void printListLine(std::string_view text);
+
+  int recordsProcessed() const { return recordsProcessed_; }
+  // The detail line of the current record (without printing it).
+  std::string detailLine() const;
+  // The heading line of the columns.
+  std::string headingLine() const;
+  int printLength(int field) const { return printLength_.at(field); }
+
+ private:
+  double limit() const;
+  int lineWidth() const;
+  bool summary() const { return s_.report.reportStyle == 3; }
+  void headingOnNewPage();
+  std::string totalText(int field, int level);
+  void printListLineOnly(std::string_view text);
+
+  SharedState& s_;
+  ReportDevice& d_;
+  ReportTotals& t_;
+  BreakTracker& b_;
+  std::string today_;
+  ComputeTotal computeTotal_;
+  // Column widths of this report; a summary widens short totalled columns to 9 here and never
+  // in the state block, whose print lengths go back to the specification.
+  Table1<int> printLength_;
+  std::string grandTotalLabel_ = "GRAND TOTAL:  ";
+  int grandTotalLabelLength_ = 14;
+  int pageLines_ = 0;
+  int recordsProcessed_ = 0;
+  bool firstRecord_ = true;
+};
+
+}  // namespace lister
