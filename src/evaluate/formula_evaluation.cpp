@@ -1,0 +1,248 @@
+#include "evaluate/formula_evaluation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "evaluate/number_format.h"
+#include "platform/basic_num.h"
+
+namespace lister {
+
+namespace {
+
+const std::string kBlankDate(10, ' ');
+
+// A formula's number in formulaLink: 1000 + f in slot (3, 1) of its item.
+constexpr int kFormulaLinkBase = 1000;
+
+}  // namespace
+
+FormulaEvaluator::FormulaEvaluator(SharedState& state, EvaluationReporter& reporter,
+                                   const Date& today, bool showDateErrors)
+    : state_(state),
+      reporter_(reporter),
+      today_(fmt::format("{:02}-{:02}-{:04}", today.month, today.day, today.year)),
+      showDateErrors_(showDateErrors) {
+  const size_t groups = static_cast<size_t>(std::max(1, state_.capacity.maxFormulaGroups));
+  groupValue_.assign(groups, 0.0);
+  groupIsDate_.assign(groups, 0);
+  groupDate_.assign(groups, kBlankDate);
+}
+
+int FormulaEvaluator::formulaOf(int c) const {
+  const Table3<std::int32_t>& link = state_.formula.formulaLink;
+  if (c < 1 || c > link.size3() || link.size1() < 3 || link.size2() < 1) return 0;
+  const int f = link.at(3, 1, c) - kFormulaLinkBase;
+  return f >= 1 && f <= state_.formula.formulaConstants.size() ? f : 0;
+}
+
+void FormulaEvaluator::evaluateFormula(int c) {
+  evaluate(formulaOf(c), nullptr, 0);
+  // 4. The result must be of the field's kind.
+  const Table2<std::int32_t>& attrs = state_.fields.fieldAttr;
+  const int usage = c >= 1 && c <= attrs.rows() ? attrs.at(c, attr::kUsageCode) : 0;
+  bool mismatch = false;
+  if (usage == kUsageComputeDate && !groupIsDate_[0]) {
+    groupDate_[0] = kNoDate;
+    mismatch = true;
+  } else if (usage != kUsageComputeDate && groupIsDate_[0]) {
+    groupValue_[0] = 0;
+    mismatch = true;
+  }
+  if (mismatch && state_.handover.statusCode == 0) dateErrorState_ = 1;
+}
+
+void FormulaEvaluator::evaluateFormulaTotals(int c, Table2<double>& totals, int totalLevel) {
+  evaluate(formulaOf(c), &totals, totalLevel);
+  // 5.
+  if (c >= 1 && c <= totals.rows() && totalLevel >= 1 && totalLevel <= totals.cols())
+    totals.at(c, totalLevel) = std::isfinite(groupValue_[0]) ? groupValue_[0] : 0.0;
+}
+
+void FormulaEvaluator::evaluate(int f, Table2<double>* totals, int totalLevel) {
+  const SharedState::Formula& formula = state_.formula;
+  const int groups = std::min({static_cast<int>(groupValue_.size()),
+                               formula.formulaTokenCount.rows(), formula.formulaTokens.size2()});
+  // 1.
+  std::fill(groupIsDate_.begin(), groupIsDate_.end(), 0);
+  std::fill(groupDate_.begin(), groupDate_.end(), kBlankDate);
+  // 2. Without a formula the result is 0, never a value left from another field.
+  int highest = 0;
+  if (f >= 1 && f <= formula.formulaTokenCount.cols() && f <= formula.formulaTokens.size1())
+    for (int g = groups; g >= 1 && highest == 0; --g)
+      if (formula.formulaTokenCount.at(g, f) != 0) highest = g;
+  std::fill(groupValue_.begin(), groupValue_.end(), 0.0);
+  if (highest == 0) return;
+
+  // 3. Groups from the highest down; tokens in order, element after operator.
+  const bool recordMode = totals == nullptr;
+  for (int j = highest; j >= 1; --j) {
+    const int count = std::min(formula.formulaTokenCount.at(j, f), formula.formulaTokens.size3());
+    for (int k = 1; k <= count; k += 2) {
+      const int op = k == 1 ? kAdd : formula.formulaTokens.at(f, j, k - 1);
+      Element e = element(f, formula.formulaTokens.at(f, j, k), totals, totalLevel);
+      apply(j, op, e, recordMode);
+    }
+  }
+}
+
+FormulaEvaluator::Element FormulaEvaluator::element(int f, int e, const Table2<double>* totals,
+                                                    int totalLevel) {
+  Element out;
+  const bool recordMode = totals == nullptr;
+  if (e < 0) {
+    const size_t h = static_cast<size_t>(-e);
+    if (h > groupValue_.size()) return out;
+    if (recordMode && groupIsDate_[h - 1]) {
+      out.isDate = true;
+      out.date = std::move(groupDate_[h - 1]);
+      groupDate_[h - 1] = kBlankDate;
+    } else {
+      out.number = groupValue_[h - 1];
+    }
+    return out;
+  }
+  const Table3<std::int32_t>& operands = state_.formula.formulaOperands;
+  if (e == 0 || e > operands.size2() || operands.size3() < 2) return out;
+  const int first = operands.at(f, e, 1), length = operands.at(f, e, 2);
+  if (length > 0) {
+    const std::string& constants = state_.formula.formulaConstants.at(f);
+    const size_t start = static_cast<size_t>(std::max(first, 1) - 1);
+    const std::string_view text = std::string_view(constants).substr(
+        std::min(start, constants.size()), static_cast<size_t>(length));
+    if (recordMode && !text.empty() && text[0] == '\'') {
+      out.isDate = true;
+      out.date = normaliseDate(readDateConstant(constants, first), today_);
+    } else {
+      out.number = basicVal(text);  // a date constant reads as 0 in totals mode
+    }
+    return out;
+  }
+  const int n = first;
+  if (!recordMode) {
+    if (n >= 1 && n <= totals->rows() && totalLevel >= 1 && totalLevel <= totals->cols())
+      out.number = totals->at(n, totalLevel);
+    return out;
+  }
+  const Table1<std::string>& values = state_.fields.fieldValue;
+  if (n < 1 || n > values.size()) return out;
+  const Table2<std::int32_t>& attrs = state_.fields.fieldAttr;
+  if (n <= attrs.rows() && attrs.at(n, attr::kUsageCode) > 10) {
+    out.isDate = true;
+    out.date = normaliseDate(values.at(n), today_);
+  } else {
+    out.number = basicVal(values.at(n));
+  }
+  return out;
+}
+
+void FormulaEvaluator::apply(int j, int op, Element& e, bool recordMode) {
+  const size_t g = static_cast<size_t>(j - 1);
+  if (!recordMode || (!groupIsDate_[g] && !e.isDate)) {
+    applyNumber(j, op, e.number);
+    return;
+  }
+  if (groupIsDate_[g] && !e.isDate) {  // date and number
+    if (op != kAdd && op != kSubtract) return dateError(j, {kDateNumberOperation, {}});
+    DateResult moved = shiftDate(groupDate_[g], op, e.number);
+    if (moved.error) return dateError(j, moved.error);
+    groupDate_[g] = std::move(moved.date);
+    groupValue_[g] = 0;
+    return;
+  }
+  if (!groupIsDate_[g]) {  // number and date: the element's date moved by the running days
+    if (op != kAdd && op != kSubtract) return dateError(j, {kDateNumberOperation, {}});
+    DateResult moved = shiftDate(e.date, op, groupValue_[g]);
+    if (moved.error) return dateError(j, moved.error);
+    groupIsDate_[g] = 1;
+    groupDate_[g] = std::move(moved.date);
+    groupValue_[g] = 0;
+    return;
+  }
+  switch (op) {  // two dates
+    case kSubtract: {
+      const DayDifference d = dateDifference(groupDate_[g], e.date, kSubtract);
+      if (d.error) return dateError(j, d.error);
+      groupIsDate_[g] = 0;
+      groupDate_[g] = kBlankDate;
+      groupValue_[g] = static_cast<double>(d.days);
+      return;
+    }
+    case kLarger:
+      groupDate_[g] = laterDate(groupDate_[g], e.date);
+      return;
+    case kSmaller:
+      groupDate_[g] = earlierDate(groupDate_[g], e.date);
+      return;
+    default:
+      return dateError(j, {kTwoDateOperation, {}});
+  }
+}
+
+void FormulaEvaluator::applyNumber(int j, int op, double x) {
+  double& value = groupValue_[static_cast<size_t>(j - 1)];
+  switch (op) {
+    case kAdd: value += x; break;
+    case kSubtract: value -= x; break;
+    case kMultiply: value *= x; break;
+    case kDivide:
+      value = std::fabs(x) < state_.capacity.numericTolerance ? 0.0 : value / x;
+      break;
+    case kPower: value = std::pow(value, x); break;
+    case kLarger: if (value < x) value = x; break;
+    case kSmaller: if (value > x) value = x; break;
+    default: break;
+  }
+}
+
+// A failed date operation leaves its group without a value, so that a COMPUTE-DATE field
+// shows "**/**/****" instead of a date that was never computed; the formula goes on.
+void FormulaEvaluator::dateError(int j, const DateError& error) {
+  const size_t g = static_cast<size_t>(j - 1);
+  groupIsDate_[g] = 0;
+  groupDate_[g] = kBlankDate;
+  groupValue_[g] = 0;
+  reportDateError(error);
+}
+
+void FormulaEvaluator::reportDateError(const DateError& error) {
+  // 1.
+  if (state_.handover.statusCode == 0) {
+    dateErrorState_ = 1;
+    return;
+  }
+  // 3. Selection and sort never show date errors.
+  if (!showDateErrors_) return;
+  // 2. Only the first error of a report copy is shown.
+  if (dateErrorState_ < 2) return;
+  dateErrorState_ = 1;
+  if (reporter_.askInterruptAfterDateError(dateErrorMessage(error))) interruptRequested_ = true;
+}
+
+std::string FormulaEvaluator::computedFieldText(int c, bool withSignPosition) const {
+  const Table2<std::int32_t>& attrs = state_.fields.fieldAttr;
+  if (c < 1 || c > attrs.rows()) return {};
+  const size_t length = static_cast<size_t>(std::max(0, attrs.at(c, attr::kLength)));
+  std::string text;
+  if (attrs.at(c, attr::kUsageCode) == kUsageComputeDate) {
+    text = groupDate_[0];
+    if (length == 8 && text.size() == 10) text = text.substr(0, 6) + text.substr(8);
+  } else {
+    double value = groupValue_[0];
+    if (!std::isfinite(value)) return std::string(length, '*');
+    const std::string& format = state_.fields.fieldFormat.at(c);
+    if (format.size() >= 2 && format[1] == 'I') value = std::floor(value);
+    text = withSignPosition ? basicStr(value) : plainNumberText(value);
+    if (text.size() > length) {
+      const size_t point = text.find('.');
+      if (point == std::string::npos || point + 1 > length + 1)
+        return std::string(length, '*');
+    }
+  }
+  text.resize(length, ' ');
+  return text;
+}
+
+}  // namespace lister

@@ -1,0 +1,301 @@
+#include "evaluate/query_evaluation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/basic_num.h"
+
+namespace lister {
+
+namespace {
+
+// The walk's steps; each case of evaluateQuery is the step of the same name.
+enum class Step { kEnter, kContinue, kToken, kSkip, kFinished };
+
+bool isDateSeparator(char c) { return c == '/' || c == '-'; }
+
+// Characters from..from+count-1 (1-based) of text, as far as the text reaches.
+std::string_view mid(std::string_view text, int from, int count) {
+  if (from < 1 || count <= 0 || static_cast<size_t>(from) > text.size()) return {};
+  return text.substr(static_cast<size_t>(from - 1), static_cast<size_t>(count));
+}
+
+}  // namespace
+
+QueryEvaluator::QueryEvaluator(SharedState& state, EvaluationReporter& reporter,
+                               const Date& today)
+    : state_(state), reporter_(reporter) {
+  for (size_t c = 0; c < keyMap_.size(); ++c) keyMap_[c] = static_cast<unsigned char>(c);
+  const std::string& from = state_.screen.keyMapFrom;
+  const std::string& to = state_.screen.keyMapTo;
+  // The first occurrence in keyMapFrom decides, so fill from the back.
+  for (size_t i = std::min(from.size(), to.size()); i-- > 0;)
+    keyMap_[static_cast<unsigned char>(from[i])] = static_cast<unsigned char>(to[i]);
+  todayYmd4_ = fmt::format("{:04}{:02}{:02}", today.year % 10000, today.month, today.day);
+  todayYmd2_ = todayYmd4_.substr(2);
+}
+
+void QueryEvaluator::translate(std::string& text) const {
+  for (char& ch : text) ch = static_cast<char>(keyMap_[static_cast<unsigned char>(ch)]);
+}
+
+void QueryEvaluator::operandText(int kind, int index, int length, bool translated,
+                                 std::string& out) const {
+  if (kind == kOperandLiteral) {
+    out.assign(mid(state_.query.queryLiterals, index, length));
+  } else {
+    const Table1<std::string>& values = state_.fields.fieldValue;
+    // A field outside the table holds no text, like an empty one.
+    if (index >= 1 && index <= values.size())
+      out.assign(mid(values.at(index), 1, length));
+    else
+      out.clear();
+  }
+  if (translated) translate(out);
+}
+
+bool QueryEvaluator::malformed(int set) {
+  evaluationError_ = 1;
+  // A record judged on damaged tables never qualifies; one message per run is enough.
+  queryResult_ = 0;
+  if (!bugReported_) {
+    bugReported_ = true;
+    reporter_.showError("47-QUERY BUG " + basicPrint(set));
+  }
+  return false;
+}
+
+bool QueryEvaluator::evaluateQuery() {
+  Table2<std::int32_t>& setState = state_.query.setState;
+  const Table2<std::int32_t>& setProgram = state_.query.setProgram;
+  const int sets = std::min({state_.capacity.setCapacity, setState.cols(), setProgram.cols()});
+  if (sets < 1 || setState.rows() < 3) return malformed(1);
+  auto slot = [&](int j, int s) -> std::int32_t& { return setState.at(j, s); };
+  auto token = [&](int p, int s) {
+    return p >= 1 && p <= setProgram.rows() ? setProgram.at(p, s) : 0;
+  };
+
+  // 1. Clear the work slots of every set; start with the whole query.
+  for (int s = 1; s <= sets; ++s) {
+    slot(1, s) = 0;
+    slot(3, s) = 0;
+  }
+  int g = 1;
+  int n = 0, p = 0;
+  Step step = Step::kEnter;
+  for (;;) {
+    switch (step) {
+      case Step::kEnter:  // 2.
+        slot(1, g) = 1;
+        slot(3, g) = 0;
+        step = Step::kContinue;
+        break;
+
+      case Step::kContinue:  // 3.
+        n = slot(2, g);
+        p = slot(1, g);
+        if (n < p || p > setProgram.rows()) return malformed(g);
+        step = Step::kToken;
+        break;
+
+      case Step::kToken: {  // 4.
+        const int t = token(p, g);
+        if (t > 0) {
+          const int r = testCondition(t);
+          if (p == n) {
+            slot(3, g) = r;
+            step = Step::kFinished;
+            break;
+          }
+          p += 1;
+          const int connector = token(p, g);
+          if (r == 0 && connector == kTokenAnd) {
+            step = Step::kSkip;
+          } else if ((r == 1 && connector == kTokenAnd) || (r == 0 && connector == kTokenOr)) {
+            p += 1;
+            if (n < p) return malformed(g);
+          } else if (r == 1 && connector == kTokenOr) {
+            slot(3, g) = 1;
+            step = Step::kFinished;
+          } else {
+            return malformed(g);
+          }
+        } else {
+          // A nested set always has a higher number than its parent; anything else would
+          // loop for ever.
+          const int nested = -t;
+          if (nested <= g || nested > sets) return malformed(g);
+          slot(1, g) = p;
+          slot(3, g) = t;
+          g = nested;
+          step = Step::kEnter;
+        }
+        break;
+      }
+
+      case Step::kSkip:  // 5.
+        n = slot(2, g);
+        slot(3, g) = 0;
+        p += 2;
+        if (n < p) {
+          step = Step::kFinished;
+        } else if (token(p, g) == kTokenOr) {
+          p += 1;
+          if (n < p) return malformed(g);
+          step = Step::kToken;
+        }
+        break;
+
+      case Step::kFinished: {  // 6.
+        if (g == 1) {
+          queryResult_ = slot(3, 1);
+          return queryResult_ != 0;
+        }
+        // 7. Back to the parent, found by the -g it keeps in slot 3.
+        int j = g - 1;
+        while (j >= 1 && slot(3, j) != -g) --j;
+        if (j < 1) return malformed(g);
+        slot(3, j) = slot(3, g);
+        g = j;
+        if (slot(2, g) == slot(1, g)) break;  // the nested set was the last token: step 6
+        slot(1, g) += 1;
+        p = slot(1, g);
+        const int r = slot(3, g);
+        const int connector = token(p, g);
+        if (r == 1 && connector == kTokenAnd) {
+          slot(1, g) += 1;
+          slot(3, g) = 0;
+          step = Step::kContinue;
+        } else if (r == 0 && connector == kTokenAnd) {
+          step = Step::kSkip;
+        } else if (r == 1 && connector == kTokenOr) {
+          // step 6 again: the set is true
+        } else if (connector != kTokenOr) {
+          return malformed(g);
+        } else {
+          slot(1, g) += 1;
+          slot(3, g) = 0;
+          step = Step::kContinue;
+        }
+        break;
+      }
+    }
+  }
+}
+
+int QueryEvaluator::testCondition(int c) {
+  const Table2<std::int32_t>& cond = state_.query.queryCondition;
+  if (c > cond.cols() || cond.rows() < 7) return 0;
+  const int leftKind = cond.at(1, c), leftIndex = cond.at(2, c), leftLength = cond.at(3, c);
+  const int op = cond.at(4, c);
+  const int rightKind = cond.at(5, c), rightIndex = cond.at(6, c), rightLength = cond.at(7, c);
+  const bool rightField = rightKind == kOperandText || rightKind == kOperandNumber;
+
+  bool numeric = false;
+  int literalSide = 0;
+  if (leftKind == kOperandText && (rightField || rightKind == kOperandLiteral)) {
+    operandText(leftKind, leftIndex, leftLength, true, a_);
+    operandText(rightKind, rightIndex, rightLength, rightField, b_);
+    if (rightKind == kOperandLiteral) literalSide = 2;
+  } else if (leftKind == kOperandNumber && (rightField || rightKind == kOperandLiteral)) {
+    operandText(leftKind, leftIndex, leftLength, false, a_);
+    operandText(rightKind, rightIndex, rightLength, false, b_);
+    numeric = true;
+  } else if (leftKind == kOperandLiteral && rightKind == kOperandText) {
+    operandText(leftKind, leftIndex, leftLength, true, a_);
+    operandText(rightKind, rightIndex, rightLength, true, b_);
+    literalSide = 1;
+  } else if (leftKind == kOperandLiteral && rightKind == kOperandNumber) {
+    operandText(leftKind, leftIndex, leftLength, true, a_);
+    operandText(rightKind, rightIndex, rightLength, true, b_);
+    numeric = true;
+  } else {
+    return 0;  // a kind pair no compiled query holds
+  }
+
+  if (numeric) {
+    const double x = basicVal(a_), y = basicVal(b_);
+    const double epsilon = state_.capacity.numericTolerance;
+    switch (op) {
+      case 1: return std::fabs(x - y) < epsilon ? 1 : 0;
+      case 2: return x < y ? 1 : 0;
+      case 3: return x <= y ? 1 : 0;
+      case 4: return x > y ? 1 : 0;
+      case 5: return x >= y ? 1 : 0;
+      case 6: return std::fabs(x - y) >= epsilon ? 1 : 0;
+      default: return 0;
+    }
+  }
+  return compareTexts(c, op, literalSide) ? 1 : 0;
+}
+
+bool QueryEvaluator::compareTexts(int c, int op, int literalSide) {
+  const Table1<std::int32_t>& scanFlags = state_.query.scanFlag;
+  const bool scan = c <= scanFlags.size() && scanFlags.at(c) == 1;
+  // 1.
+  compareLength_ = std::min(a_.size(), b_.size());
+  // 2. A "*" of the literal matches any one character in its place.
+  if (literalSide == 1) {
+    for (size_t i = 0; i < compareLength_; ++i)
+      if (a_[i] == '*') a_[i] = b_[i];
+  } else if (literalSide == 2) {
+    for (size_t i = 0; i < compareLength_; ++i)
+      if (b_[i] == '*') b_[i] = a_[i];
+  }
+  // 3.
+  if (!scan && (compareLength_ == 8 || compareLength_ == 10)) applyDateRule();
+  // 4.
+  const std::string_view whole(a_);
+  const std::string_view left = whole.substr(0, compareLength_);
+  const std::string_view right = std::string_view(b_).substr(0, compareLength_);
+  const int order = left.compare(right);
+  switch (op) {
+    case 1: return scan ? whole.find(right) != std::string_view::npos : order == 0;
+    case 2: return order < 0;
+    case 3: return order <= 0;
+    case 4: return order > 0;
+    case 5: return order >= 0;
+    case 6: return scan ? whole.find(right) == std::string_view::npos : order != 0;
+    default: return false;
+  }
+}
+
+void QueryEvaluator::applyDateRule() {
+  std::string* operands[2] = {&a_, &b_};
+  size_t yearLength[2] = {0, 0};
+  // 1. Separators "/" or "-" at positions 3 and 6, the same in both places of an operand.
+  for (const std::string* o : operands) {
+    if (o->size() < 6 || !isDateSeparator((*o)[2]) || (*o)[5] != (*o)[2]) return;
+  }
+  // 2. A month, or the placeholder "MM"; the year length follows from the operand's length.
+  for (int i = 0; i < 2; ++i) {
+    const std::string_view month = std::string_view(*operands[i]).substr(0, 2);
+    if (!((month >= "01" && month <= "12") || month == "MM")) return;
+    yearLength[i] = operands[i]->size() == 10 ? 4 : 2;
+  }
+  // 3. A day, or the placeholder "DD".
+  for (const std::string* o : operands) {
+    const std::string_view day = std::string_view(*o).substr(3, 2);
+    if (!((day >= "01" && day <= "31") || day == "DD")) return;
+  }
+  // 4.
+  if (yearLength[0] != yearLength[1]) return;
+  // 5. Year, month, day - right operand first; the placeholder date becomes today.
+  const size_t length = yearLength[0];
+  for (int i = 1; i >= 0; --i) {
+    std::string& o = *operands[i];
+    const std::string_view text(o);
+    std::string ymd(text.substr(6, length));
+    ymd += text.substr(0, 2);
+    ymd += text.substr(3, 2);
+    if (ymd.size() >= 6 && std::string_view(ymd).substr(ymd.size() - 6) == "YYMMDD")
+      ymd = length == 4 ? todayYmd4_ : todayYmd2_;
+    o = std::move(ymd);
+  }
+  // 6.
+  compareLength_ = length + 4;
+}
+
+}  // namespace lister

@@ -1,0 +1,64 @@
+// Whether the current record satisfies the compiled query.  LISTASK compiles the query line into
+// conditions, a literal pool and one token list per parenthesised set; this evaluator walks
+// those lists for the field texts of the current record (fieldValue).  AND binds tighter than
+// OR, parentheses group, and the walk stops as soon as the outcome is known: skipped conditions
+// are never tested.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "evaluate/evaluation_reporter.h"
+#include "foundation/shared_state.h"
+#include "platform/clock.h"
+
+namespace lister {
+
+// Token values of setProgram besides conditions (> 0) and nested sets (-set).
+inline constexpr int kTokenAnd = 11;
+inline constexpr int kTokenOr = 12;
+
+// Operand kinds of queryCondition values 1 and 5.
+inline constexpr int kOperandText = 1;
+inline constexpr int kOperandNumber = 2;
+inline constexpr int kOperandLiteral = 4;
+
+class QueryEvaluator {
+ public:
+  // One evaluator serves one run (a selection, an extract or a report copy): it takes today's
+  // date for the placeholder date once, and a malformed query is announced only once per run.
+  QueryEvaluator(SharedState& state, EvaluationReporter& reporter, const Date& today);
+
+  // Evaluates the query for the current record; returns queryResult() != 0.  Uses the work
+  // slots 1 and 3 of setState and re-initialises them every time.  Tables found malformed give
+  // evaluationError() = 1 and a record that does not qualify.
+  bool evaluateQuery();
+
+  int queryResult() const { return queryResult_; }
+  int evaluationError() const { return evaluationError_; }
+
+ private:
+  int testCondition(int c);
+  bool compareTexts(int c, int op, int literalSide);
+  void applyDateRule();
+  bool malformed(int set);
+
+  // Operand text of kind 1 or 2 (field) or 4 (literal) into out, translated when asked.
+  void operandText(int kind, int index, int length, bool translate, std::string& out) const;
+  void translate(std::string& text) const;
+
+  SharedState& state_;
+  EvaluationReporter& reporter_;
+  std::array<unsigned char, 256> keyMap_{};
+  std::string todayYmd2_, todayYmd4_;  // today as YYMMDD and YYYYMMDD
+  int queryResult_ = 0;
+  int evaluationError_ = 0;
+  bool bugReported_ = false;
+  // Operands of the condition being tested; kept so that their buffers are reused record by
+  // record.
+  std::string a_, b_;
+  size_t compareLength_ = 0;
+};
+
+}  // namespace lister

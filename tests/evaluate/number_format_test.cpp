@@ -1,0 +1,144 @@
+#include "evaluate/number_format.h"
+
+#include <gtest/gtest.h>
+
+namespace lister {
+namespace {
+
+// Q: number with decimals, I: whole number, $ and L: printed with the letter in front.
+constexpr const char* kFormatChars = "QI$L";
+
+struct FormatCase {
+  const char* text;
+  int width;
+  int decimals;
+  const char* expected;
+  bool overflow;
+};
+
+TEST(FormatNumber, PlacesValuesCutsDecimalsAndReportsOverflow) {
+  const FormatCase cases[] = {
+      {"1234.567", 10, 2, "   1234.56", false},  // cut, not rounded
+      {"4.35", 6, 2, "  4.35", false},           // no binary artefact 4.34
+      {"0.29", 5, 2, " 0.29", false},
+      {"  12.50", 8, 1, "    12.5", false},
+      {"-1234.5", 10, 2, "  -1234.50", false},
+      {"0", 5, 2, " 0.00", false},
+      {".05", 5, 3, "0.050", false},
+      {"123456", 7, 2, " 123456", false},  // the whole part alone when decimals do not fit
+      {"123456.789", 6, 2, "123456", false},
+      {"7.9", 3, 0, "  7", false},
+      {"-2.5", 3, 0, " -3", false},  // the whole part rounds down
+      {"2.9999999999999996", 3, 0, "  3", false},
+      {"12345", 5, 0, "12345", false},  // the sign blank gives way
+      {"-12345", 5, 0, "-12345", true},
+      {"12345678", 7, 0, " 12345678", true},
+      {"1234567", 5, 2, " 1234567.00", true},
+      {"1234567890123456", 17, 0, " 1234567890123456", false},  // 16 digits stay exact
+      {"*****", 3, 2, "*****", false},
+  };
+  for (const FormatCase& c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(formatNumber(text, c.width, c.decimals), c.overflow)
+        << c.text << " width " << c.width << " decimals " << c.decimals;
+    EXPECT_EQ(text, c.expected) << c.text << " width " << c.width << " decimals " << c.decimals;
+  }
+}
+
+struct ExponentCase {
+  const char* text;
+  int width;
+  const char* expected;
+};
+
+TEST(ExponentForm, CutsDigitsAndFallsBackToAsterisks) {
+  const ExponentCase cases[] = {
+      {" 12345678", 7, ".123E+8"},
+      {" 12345678", 4, "E+8"},
+      {" 12345678", 2, "**"},
+      {"-1234567", 7, "-.12E+7"},
+      {" 1.5D+12", 8, ".150E+13"},
+      {" 999999999", 8, ".9999E+9"},
+      {" 1000000000", 8, ".100E+10"},
+      {"-.0123", 6, "-.1E-1"},
+      {" 1D+38", 8, "********"},
+      {" 1D+300", 5, "*****"},
+      {"**", 5, "**"},
+  };
+  for (const ExponentCase& c : cases) {
+    std::string text = c.text;
+    exponentForm(text, c.width);
+    EXPECT_EQ(text, c.expected) << c.text << " width " << c.width;
+  }
+}
+
+TEST(FormatNumber, OverflowThenExponentFormGivesTheFieldWidth) {
+  std::string text = "-1234567";
+  ASSERT_TRUE(formatNumber(text, 7, 0));
+  exponentForm(text, 7);
+  EXPECT_EQ(text, "-.12E+7");
+  text = "98765432.1";
+  ASSERT_TRUE(formatNumber(text, 6, 2));
+  exponentForm(text, 6);
+  EXPECT_EQ(text, ".98E+8");
+}
+
+struct GroupCase {
+  const char* text;
+  const char* format;
+  const char* expected;
+};
+
+TEST(GroupThousands, UsesLeadingBlanksOnlyWhenAllSeparatorsFit) {
+  const GroupCase cases[] = {
+      {"   1234.56", "%Q", "  1,234.56"},
+      {"   1234567.89", "%Q", " 1,234,567.89"},
+      {"  -1234.50", "%$", "$-1,234.50"},
+      {"  1234567.89", "%L", " L1234567.89"},  // letter placed, no room for both separators
+      {"1234.56", "%Q", "1234.56"},
+      {" 1234.56", "%Q", "1,234.56"},
+      {"   123.45", "%$", "  $123.45"},
+      {"  1234567", "#I", "1,234,567"},
+      {"  12345", "#I", " 12,345"},
+      {"   .123E+8", "%Q", "   .123E+8"},
+      {"****", "%$", "****"},
+      {"        ", "%Q", "        "},
+  };
+  for (const GroupCase& c : cases) {
+    std::string text = c.text;
+    groupThousands(text, c.format, kFormatChars);
+    EXPECT_EQ(text, c.expected) << "'" << c.text << "' format " << c.format;
+  }
+}
+
+TEST(GroupThousands, AfterFormatNumber) {
+  std::string text = "1234.567";
+  ASSERT_FALSE(formatNumber(text, 10, 2));
+  groupThousands(text, "%Q", kFormatChars);
+  EXPECT_EQ(text, "  1,234.56");
+}
+
+TEST(FieldDecimals, FromCountCharacterLetterAndLength) {
+  EXPECT_EQ(fieldDecimals("%Q", 8, kFormatChars), 2);   // '%' = 35 + 2
+  EXPECT_EQ(fieldDecimals("&Q", 8, kFormatChars), 3);
+  EXPECT_EQ(fieldDecimals("#Q", 8, kFormatChars), 0);
+  EXPECT_EQ(fieldDecimals("&I", 8, kFormatChars), 0);   // whole-number letter
+  EXPECT_EQ(fieldDecimals("+Q", 8, kFormatChars), 2);   // computed field of length 8
+  EXPECT_EQ(fieldDecimals(")$", 6, kFormatChars), 2);   // computed field of length 6
+  EXPECT_EQ(fieldDecimals("&Q", 3, kFormatChars), 2);   // count not below the length
+}
+
+TEST(PlainNumberText, PrintedFormWithoutExponentOrLeadingBlank) {
+  EXPECT_EQ(plainNumberText(12.5), "12.5");
+  EXPECT_EQ(plainNumberText(0.25), ".25");
+  EXPECT_EQ(plainNumberText(-0.75), "-.75");
+  EXPECT_EQ(plainNumberText(1234), "1234");
+  EXPECT_EQ(plainNumberText(0.000001234), "0.000001234");
+  EXPECT_EQ(plainNumberText(-2.5e-7), "-0.00000025");
+  EXPECT_EQ(plainNumberText(1.5e16), "15000000000000000");
+  EXPECT_EQ(plainNumberText(1.25e17), "125000000000000000");
+  EXPECT_EQ(plainNumberText(1e20), "100000000000000000000");
+}
+
+}  // namespace
+}  // namespace lister
