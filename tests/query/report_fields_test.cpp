@@ -74,7 +74,7 @@ TEST(ReportFields, DecimalsFollowTheEditedMask) {
   EXPECT_EQ(displayMask(s, 1), "9999.99");
   setDecimalsFromMask(s, 1, "NNNNNNN");
   EXPECT_EQ(decimalsOf(s, 1), 7);
-  EXPECT_EQ(displayMask(s, 1), "9999.99");
+  EXPECT_EQ(displayMask(s, 1), "9999999");
   setDecimalsFromMask(s, 1, "NNNNNN.");  // a point in the last place is no decimal point
   EXPECT_EQ(decimalsOf(s, 1), 7);
   SharedState text = testing::stateWithItems({Item("CODE", 4, "'X")});
