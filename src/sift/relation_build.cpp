@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/relation_index.h"
+#include "foundation/messages.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "platform/record_file.h"
@@ -19,8 +20,6 @@ std::string trimmed(std::string_view text) {
   size_t end = text.find_last_not_of(' ');
   return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
 }
-
-std::string numberText(int n) { return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " "; }
 
 BuildOutcome failed(std::string message) {
   return {BuildOutcome::Kind::Failed, 0, std::move(message)};
@@ -112,8 +111,8 @@ BuildOutcome RelationBuild::resolveKeyFields() {
       std::vector<int>(keyLength.begin() + 1, keyLength.begin() + 1 + fileCount_));
   const int recordBytes = 2 * s_.capacity.blockEntries;
   if (layout_.entrySize > recordBytes)
-    return failed("113- MULTI_FILE INDEX EXCEEDS " + numberText(recordBytes) + " BY " +
-                  numberText(layout_.entrySize - recordBytes));
+    return failed("113- MULTI_FILE INDEX EXCEEDS " + messageNumber(recordBytes) + " BY " +
+                  messageNumber(layout_.entrySize - recordBytes));
   return {};
 }
 
@@ -134,7 +133,7 @@ std::optional<BuildOutcome> RelationBuild::loadFor(int slot, int line, KeyedInde
       return failed(trimmed(load.controlName) + " IS INCORRECT, PLEASE REBUILD " + master +
                     ".DAT (UTILITIES)");
     case IndexLoad::Status::BadEntry:
-      return failed("36- " + numberText(load.badPosition) + numberText(load.badRecord) +
+      return failed("36- " + messageNumber(load.badPosition) + messageNumber(load.badRecord) +
                     " BAD DATA IN FILE " + load.indexName);
     case IndexLoad::Status::Unreadable:
       break;
@@ -259,7 +258,7 @@ BuildOutcome RelationBuild::run() {
         return failed(tooMany);
       case JoinResult::NoQualifiedData:
         return failed("114- RELATIONSHIP WITH  " + trimmed(m.relationFileNames.at(1, kAddedSlot, r)) +
-                      " (LINE" + numberText(r) + ", DESIGN) RESULTED IN NO QUALIFIED DATA");
+                      " (LINE" + messageNumber(r) + ", DESIGN) RESULTED IN NO QUALIFIED DATA");
     }
     std::swap(list, next);
     writeWorkList(list);
