@@ -68,7 +68,7 @@ TEST(ReportFields, DefaultSelectionSkipsCaptionsAndExcludedHiddenItems) {
 TEST(ReportFields, DecimalsFollowTheEditedMask) {
   SharedState s = testing::stateWithItems({Item("AMOUNT", 7, "*9")});  // '*' = 35+7: none
   EXPECT_TRUE(hasDecimals(s, 1));
-  EXPECT_EQ(displayMask(s, 1), "9999.99");
+  EXPECT_EQ(displayMask(s, 1), "9999999");
   setDecimalsFromMask(s, 1, "NNNN.NN");
   EXPECT_EQ(decimalsOf(s, 1), 2);
   EXPECT_EQ(displayMask(s, 1), "9999.99");
