@@ -1,6 +1,6 @@
 #include "menu/formula_check.h"
 
-#include <fmt/format.h>
+#include "foundation/messages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -306,16 +306,16 @@ std::string formulaErrorText(const FormulaResult& result, int item, std::string_
                              FormulaMode mode, const FormulaLimits& limits) {
   switch (result.error) {
     case 11:
-      return fmt::format("11-MAXIMUM FIELDS ( {} ) EXCEEDED", limits.maxComputedFields);
+      return "11-MAXIMUM FIELDS (" + messageNumber(limits.maxComputedFields) + ") EXCEEDED";
     case 12:
       if (mode == FormulaMode::Typing) return "12-FORMAT ERROR ";
-      return fmt::format("12-FORMAT ERROR IN FIELD= {} ,{}", item, caption);
+      return "12-FORMAT ERROR IN FIELD=" + messageNumber(item) + "," + std::string(caption);
     case 13:
-      return fmt::format("13-PARENTHESIS INEQUALITY, OR MORE THAN {}  SETS",
-                         limits.maxFormulaGroups);
+      return "13-PARENTHESIS INEQUALITY, OR MORE THAN" + messageNumber(limits.maxFormulaGroups) +
+             " SETS";
     case 14:
-      return fmt::format("14-WRONG CONSTRUCTION,OR MORE THAN {}  OPERATIONS",
-                         limits.maxGroupTokens / 2);
+      return "14-WRONG CONSTRUCTION,OR MORE THAN" + messageNumber(limits.maxGroupTokens / 2) +
+             " OPERATIONS";
     case 15: return "15-WRONG OPERATOR/GROUPINGS ";
     case 16: return "16-COMPUTE STATEMENT IS TOO LONG ";
     case 17: return "17-INVALID FIELD # /LENGTH/FORMAT " + result.operandText;

@@ -2,27 +2,22 @@
 
 #include <algorithm>
 
+#include "formats/byte_codec.h"
+
 namespace lister {
 
 namespace {
 
-std::string padTo(std::string s, size_t width) {
-  if (s.size() < width) s.append(width - s.size(), ' ');
-  return s;
-}
-
 bool isHostScreen(const std::string& kind) { return kind != "DB" && kind != "PC"; }
 
 }  // namespace
-
-std::string upToBlank(const std::string& name) { return name.substr(0, name.find(' ')); }
 
 bool descriptorForm(const ListContext& ctx) {
   return ctx.hostFunction > 0 || ctx.listMode == 3 || ctx.statusCode == 6 ||
          ctx.layouterFlag > 0;
 }
 
-EntryUse entryUse(const DictionaryEntry& e, const ListContext& ctx) {
+EntryUse entryUse(const AdminEntry& e, const ListContext& ctx) {
   if (e.accessName != ctx.currentAccess) return EntryUse::Skip;
   bool passes;
   if (ctx.listMode == 3)
@@ -35,11 +30,11 @@ EntryUse entryUse(const DictionaryEntry& e, const ListContext& ctx) {
   return ctx.listMode == 2 ? EntryUse::Print : EntryUse::Take;
 }
 
-std::optional<NameListEntry> makeListEntry(const DictionaryEntry& e, int recordNumber,
+std::optional<NameListEntry> makeListEntry(const AdminEntry& e, int recordNumber,
                                            const ListContext& ctx) {
   auto blank = e.entryName.find(' ');
   if (blank != std::string::npos && blank < 3) return std::nullopt;  // nothing after the drive
-  std::string name = upToBlank(e.entryName);
+  std::string name(upToBlank(e.entryName));
   const bool alternate = e.masterName != e.entryName;
   NameListEntry entry;
   entry.listScreen = e.entryName;

@@ -5,20 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "formats/admin_file.h"
 #include "foundation/shared_state.h"
 
 namespace lister {
-
-// One SCREEN.ADM entry as the lists read it (names 10 characters, padded).
-struct DictionaryEntry {
-  std::string masterName;
-  std::string entryName;
-  std::string accessName;
-  std::string entryKind;
-  std::string sequenceField;  // 12 characters
-  int sequenceLength = 0;
-  std::string descriptor;     // 40 characters
-};
 
 // What decides how a list is collected and shown.
 struct ListContext {
@@ -35,10 +25,10 @@ bool descriptorForm(const ListContext& ctx);
 enum class EntryUse { Skip, Take, Print };
 // Whether a record passes the access-name and kind filters of a list (Print: it passes while the
 // printed list of existing names is wanted).
-EntryUse entryUse(const DictionaryEntry& e, const ListContext& ctx);
+EntryUse entryUse(const AdminEntry& e, const ListContext& ctx);
 
 // The name-list slot of a taken record; nullopt when its name holds nothing after the drive.
-std::optional<NameListEntry> makeListEntry(const DictionaryEntry& e, int recordNumber,
+std::optional<NameListEntry> makeListEntry(const AdminEntry& e, int recordNumber,
                                            const ListContext& ctx);
 
 // The right of a host screen, as the name form shows it.
@@ -55,8 +45,5 @@ MenuBox menuBox(const ListContext& ctx, int listCount, int firstLabelLength, int
 // The first entry shown after PgUp or PgDn from the page starting at `first`.
 int pageUp(int first, int listCount);
 int pageDown(int first, int listCount);
-
-// The name up to its first blank.
-std::string upToBlank(const std::string& name);
 
 }  // namespace lister

@@ -1,6 +1,7 @@
 #include "menu/relationship_check.h"
 
-#include <fmt/format.h>
+#include "formats/admin_file.h"
+#include "foundation/messages.h"
 
 namespace lister {
 
@@ -15,8 +16,7 @@ std::string withoutExtension(const std::string& name) {
 
 std::string fromThird(const std::string& s) { return s.size() > 2 ? s.substr(2) : std::string(); }
 
-// A number in a message: sign position in front, one blank behind.
-std::string signedNumber(int n) { return n < 0 ? fmt::format("{} ", n) : fmt::format(" {} ", n); }
+std::string signedNumber(int n) { return messageNumber(n); }
 
 class Check {
  public:
@@ -26,7 +26,7 @@ class Check {
   }
 
   RelationCheckResult run() {
-    const int defined = in_.header.definedRelationCount;
+    const int defined = in_.header.relationCount;
     std::string name = withoutExtension(in_.relationIndexName);
     // A header naming more lines than a line has slots for cannot be used either.
     if (!in_.readable || defined < 1 || defined > kMaxRelationLines ||
@@ -66,8 +66,8 @@ class Check {
 
  private:
   char firstByteOfMaster() const {
-    const std::string& m = in_.lines.empty() ? std::string() : in_.lines[0].slots[7].master;
-    return m.empty() ? ' ' : m[0];
+    if (in_.lines.empty() || in_.lines[0].slot(kMaxRelationLines).masterName.empty()) return ' ';
+    return in_.lines[0].slot(kMaxRelationLines).masterName[0];
   }
 
   RelationCheckResult fail(const std::string& text, const std::string& number) {
@@ -83,48 +83,46 @@ class Check {
   RelationSlotResult& slot(int r, int s) { return line(r).slots[static_cast<size_t>(s - 1)]; }
 
   bool copyHeader() {
-    const RelationHeaderValues& h = in_.header;
+    const RelationHeader& h = in_.header;
     out_.header = h;
     out_.headerCopied = true;
-    if (h.fileCount <= 0 || h.packing1 <= 0 || h.packing2 <= 0 || h.lastRecord <= 0 ||
-        h.tupleCount <= 0 || h.fileCount > kRelationSlots)
-      return false;
-    return static_cast<long long>(h.packing1) * h.packing2 * h.fileCount <= in_.blockEntries;
+    // More files than a tuple has slots for can never be read, whatever the packing.
+    return h.usableForReports(in_.blockEntries) && h.fileCount <= kRelationSlots;
   }
 
   // Steps 3 to 6 for line r; false when the line is incorrect (its message has been added).
   bool readLine(int r) {
-    const RelationLineRecord& rec = in_.lines[static_cast<size_t>(r - 1)];
+    const RelationLine& rec = in_.lines[static_cast<size_t>(r - 1)];
     RelationLineResult& l = line(r);
     for (int s = kRelationSlots - r; s <= kRelationSlots; ++s)
-      slot(r, s).names = rec.slots[static_cast<size_t>(s - 1)];
+      slot(r, s).names = rec.slot(s);
     l.duplicates = rec.duplicates;
-    l.type = rec.type >= '1' && rec.type <= '7' ? rec.type - '0' : 2;
+    l.type = rec.type >= 1 && rec.type <= 7 ? rec.type : 2;
     for (int s = kRelationSlots - r; s <= kRelationSlots && l.firstSlot == 0; ++s)
-      if (!isBlank(slot(r, s).names.master)) l.firstSlot = s;
+      if (!isBlank(slot(r, s).names.masterName)) l.firstSlot = s;
     if (l.firstSlot == 0) return incorrect(r, kMaxRelationLines);
     if (r > 1)
       for (int s = l.firstSlot; s <= kMaxRelationLines; ++s)
-        if (!inViewBefore(r, slot(r, s).names.master)) return incorrect(r, s);
+        if (!inViewBefore(r, slot(r, s).names.masterName)) return incorrect(r, s);
     return true;
   }
 
   bool inViewBefore(int r, const std::string& master) {
-    if (sameStoredName(master, slot(1, kMaxRelationLines).names.master)) return true;
+    if (sameStoredName(master, slot(1, kMaxRelationLines).names.masterName)) return true;
     for (int earlier = 1; earlier < r; ++earlier)
-      if (sameStoredName(master, slot(earlier, kRelationSlots).names.master)) return true;
+      if (sameStoredName(master, slot(earlier, kRelationSlots).names.masterName)) return true;
     return false;
   }
 
   bool incorrect(int r, int s) {
-    out_.messages.push_back({" 103- RELATE  " + slot(r, s).names.master + "  TO  " +
-                                 slot(r, kRelationSlots).names.master + " IS INCORRECT",
+    out_.messages.push_back({" 103- RELATE  " + slot(r, s).names.masterName + "  TO  " +
+                                 slot(r, kRelationSlots).names.masterName + " IS INCORRECT",
                              ""});
     return false;
   }
 
-  bool sameScreen(const RelationSlotNames& a, const RelationSlotNames& b) const {
-    return sameStoredName(a.master, b.master) && sameStoredName(a.entry, b.entry);
+  bool sameScreen(const RelationSlot& a, const RelationSlot& b) const {
+    return sameStoredName(a.masterName, b.masterName) && sameStoredName(a.entryName, b.entryName);
   }
 
   // Step 6: equal screens get equal numbers; false when more than nine files result.
@@ -157,13 +155,15 @@ class Check {
 
   // Steps 8 and 9.
   bool referenceScreens() {
-    for (const RelationScreenEntry& e : in_.screens) {
-      if (e.access != in_.currentAccess || e.kind == "PC" || e.kind == "DB") continue;
+    for (const AdminEntry& e : in_.screens) {
+      if (e.accessName != in_.currentAccess || e.entryKind == kKindProcedure ||
+          e.entryKind == kKindView)
+        continue;
       for (RelationLineResult& l : out_.lines)
         for (int s = l.firstSlot; s <= kRelationSlots; ++s) {
           RelationSlotResult& sl = l.slots[static_cast<size_t>(s - 1)];
-          if (sameStoredName(sl.names.master, e.master) &&
-              sameStoredName(sl.names.entry, e.entry)) {
+          if (sameStoredName(sl.names.masterName, e.masterName) &&
+              sameStoredName(sl.names.entryName, e.entryName)) {
             sl.referenced = true;
             sl.keyName = e.sequenceField;
           }
@@ -174,7 +174,7 @@ class Check {
       for (int s = l.firstSlot; s <= kRelationSlots; ++s) {
         const RelationSlotResult& sl = l.slots[static_cast<size_t>(s - 1)];
         if (sl.fileNumber > 0 && !sl.referenced) {
-          out_.messages.push_back({"03- " + sl.names.entry +
+          out_.messages.push_back({"03- " + sl.names.entryName +
                                        " HAS NO REFERENCE IN ADMINISTRATION FILE",
                                    "USING CURRENT ACCESS NAME"});
           all = false;
@@ -185,7 +185,7 @@ class Check {
 
   static bool sameKey(const RelationSlotResult& a, const RelationSlotResult& b) {
     return a.keyName.size() == b.keyName.size() &&
-           fromThird(a.names.master) + a.keyName == fromThird(b.names.master) + b.keyName;
+           fromThird(a.names.masterName) + a.keyName == fromThird(b.names.masterName) + b.keyName;
   }
 
   // Step 10: screens of one data file related through the same key field are one file.
@@ -219,19 +219,15 @@ class Check {
 
 }  // namespace
 
-bool sameStoredName(const std::string& a, const std::string& b) {
-  return fromThird(a) == fromThird(b);
-}
-
 RelationCheckResult checkRelationLines(const RelationCheckInput& in) { return Check(in).run(); }
 
 RelationFileList listRelationFiles(const std::vector<RelationLineResult>& lines) {
   RelationFileList list;
   if (lines.empty()) return list;
-  list.files.push_back(lines[0].slots[kMaxRelationLines - 1].names.master);
+  list.files.push_back(lines[0].slots[kMaxRelationLines - 1].names.masterName);
   for (const RelationLineResult& l : lines)
     for (int s = l.firstSlot; s >= 1 && s <= kRelationSlots; ++s) {
-      const std::string& m = l.slots[static_cast<size_t>(s - 1)].names.master;
+      const std::string& m = l.slots[static_cast<size_t>(s - 1)].names.masterName;
       if (isBlank(m) || static_cast<int>(list.files.size()) >= kRelationSlots) continue;
       bool listed = false;
       for (const std::string& f : list.files) listed = listed || sameStoredName(f, m);
@@ -241,7 +237,7 @@ RelationFileList listRelationFiles(const std::vector<RelationLineResult>& lines)
     std::pair<int, int> origin{0, 0};
     for (size_t r = 0; r < lines.size() && origin.first == 0; ++r)
       for (int s = lines[r].firstSlot; s >= 1 && s <= kRelationSlots && origin.first == 0; ++s)
-        if (sameStoredName(lines[r].slots[static_cast<size_t>(s - 1)].names.master, f))
+        if (sameStoredName(lines[r].slots[static_cast<size_t>(s - 1)].names.masterName, f))
           origin = {s, static_cast<int>(r) + 1};
     list.origins.push_back(origin);
   }

@@ -9,44 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "formats/admin_file.h"
+#include "formats/relation_index.h"
+#include "formats/relation_lines.h"
+
 namespace lister {
-
-constexpr int kMaxRelationLines = 8;
-constexpr int kRelationSlots = kMaxRelationLines + 1;
-
-struct RelationSlotNames {
-  std::string master;  // stored name, 10 characters
-  std::string entry;   // stored name, 10 characters
-};
-
-// One relationship line as stored: nine slots, the "DUP" mark and the relation type digit.
-struct RelationLineRecord {
-  std::array<RelationSlotNames, kRelationSlots> slots;
-  bool duplicates = false;
-  char type = ' ';
-};
-
-// The header values of record 1 that the check reads.
-struct RelationHeaderValues {
-  int fileCount = 0;
-  int packing1 = 0;
-  int packing2 = 0;
-  int lastRecord = 0;
-  int tupleCount = 0;
-  int definedRelationCount = 0;
-  std::string updatedFileName;  // 10 characters, blank when no file was updated since the build
-};
-
-// The administration entries the screen references are matched against.
-struct RelationScreenEntry {
-  std::string master, entry, access, kind, sequenceField;
-};
 
 struct RelationCheckInput {
   bool readable = true;  // false: the relation index could not be read
-  RelationHeaderValues header;
-  std::vector<RelationLineRecord> lines;  // lines 1..definedRelationCount (as far as readable)
-  std::vector<RelationScreenEntry> screens;
+  RelationHeader header;
+  std::vector<RelationLine> lines;  // lines 1..relationCount of the header, as far as readable
+  std::vector<AdminEntry> screens;  // SCREEN.ADM as far as readable
   std::string relationIndexName;  // the ".CTR" name, for messages
   std::string currentAccess;
   int menuOption = 0;    // 1: checked for building the index
@@ -61,7 +34,7 @@ struct RelationMessage {
 };
 
 struct RelationSlotResult {
-  RelationSlotNames names;
+  RelationSlot names;
   int fileNumber = 0;
   std::string keyName;
   bool referenced = false;
@@ -82,7 +55,7 @@ struct RelationCheckResult {
   bool indexOutdated = false;
   std::string updatedFileName;
   bool headerCopied = false;  // the header values below hold the index's counts
-  RelationHeaderValues header;
+  RelationHeader header;
   std::vector<RelationLineResult> lines;
   std::vector<RelationMessage> messages;
 };
@@ -96,8 +69,5 @@ struct RelationFileList {
   std::vector<std::pair<int, int>> origins;  // (slot, line)
 };
 RelationFileList listRelationFiles(const std::vector<RelationLineResult>& lines);
-
-// Names compare without their drive (from the third character on).
-bool sameStoredName(const std::string& a, const std::string& b);
 
 }  // namespace lister

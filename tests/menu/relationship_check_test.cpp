@@ -21,21 +21,21 @@ struct Relations {
   // Line r relates `added` (slot 9) to the files of `related` (slots 9-r..8, last one in 8).
   Relations& line(const std::string& added, std::vector<std::string> related,
                   const std::string& addedEntry = "") {
-    RelationLineRecord rec;
+    RelationLine rec;
     for (auto& s : rec.slots) s = {pad(""), pad("")};
-    rec.type = '1';
+    rec.type = 1;
     int r = static_cast<int>(in.lines.size()) + 1;
     rec.slots[8] = {pad(added), pad(addedEntry.empty() ? added : addedEntry)};
     int s = 8;
     for (auto it = related.rbegin(); it != related.rend() && s >= 9 - r; ++it, --s)
       rec.slots[static_cast<size_t>(s - 1)] = {pad(*it), pad(*it)};
     in.lines.push_back(rec);
-    in.header.definedRelationCount = r;
+    in.header.relationCount = r;
     return *this;
   }
   Relations& screen(const std::string& master, const std::string& entry,
                     const std::string& key = "NUMBER:     ") {
-    in.screens.push_back({pad(master), pad(entry), "ADM1", "AL", key});
+    in.screens.push_back({pad(master), pad(entry), "ADM1", "AL", key, 5, ""});
     return *this;
   }
   RelationCheckResult check() const { return checkRelationLines(in); }
@@ -108,7 +108,7 @@ TEST(CheckRelationLines, FailuresAndTheirMessages) {
   {
     Relations f;
     f.line("B:CUST", {"B:ORDERS"});
-    f.in.header.definedRelationCount = 9;  // more lines than a line has slots for
+    f.in.header.relationCount = 9;  // more lines than a line has slots for
     cases.push_back({"nine lines", f, "106- B:ORDERS IS INCORRECT, PLEASE DEFINE RELATIONSHIPS (DESIGN)"});
   }
   {
@@ -127,7 +127,7 @@ TEST(CheckRelationLines, FailuresAndTheirMessages) {
     Relations f;
     f.line("B:CUST", {"B:ORDERS"}).screen("B:ORDERS", "B:ORDERS").screen("B:CUST", "B:CUST");
     f.in.header.fileCount = 10;
-    f.in.header.packing1 = f.in.header.packing2 = 1;
+    f.in.header.tuplesPerGroup = f.in.header.groupsPerRecord = 1;
     cases.push_back({"ten files", f, "107- PLEASE BUILD RELATIONSHIPS FOR FILE B:ORDERS"});
   }
   {
@@ -151,7 +151,7 @@ TEST(CheckRelationLines, FailuresAndTheirMessages) {
 TEST(CheckRelationLines, UnregisteredScreenNamesTheAccessName) {
   Relations f;
   f.line("B:CUST", {"B:ORDERS"}).screen("B:ORDERS", "B:ORDERS");
-  f.in.screens.push_back({pad("B:CUST"), pad("B:CUST"), "OTHR", "AL", ""});
+  f.in.screens.push_back({pad("B:CUST"), pad("B:CUST"), "OTHR", "AL", "", 0, ""});
   RelationCheckResult r = f.check();
   ASSERT_EQ(r.messages.size(), 1u);
   EXPECT_EQ(r.messages[0].secondLine, "USING CURRENT ACCESS NAME");

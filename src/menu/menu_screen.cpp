@@ -1,0 +1,42 @@
+#include "menu/menu_screen.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/basic_num.h"
+
+namespace lister {
+
+void printAt(ProgramContext& ctx, int row, int col, std::string_view text, int fg, int bg) {
+  Screen& s = ctx.screen();
+  s.color(fg, bg);
+  s.locate(row, col);
+  s.print(text);
+}
+
+void drawFrameLine(ProgramContext& ctx) { drawFrameLine(ctx, "", 0); }
+
+void drawFrameLine(ProgramContext& ctx, std::string_view text, int col) {
+  const SharedState& st = ctx.state;
+  std::string line;
+  for (int i = 0; i < st.screen.areaWidth; ++i) line += st.screen.frameHorizontal;
+  const int row = st.screen.messageRow - 1;
+  printAt(ctx, row, st.screen.leftColumn, line, 0, 7);
+  if (!text.empty()) printAt(ctx, row, col > 0 ? col : st.screen.leftColumn, text, 0, 7);
+  ctx.screen().color(7, 0);
+}
+
+bool helpAvailable(const SharedState& st) { return st.help.helpTopicCount > 0; }
+
+std::string fieldContent(std::string_view fieldText) {
+  auto end = fieldText.find_last_not_of("_ ");
+  return end == std::string_view::npos ? std::string() : std::string(fieldText.substr(0, end + 1));
+}
+
+int answerNumber(std::string_view text) {
+  double v = basicVal(text);
+  if (!(std::fabs(v) < 1e9)) return 0;
+  return static_cast<int>(v);
+}
+
+}  // namespace lister

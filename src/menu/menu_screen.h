@@ -1,0 +1,23 @@
+// Small drawing pieces the main menu program's dialogues share.
+#pragma once
+
+#include <string_view>
+
+#include "foundation/program_context.h"
+
+namespace lister {
+
+// Prints text at (row, col) in fg on bg; the colours stay set.
+void printAt(ProgramContext& ctx, int row, int col, std::string_view text, int fg, int bg);
+// The row above the message area redrawn as frame line (black on white) from leftColumn.
+void drawFrameLine(ProgramContext& ctx);
+// The frame line with a text written over its start, in black on white.
+void drawFrameLine(ProgramContext& ctx, std::string_view text, int col = 0);
+// F4 shows help only when the host has loaded a help index.
+bool helpAvailable(const SharedState& st);
+// The answer of a field up to its last character that is neither "_" nor a blank.
+std::string fieldContent(std::string_view fieldText);
+// The numeric value of an answer as BASIC's VAL reads it (0 for no digits).
+int answerNumber(std::string_view text);
+
+}  // namespace lister
