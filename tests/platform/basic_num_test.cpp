@@ -1,0 +1,77 @@
+#include "platform/basic_num.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace lister {
+namespace {
+
+TEST(BasicNum, PrintedForm) {
+  struct Case {
+    double value;
+    const char* str;
+  } cases[] = {
+      {0, " 0"},
+      {1, " 1"},
+      {-1, "-1"},
+      {0.25, " .25"},
+      {-0.75, "-.75"},
+      {12.5, " 12.5"},
+      {1234.567, " 1234.567"},
+      {100, " 100"},
+      {0.1 + 0.2, " .3"},  // 16 significant digits at most
+      {1.0 / 3, " .3333333333333333"},
+      {2.0 / 3, " .6666666666666666"},
+      {123456789012345.6, " 123456789012345.6"},
+      {9999999999999998, " 9999999999999998"},
+      {1e16, " 1D+16"},
+      {-1.5e20, "-1.5D+20"},
+      {0.00001, " .00001"},
+      {0.00001234, " .00001234"},
+      {0.000001, " 1D-06"},
+      {-2.5e-7, "-2.5D-07"},
+      {1e100, " 1D+100"},
+      {std::nan(""), " 0"},
+      {-INFINITY, "-1.797693134862316D+308"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(basicStr(c.value), c.str) << c.str;
+  EXPECT_EQ(basicPrint(-3), "-3 ");
+  EXPECT_EQ(basicPrint(7), " 7 ");
+}
+
+TEST(BasicNum, ValReadsLeniently) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"", 0},          {"   ", 0},       {"abc", 0},       {"12", 12},      {"  -12.5xyz", -12.5},
+      {"+.5", 0.5},     {"1 2 3", 123},   {"- 4", -4},      {"1,234", 1},    {"1E3", 1000},
+      {"2.5d-2", 0.025}, {"3E", 3},       {"3E+", 3},       {"1e 2", 100},   {".", 0},
+      {"-", 0},         {"--5", 0},       {"007", 7},       {"12-3", 12},    {"1.2.3", 1.2},
+      {"1D+16", 1e16},  {" .00001234", 0.00001234},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(basicVal(c.text), c.value) << '"' << c.text << '"';
+  EXPECT_EQ(basicVal("1E999"), std::numeric_limits<double>::max());
+  EXPECT_EQ(basicVal("-1E999"), -std::numeric_limits<double>::max());
+}
+
+TEST(BasicNum, StrAndValRoundTrip) {
+  for (double v : {0.1, -123.456, 1e-9, 6.02214076e23, 1.0 / 7, 32767.0, -0.0001})
+    EXPECT_NEAR(basicVal(basicStr(v)), v, std::fabs(v) * 1e-15) << v;
+}
+
+TEST(BasicNum, CintRoundsHalvesToEvenAndChecksRange) {
+  struct Case {
+    double value;
+    int rounded;
+  } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {2.51, 3},
+               {32767.4, 32767}, {-32768.5, -32768}};
+  for (const auto& c : cases) EXPECT_EQ(cintRound(c.value), c.rounded) << c.value;
+  for (double bad : {32767.5, -32768.51, 1e10, std::nan("")})
+    EXPECT_THROW(cintRound(bad), std::overflow_error) << bad;
+}
+
+}  // namespace
+}  // namespace lister

@@ -1,0 +1,123 @@
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/file_error.h"
+#include "platform/file_ops.h"
+#include "temp_dir.h"
+
+namespace lister {
+namespace {
+
+using lister::testing::TempDir;
+
+TEST(PrinterChannel, WidthEndsLinesAutomatically) {
+  MemoryPrinter p;
+  PrinterChannel ch(p);
+  ch.setWidth(4);
+  EXPECT_EQ(ch.print("abcdefghij"), PrintStatus::Ok);
+  EXPECT_EQ(ch.column(), 2);
+  EXPECT_EQ(ch.lineEnd(), PrintStatus::Ok);
+  EXPECT_EQ(ch.print("wxyz"), PrintStatus::Ok);  // exactly the width: the line end is automatic
+  EXPECT_EQ(ch.column(), 0);
+  EXPECT_EQ(p.bytes(), "abcd\r\nefgh\r\nij\r\nwxyz\r\n");
+}
+
+TEST(PrinterChannel, ControlBytesDoNotCountAndLineBytesResetTheColumn) {
+  MemoryPrinter p;
+  PrinterChannel ch(p);
+  ch.setWidth(3);
+  ch.print("\x0f" "ab\rcd\x12");
+  EXPECT_EQ(ch.column(), 2);
+  ch.formFeed();
+  EXPECT_EQ(ch.column(), 0);
+  EXPECT_EQ(p.bytes(), "\x0f" "ab\rcd\x12\f");
+  ch.setWidth(255);
+  ch.print(std::string(400, 'x'));
+  EXPECT_EQ(ch.column(), 400);  // no limit
+}
+
+TEST(PrinterChannel, PaperOutTakesNothingSoTheLineCanBeRepeated) {
+  MemoryPrinter p;
+  PrinterChannel ch(p);
+  p.paperOutAfterLines(2);
+  ch.print("one");
+  ch.lineEnd();
+  ch.print("two\r\n");
+  EXPECT_EQ(ch.print("three"), PrintStatus::PaperOut);
+  EXPECT_EQ(ch.column(), 0);
+  EXPECT_EQ(ch.print("three"), PrintStatus::Ok);
+  EXPECT_EQ(p.bytes(), "one\r\ntwo\r\nthree");
+  EXPECT_EQ(p.paperOutCount(), 1);
+  p.failFromNow();
+  EXPECT_EQ(ch.lineEnd(), PrintStatus::Error);
+  EXPECT_EQ(p.close(), PrintStatus::Error);
+}
+
+class PrinterDeviceTest : public ::testing::Test {
+ protected:
+  void TearDown() override { FaultInjection::reset(); }
+  TempDir tmp;
+};
+
+TEST_F(PrinterDeviceTest, FileDeviceAppendsBytesExactly) {
+  tmp.writeFile("LPT1.TXT", "earlier report\f");
+  for (int run = 0; run < 2; ++run) {
+    auto dev = openPrinterDevice("file:LPT1.TXT", tmp.path());
+    PrinterChannel ch(*dev);
+    ch.print(std::string("\x1b" "E\x0e" "BIG\x14\r", 8));
+    ch.lineEnd();
+    ch.formFeed();
+    EXPECT_EQ(dev->close(), PrintStatus::Ok);
+  }
+  std::string job = std::string("\x1b" "E\x0e" "BIG\x14\r\r\n\f", 11);
+  EXPECT_EQ(tmp.readFile("LPT1.TXT"), "earlier report\f" + job + job);
+}
+
+TEST_F(PrinterDeviceTest, FullDiskIsPaperOutAndLeavesNoPartialLine) {
+  auto dev = openPrinterDevice("file:" + (tmp / "out.prn").string(), "/nonexistent");
+  PrinterChannel ch(*dev);
+  EXPECT_EQ(ch.print("first\r\n"), PrintStatus::Ok);
+  FaultInjection::diskFullAfter(3);
+  EXPECT_EQ(ch.print("second line"), PrintStatus::PaperOut);
+  EXPECT_EQ(tmp.readFile("out.prn"), "first\r\n");
+  FaultInjection::reset();
+  EXPECT_EQ(ch.print("second line"), PrintStatus::Ok);
+  dev->close();
+  EXPECT_EQ(tmp.readFile("out.prn"), "first\r\nsecond line");
+}
+
+TEST_F(PrinterDeviceTest, PipeDeviceRunsTheCommandWithoutAShell) {
+  std::string out = (tmp / "piped.txt").string();
+  std::string literal = (tmp / "x;$HOME").string();  // a shell would split and expand this
+  auto dev = openPrinterDevice("pipe:tee " + out + " " + literal, tmp.path());
+  PrinterChannel ch(*dev);
+  EXPECT_EQ(ch.print("hello\f"), PrintStatus::Ok);
+  EXPECT_EQ(dev->close(), PrintStatus::Ok);
+  EXPECT_EQ(tmp.readFile("piped.txt"), "hello\f");
+  EXPECT_EQ(tmp.readFile("x;$HOME"), "hello\f");
+}
+
+TEST_F(PrinterDeviceTest, BrokenPipeAndFailingCommandAreErrors) {
+  auto dev = openPrinterDevice("pipe:true", tmp.path());
+  PrintStatus s = PrintStatus::Ok;
+  for (int i = 0; i < 200 && s == PrintStatus::Ok; ++i) s = dev->write(std::string(65536, 'x'));
+  EXPECT_EQ(s, PrintStatus::Error);
+  auto failing = openPrinterDevice("pipe:false", tmp.path());
+  EXPECT_EQ(failing->close(), PrintStatus::Error);
+  EXPECT_THROW(openPrinterDevice("pipe:/no/such/program", tmp.path()), FileError);
+}
+
+TEST_F(PrinterDeviceTest, UnknownOrEmptyDeviceNamesAreBadNames) {
+  for (const char* name : {"LPT1:", "file:", "pipe:", "pipe:   ", "serial:COM1"}) {
+    try {
+      openPrinterDevice(name, tmp.path());
+      ADD_FAILURE() << name;
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.kind(), FileError::Kind::BadName) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lister
