@@ -1,0 +1,75 @@
+#include "formats/byte_codec.h"
+
+#include <fmt/format.h>
+
+#include "formats/format_error.h"
+
+namespace lister {
+
+int getInt16(std::string_view bytes, size_t offset, const char* what) {
+  if (offset > bytes.size() || bytes.size() - offset < 2)
+    throw FormatError(fmt::format("{}: the 2-byte integer at offset {} lies past the end of the "
+                                  "{} bytes read",
+                                  what, offset, bytes.size()));
+  const unsigned lo = static_cast<unsigned char>(bytes[offset]);
+  const unsigned hi = static_cast<unsigned char>(bytes[offset + 1]);
+  const int value = static_cast<int>(lo | (hi << 8));
+  return value >= 0x8000 ? value - 0x10000 : value;
+}
+
+void putInt16(std::string& bytes, size_t offset, long value, const char* what) {
+  if (value < kInt16Min || value > kInt16Max)
+    throw FormatError(
+        fmt::format("{}: the value {} does not fit a 2-byte integer (-32768..32767)", what, value));
+  if (offset > bytes.size() || bytes.size() - offset < 2)
+    throw FormatError(fmt::format("{}: no room for a 2-byte integer at offset {}", what, offset));
+  const unsigned u = static_cast<unsigned>(value) & 0xFFFFu;
+  bytes[offset] = static_cast<char>(u & 0xFFu);
+  bytes[offset + 1] = static_cast<char>(u >> 8);
+}
+
+std::string int16Bytes(long value, const char* what) {
+  std::string out(2, '\0');
+  putInt16(out, 0, value, what);
+  return out;
+}
+
+std::string_view getField(std::string_view bytes, size_t offset, size_t width, const char* what) {
+  if (offset > bytes.size() || bytes.size() - offset < width)
+    throw FormatError(fmt::format("{}: the {}-byte field at offset {} lies past the end of the "
+                                  "{} bytes read",
+                                  what, width, offset, bytes.size()));
+  return bytes.substr(offset, width);
+}
+
+void putField(std::string& bytes, size_t offset, size_t width, std::string_view text,
+              const char* what) {
+  if (text.size() > width)
+    throw FormatError(fmt::format("{}: \"{}\" is {} characters long, the field holds {}", what,
+                                  text, text.size(), width));
+  if (offset > bytes.size() || bytes.size() - offset < width)
+    throw FormatError(fmt::format("{}: no room for a {}-byte field at offset {}", what, width,
+                                  offset));
+  bytes.replace(offset, width, padTo(text, width));
+}
+
+std::string padTo(std::string_view text, size_t width) {
+  std::string out(text.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+std::string_view trimRight(std::string_view text) {
+  const size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+std::string_view upToBlank(std::string_view text) {
+  return text.substr(0, std::min(text.find(' '), text.size()));
+}
+
+bool isEndOfTable(std::string_view record) {
+  return record.empty() || static_cast<unsigned char>(record[0]) < 32;
+}
+
+}  // namespace lister

@@ -1,0 +1,98 @@
+// The paged index: an ordered list of fixed-size entries kept in pages of at most P entries,
+// chained in key order by next links (page 1 always holds the lowest keys), stored in an index
+// file of fixed records with a control file (control_file.h) describing the pages.  Used for
+// INDEX.SRT / CONTROL.SRT of a sorted report and for a data file's .IND / .CTL (and the
+// secondary .INS / .CTS).
+//
+// Index file: records of recordSize (2 x blockEntries) bytes.  An entry is S bytes:
+//   OFFSET  SIZE      DESCRIPTION
+//        0     2      16-bit integer: 1 in INDEX.SRT, the record number in a .IND
+//        2     K      the key (K = key length) the entries are ordered by
+//    2 + K     S-2-K  payload: INDEX.SRT's record numbers of the tuple; none in a .IND
+// A record holds E = INT(recordSize / S) entries packed from its first byte, blank-padded after
+// the last one; a page takes R records (the smallest R with E x R >= P) and page n starts at
+// record (n - 1) x R + 1.  A page is written as its entries 1..count only, so the records of a
+// page beyond those keep what an earlier write left there.
+//
+// The index behaves as if one page were held in memory, written back only when it is dirty and
+// another page is needed (or at flushPage): every page's entries are kept in memory, and the
+// file image receives the same writes in the same order, so its bytes are those of a one-page
+// implementation, without ever reading a page back.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/control_file.h"
+
+namespace lister {
+
+constexpr size_t kEntryLeadBytes = 2;
+constexpr int kMaxSeparatorLength = 9;
+
+struct IndexShape {
+  int keyLength = 0;    // K
+  int entrySize = 0;    // S, at least 2 + K
+  int pageSize = 0;     // P, at least 2
+  int recordSize = 0;   // 2 x blockEntries, at least S
+
+  int entriesPerRecord() const { return recordSize / entrySize; }
+  int recordsPerPage() const;
+  int separatorLength() const { return keyLength < kMaxSeparatorLength ? keyLength : 9; }
+};
+
+class PagedIndex {
+ public:
+  // An empty index: one empty page.  FormatError when the shape cannot hold entries.
+  explicit PagedIndex(const IndexShape& shape);
+
+  // Inserts an entry of exactly S bytes in key order (equal keys appended at a page's end keep
+  // their arrival order).  FormatError for an entry of another size, or when a new page would
+  // start at a record the control file cannot describe (more than 99999).
+  void insertEntry(std::string_view entry);
+  // Writes the page in memory back to the file image when it is dirty.
+  void flushPage();
+
+  const IndexShape& shape() const { return shape_; }
+  int pageCount() const { return static_cast<int>(pages_.size()); }
+  int entryCount() const { return nextEntry_ - 1; }
+  int nextEntry() const { return nextEntry_; }
+
+  // The index file's bytes as written so far (flushPage first for the whole index).
+  const std::string& fileImage() const { return image_; }
+  // The control file describing the index; value2 and value6 are the caller's record counts.
+  ControlFile controlFile(int value2, int value6) const;
+  // Every entry in key order, walking the chain from page 1.
+  std::vector<std::string> entriesInOrder() const;
+
+ private:
+  struct Page {
+    int firstRecord = 1;
+    int next = 0;
+    std::string separator;  // 9 characters
+    std::string entries;    // count x S bytes
+  };
+  int count(int page) const;
+  std::string_view entryKey(int page, int position) const;  // position 1..count
+  std::string_view separatorPart(int page) const;
+  void usePage(int page);
+  void writeBack(int page);
+  int positionInPage(int& page, std::string_view key);
+  void split(int page);
+
+  IndexShape shape_;
+  std::vector<Page> pages_;  // page p at index p - 1
+  int inMemory_ = 1;
+  bool dirty_ = false;
+  int nextEntry_ = 1;
+  std::string image_;
+};
+
+// Reads the entries of an existing index in key order from its control file and index file
+// bytes (missing bytes read as zero bytes, as a short random file reads).  FormatError when the
+// next links do not form one chain from page 1 or the control values do not fit the shape.
+std::vector<std::string> readIndexEntries(const ControlFile& control, std::string_view indexFile,
+                                          int entrySize, int recordSize);
+
+}  // namespace lister
