@@ -9,6 +9,7 @@
 #include "host/command_line.h"
 #include "host/configuration.h"
 #include "host/dispatcher.h"
+#include "host/help_index.h"
 #include "host/host_menus.h"
 #include "platform/file_ops.h"
 #include "platform/script_console.h"
@@ -73,6 +74,7 @@ int run(int argc, char** argv) {
     std::cerr << "lister: bad configuration: " << e.what() << "\n";
     return kExitConfig;
   }
+  buildHelpIndex(state, env);
   if (!line.today.empty()) {
     auto today = parseDate(line.today);
     if (!today) {

@@ -166,3 +166,42 @@ TEST(CommandLineTest, BadArgumentsEndWith64AndHelpWith0) {
 
 }  // namespace
 }  // namespace lister
+
+#include "host/help_index.h"
+
+namespace lister {
+namespace {
+
+TEST(HelpIndexTest, PagesAreIndexedByTheirTopicIdInAscendingOrder) {
+  SharedState state;
+  applyDefaults(state);
+  state.help.helpRecordLength = 20;
+  state.help.helpTopicCount = 2;
+  state.help.helpIdField = 1;
+  state.help.helpLayout.resize(2, 5);
+  // Field 1: the id, 6 characters from byte 1; field 2: the text from byte 7.
+  const int layout[2][5] = {{2, 70, 6, 0, 1}, {4, 3, 14, 0, 7}};
+  for (int f = 1; f <= 2; ++f)
+    for (int v = 1; v <= 5; ++v) state.help.helpLayout.at(f, v) = layout[f - 1][v - 1];
+  std::string file = "4.01  MENU HELP     "
+                     "      NO ID HERE    "
+                     "2.08.2STYLE HELP    "
+                     "0.00.1CONTENTS      "
+                     "2.08.2DUPLICATE     "
+                     "short";  // a partial record at the end is no page
+  buildHelpIndexFrom(file, state);
+  ASSERT_EQ(state.help.helpIndexSize, 3);
+  EXPECT_EQ(state.help.helpIndexIds.at(1), "0.00.1");
+  EXPECT_EQ(state.help.helpIndexRecords.at(1), 4);
+  EXPECT_EQ(state.help.helpIndexIds.at(2), "2.08.2");
+  EXPECT_EQ(state.help.helpIndexRecords.at(2), 3);
+  EXPECT_EQ(state.help.helpIndexIds.at(3), "4.01");
+  EXPECT_EQ(state.help.helpFileTag, "4.01");
+  EXPECT_EQ(state.help.helpTopicCount, 2);
+
+  buildHelpIndexFrom("", state);
+  EXPECT_EQ(state.help.helpTopicCount, 0);  // no pages: help is not offered
+}
+
+}  // namespace
+}  // namespace lister
