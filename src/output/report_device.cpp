@@ -86,6 +86,11 @@ bool ReportDevice::openOutput() {
   return true;
 }
 
+RecordFile ReportDevice::openProgramFile(const std::string& name, int recordLength) {
+  return RecordFile(env_.drives.resolveOrThrow(s_.handover.programPrefix + name), recordLength,
+                    RecordFile::Mode::ReadOnly);
+}
+
 void ReportDevice::setPrinterWidth(double width) {
   if (channel_) channel_->setWidth(static_cast<int>(std::lround(width)));
 }

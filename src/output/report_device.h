@@ -67,6 +67,10 @@ class ReportDevice {
   // Gives up a failed printer: the rest of the report goes to the screen.
   void switchToScreen();
 
+  // A file of the program directory (programPrefix + name) for reading; FileError when it
+  // cannot be opened.
+  RecordFile openProgramFile(const std::string& name, int recordLength);
+
   // --- writing -----------------------------------------------------------------------------
   // Text at the cursor (screen) or to the printer, with the paper-out recovery.
   void write(std::string_view text);

@@ -1,0 +1,63 @@
+// Form reports: the records poured into a form page by page - the header on every page, the
+// detail group per record where it fits, the totals section at the breaks and at the end.
+#pragma once
+
+#include <string>
+
+#include "foundation/shared_state.h"
+#include "output/form_plan.h"
+#include "output/list_report.h"
+#include "output/record_reader.h"
+#include "output/report_device.h"
+#include "output/report_totals.h"
+
+namespace lister {
+
+class FormReport {
+ public:
+  FormReport(SharedState& state, ReportDevice& device, ReportTotals& totals, BreakTracker& breaks,
+             RecordReader& reader, std::string today, ComputeTotal computeTotal);
+
+  // printFormReport: the whole form report of one copy.
+  void run();
+  // The printer code still owed at the end of the report ("" when none).
+  const std::string& pendingReset() const { return pendingReset_; }
+  int recordsProcessed() const { return tallyCount_; }
+
+ private:
+  void printItems(int from, int to);
+  void printDetail(int from, int to);
+  void printLargeLetters(int i, const std::string& text);
+  void printTotalsSection(int level);
+  void breakTotals(int level);
+  void finalTotals();
+  void sendPending();
+  std::string itemValue(const FormItem& it, int width);
+  std::string itemText(int i, int& valueWidth);
+  bool hidden(const FormItem& it) const;
+  int groupHeight(int from, int to) const;
+  void positionTo(int row);
+  std::string onCode(int style) const;
+  std::string offCode(int style) const;
+
+  SharedState& s_;
+  ReportDevice& d_;
+  ReportTotals& t_;
+  BreakTracker& b_;
+  RecordReader& r_;
+  std::string today_;
+  ComputeTotal computeTotal_;
+  FormPlan p_;
+  int formLine_ = 1, formColumn_ = 1, pageNumber_ = 1, tallyCount_ = 0;
+  double charWidthFactor_ = 1.0;
+  std::string pendingReset_;
+  bool pageBreakPending_ = false;
+  int totalLevel_ = 1;
+  bool printingTotals_ = false;  // printItems is printing the totals section
+  bool subtotals_ = false;       // ... of a subtotal level of a report with breaks
+  bool grandTotals_ = false;     // ... of the grand-total level of a report with breaks
+  bool totalsShown_ = false;     // some total value has been printed
+  int previousItemRow_ = 0;
+};
+
+}  // namespace lister
