@@ -246,7 +246,7 @@ void applyDefaults(SharedState& state) {
   sc.frameTopRight = "\xBB";
   sc.frameBottomLeft = "\xC8";
   sc.frameBottomRight = "\xBC";
-  sc.defaultFrameMode = 1;
+  sc.defaultFrameMode = 0;
   sc.lastDriveLetter = "D";
   sc.diskPrompt = " ";
   sc.wholeFieldFormatChars = "QI$";
