@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "formats/field_format.h"
 #include "platform/keys.h"
 
 namespace lister {
@@ -273,18 +274,12 @@ void applyFieldColours(ProgramContext& ctx, int item) {
 }
 
 std::string expandFieldFormat(const SharedState& state, int item, int formatLength) {
-  constexpr size_t kMaxMask = 80;
+  // Pairs start at 1, 3, 5 ... up to formatLength, so an odd length takes its pair's mask too.
+  const int n = std::max(formatLength, 0);
   const std::string& format = state.fields.fieldFormat.at(item);
-  const size_t n = std::min(static_cast<size_t>(std::max(formatLength, 0)), format.size());
-  const bool wholeField =
-      format.size() >= 2 && state.screen.wholeFieldFormatChars.find(format[1]) != std::string::npos;
-  std::string mask;
-  for (size_t j = 0; j < n && j + 1 < format.size() && mask.size() < kMaxMask; j += 2) {
-    int count = wholeField ? state.fields.fieldAttr.at(item, attr::kLength) : code(format[j]) - 35;
-    if (count > 0)
-      mask.append(std::min(static_cast<size_t>(count), kMaxMask - mask.size()), format[j + 1]);
-  }
-  return mask;
+  return expandFieldFormat(std::string_view(format).substr(0, static_cast<size_t>(n + n % 2)),
+                           state.fields.fieldAttr.at(item, attr::kLength),
+                           state.screen.wholeFieldFormatChars);
 }
 
 }  // namespace lister
