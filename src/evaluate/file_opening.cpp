@@ -1,0 +1,164 @@
+#include "evaluate/file_opening.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "formats/control_file.h"
+#include "formats/format_error.h"
+#include "platform/file_error.h"
+#include "platform/file_ops.h"
+
+namespace lister {
+
+namespace {
+
+constexpr size_t kExtensionLength = 4;  // ".DAT", ".CTR", ".SRT"
+
+std::string withoutExtension(const std::string& name) {
+  return name.size() > kExtensionLength ? name.substr(0, name.size() - kExtensionLength) : name;
+}
+
+bool cannotRead(const std::string& name, EvaluationReporter& reporter) {
+  reporter.showError("59-CANNOT READ FILE " + withoutExtension(name));
+  return false;
+}
+
+// Opens name for reading records; false when it cannot be (a bad name, a missing file, a
+// record length no file can have).
+bool openRecords(RecordFile& file, const DriveTable& drives, const std::string& name,
+                 int recordLength) {
+  try {
+    file.open(drives.resolveOrThrow(name), recordLength, RecordFile::Mode::ReadOnly);
+    return true;
+  } catch (const FileError&) {
+    return false;
+  } catch (const std::invalid_argument&) {
+    return false;
+  }
+}
+
+int blockRecordLength(const SharedState& state) { return 2 * state.capacity.blockEntries; }
+
+}  // namespace
+
+void ReportFiles::close() {
+  relationIndex.close();
+  for (RecordFile& f : data) f.close();
+  sortIndex.close();
+  data.clear();
+}
+
+std::string relationIndexFileName(const SharedState& state) {
+  const std::string& name = state.multi.relationIndexName;
+  if (name.size() < 2) return name;
+  return name.substr(0, 2) + state.handover.dataDirectory + name.substr(2);
+}
+
+std::string reportDataFileName(const SharedState& state, int n) {
+  const SharedState::Multi& m = state.multi;
+  std::string stored;
+  if (n >= 1 && n <= m.reportFileSource.cols()) {
+    const int slot = m.reportFileSource.at(1, n), line = m.reportFileSource.at(2, n);
+    if (slot >= 1 && slot <= m.relationFileNames.size2() && line >= 1 &&
+        line <= m.relationFileNames.size3() && m.relationFileNames.size1() >= 1)
+      stored = m.relationFileNames.at(1, slot, line);
+  }
+  stored = stored.substr(0, stored.find(' '));
+  if (stored.empty() && n == 1) {
+    const std::string& own = state.fields.dataFileName;
+    stored = own.substr(0, own.rfind('.'));
+  }
+  return dataFileName(stored, ".DAT", state.handover.dataDirectory, state.handover.driveOverride);
+}
+
+std::string sortIndexFileName(const SharedState& state) {
+  return state.handover.dataPrefix + "INDEX.SRT";
+}
+
+std::string sortControlFileName(const SharedState& state) {
+  return state.handover.dataPrefix + "CONTROL.SRT";
+}
+
+bool openRelationFiles(SharedState& state, const DriveTable& drives, ReportFiles& files,
+                       EvaluationReporter& reporter) {
+  // 1.
+  const std::string name = relationIndexFileName(state);
+  if (!openRecords(files.relationIndex, drives, name, blockRecordLength(state)))
+    return cannotRead(name, reporter);
+  // 2.
+  if (openDataFiles(state, drives, files, reporter)) return true;
+  files.close();
+  return false;
+}
+
+bool openDataFiles(SharedState& state, const DriveTable& drives, ReportFiles& files,
+                   EvaluationReporter& reporter) {
+  SharedState::Multi& m = state.multi;
+  files.data.clear();
+  const int count = std::clamp(m.fileCount, 1, SharedState::kMaxDataFiles);
+  for (int n = 1; n <= count; ++n) {
+    const std::string name = reportDataFileName(state, n);
+    files.data.emplace_back();
+    if (!openRecords(files.data.back(), drives, name, m.recordLength.at(n))) {
+      files.close();
+      return cannotRead(name, reporter);
+    }
+  }
+  m.numbersPerRecord = m.tuplesPerGroup * m.groupsPerRecord * m.fileCount;
+  return true;
+}
+
+bool openSortResult(const SharedState& state, const DriveTable& drives, ReportFiles& files,
+                    EvaluationReporter& reporter) {
+  const std::string name = sortIndexFileName(state);
+  if (!openRecords(files.sortIndex, drives, name, blockRecordLength(state)))
+    return cannotRead(name, reporter);
+  return true;
+}
+
+bool readSortControl(SharedState& state, const DriveTable& drives, EvaluationReporter& reporter) {
+  const std::string name = sortControlFileName(state);
+  // 1.
+  ControlFile control;
+  try {
+    const std::string bytes = readWholeFile(drives.resolveOrThrow(name));
+    if (bytes.find_first_not_of(" \r\n\x1A") == std::string::npos) return false;
+    control = parseControlFile(bytes);
+  } catch (const FileError&) {
+    return cannotRead(name, reporter);
+  } catch (const FormatError&) {
+    return cannotRead(name, reporter);
+  }
+  const int pages = control.empty ? 0 : static_cast<int>(control.pages.size());
+  if (pages > state.fields.pageDirectory.rows()) return cannotRead(name, reporter);
+  // 2.
+  state.report.sortKeyLength = control.values.ctlKeyLength;
+  state.fields.ctlValue2 = control.values.ctlValue2;
+  state.fields.pageCount = pages;
+  state.fields.ctlPageSize = control.values.ctlPageSize;
+  state.fields.ctlValue6 = control.values.ctlValue6;
+  // 3.
+  for (int p = 1; p <= pages; ++p) {
+    const PageDirectoryEntry& e = control.pages[static_cast<size_t>(p - 1)];
+    state.fields.pageDirectory.at(p, 1) = e.firstRecord;
+    state.fields.pageDirectory.at(p, 2) = e.count;
+    state.fields.pageDirectory.at(p, 3) = e.next;
+  }
+  return true;
+}
+
+bool indexGeometry(SharedState& state) {
+  SharedState::Fields& f = state.fields;
+  // 1.
+  f.entrySize = state.report.sortKeyLength + 2 * state.multi.fileCount + 2;
+  // 2.
+  f.entriesPerRecord = f.entrySize > 0 ? blockRecordLength(state) / f.entrySize : 0;
+  // 3.
+  f.recordsPerPage = 0;
+  if (f.entriesPerRecord < 1 || f.ctlPageSize < 1) return false;
+  f.recordsPerPage = f.ctlPageSize / f.entriesPerRecord;
+  if (f.entriesPerRecord * f.recordsPerPage < f.ctlPageSize) f.recordsPerPage += 1;
+  return true;
+}
+
+}  // namespace lister
