@@ -1,9 +1,9 @@
 #include "evaluate/date_arithmetic.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "platform/basic_num.h"
 
@@ -105,13 +105,11 @@ DayNumber dateToDayNumber(std::string_view text) {
   if (!(m >= 1 && m <= 12)) return {0, valueError(kDateValueError, text)};
   const int month = static_cast<int>(m);
   const bool leap = isLeapYear(y);
-  const int monthLength =
-      monthStart(month + 1) - monthStart(month) + (leap && month == 2 ? 1 : 0);
+  const int monthLength = monthStart(month + 1) - monthStart(month) + (leap && month == 2 ? 1 : 0);
   const double d = basicVal(mid(text, 4, 2));
   if (!(d >= 1 && d <= monthLength)) return {0, valueError(kDateValueError, text)};
   const long day = static_cast<long>(d);
-  return {365 * y + floorDiv(y - 1, 4) + monthStart(month) + day + (leap && month > 2 ? 1 : 0),
-          {}};
+  return {365 * y + floorDiv(y - 1, 4) + monthStart(month) + day + (leap && month > 2 ? 1 : 0), {}};
 }
 
 DateResult dayNumberToDate(long n, char separator) {

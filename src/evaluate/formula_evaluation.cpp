@@ -1,9 +1,9 @@
 #include "evaluate/formula_evaluation.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "evaluate/number_format.h"
 #include "platform/basic_num.h"
@@ -184,16 +184,29 @@ void FormulaEvaluator::apply(int j, int op, Element& e, bool recordMode) {
 void FormulaEvaluator::applyNumber(int j, int op, double x) {
   double& value = groupValue_[static_cast<size_t>(j - 1)];
   switch (op) {
-    case kAdd: value += x; break;
-    case kSubtract: value -= x; break;
-    case kMultiply: value *= x; break;
+    case kAdd:
+      value += x;
+      break;
+    case kSubtract:
+      value -= x;
+      break;
+    case kMultiply:
+      value *= x;
+      break;
     case kDivide:
       value = std::fabs(x) < state_.capacity.numericTolerance ? 0.0 : value / x;
       break;
-    case kPower: value = std::pow(value, x); break;
-    case kLarger: if (value < x) value = x; break;
-    case kSmaller: if (value > x) value = x; break;
-    default: break;
+    case kPower:
+      value = std::pow(value, x);
+      break;
+    case kLarger:
+      if (value < x) value = x;
+      break;
+    case kSmaller:
+      if (value > x) value = x;
+      break;
+    default:
+      break;
   }
 }
 
@@ -237,8 +250,7 @@ std::string FormulaEvaluator::computedFieldText(int c, bool withSignPosition) co
     text = withSignPosition ? basicStr(value) : plainNumberText(value);
     if (text.size() > length) {
       const size_t point = text.find('.');
-      if (point == std::string::npos || point + 1 > length + 1)
-        return std::string(length, '*');
+      if (point == std::string::npos || point + 1 > length + 1) return std::string(length, '*');
     }
   }
   text.resize(length, ' ');

@@ -1,10 +1,10 @@
 #include "evaluate/number_format.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cmath>
 #include <cstdlib>
-
-#include <fmt/format.h>
 
 #include "platform/basic_num.h"
 
@@ -195,7 +195,8 @@ void groupThousands(std::string& numberText, std::string_view format,
   for (size_t i = static_cast<size_t>(e); i < numberText.size(); ++i) grouped[i] = numberText[i];
   for (int k = 1; k <= c; ++k) {
     for (int j = 0; j < 3; ++j)
-      grouped[static_cast<size_t>(e - 4 * k + 1 + j)] = numberText[static_cast<size_t>(e - 3 * k + j)];
+      grouped[static_cast<size_t>(e - 4 * k + 1 + j)] =
+          numberText[static_cast<size_t>(e - 3 * k + j)];
     grouped[static_cast<size_t>(e - 4 * k)] = ',';
   }
   // The letter, the sign and the leading digits move left over the first c blanks.

@@ -1,9 +1,9 @@
 #include "evaluate/query_evaluation.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "platform/basic_num.h"
 
@@ -24,8 +24,7 @@ std::string_view mid(std::string_view text, int from, int count) {
 
 }  // namespace
 
-QueryEvaluator::QueryEvaluator(SharedState& state, EvaluationReporter& reporter,
-                               const Date& today)
+QueryEvaluator::QueryEvaluator(SharedState& state, EvaluationReporter& reporter, const Date& today)
     : state_(state), reporter_(reporter) {
   for (size_t c = 0; c < keyMap_.size(); ++c) keyMap_[c] = static_cast<unsigned char>(c);
   const std::string& from = state_.screen.keyMapFrom;
@@ -219,13 +218,20 @@ int QueryEvaluator::testCondition(int c) {
     const double x = basicVal(a_), y = basicVal(b_);
     const double epsilon = state_.capacity.numericTolerance;
     switch (op) {
-      case 1: return std::fabs(x - y) < epsilon ? 1 : 0;
-      case 2: return x < y ? 1 : 0;
-      case 3: return x <= y ? 1 : 0;
-      case 4: return x > y ? 1 : 0;
-      case 5: return x >= y ? 1 : 0;
-      case 6: return std::fabs(x - y) >= epsilon ? 1 : 0;
-      default: return 0;
+      case 1:
+        return std::fabs(x - y) < epsilon ? 1 : 0;
+      case 2:
+        return x < y ? 1 : 0;
+      case 3:
+        return x <= y ? 1 : 0;
+      case 4:
+        return x > y ? 1 : 0;
+      case 5:
+        return x >= y ? 1 : 0;
+      case 6:
+        return std::fabs(x - y) >= epsilon ? 1 : 0;
+      default:
+        return 0;
     }
   }
   return compareTexts(c, op, literalSide) ? 1 : 0;
@@ -252,13 +258,20 @@ bool QueryEvaluator::compareTexts(int c, int op, int literalSide) {
   const std::string_view right = std::string_view(b_).substr(0, compareLength_);
   const int order = left.compare(right);
   switch (op) {
-    case 1: return scan ? whole.find(right) != std::string_view::npos : order == 0;
-    case 2: return order < 0;
-    case 3: return order <= 0;
-    case 4: return order > 0;
-    case 5: return order >= 0;
-    case 6: return scan ? whole.find(right) == std::string_view::npos : order != 0;
-    default: return false;
+    case 1:
+      return scan ? whole.find(right) != std::string_view::npos : order == 0;
+    case 2:
+      return order < 0;
+    case 3:
+      return order <= 0;
+    case 4:
+      return order > 0;
+    case 5:
+      return order >= 0;
+    case 6:
+      return scan ? whole.find(right) == std::string_view::npos : order != 0;
+    default:
+      return false;
   }
 }
 

@@ -153,8 +153,7 @@ TEST(IndexGeometry, EntriesPerRecordAndRecordsPerPage) {
   };
   const Case cases[] = {
       {20, 2, 128, 100, true, 26, 9, 12},  // 11 records would hold only 99 entries
-      {20, 2, 128, 99, true, 26, 9, 11},
-      {10, 1, 8, 4, true, 14, 1, 4},
+      {20, 2, 128, 99, true, 26, 9, 11},  {10, 1, 8, 4, true, 14, 1, 4},
       {20, 2, 8, 100, false, 26, 0, 0},  // an entry larger than a record
       {20, 2, 128, 0, false, 26, 9, 0},
   };

@@ -104,8 +104,8 @@ TEST_F(FormulaTest, OperatorsOnNumbers) {
     double expected;
   };
   const Case cases[] = {
-      {"7", "9", kLarger, 9},     {"9", "7", kLarger, 9},     {"7", "9", kSmaller, 7},
-      {"9", "7", kSmaller, 7},    {"10", "4", kDivide, 2.5},  {"10", "0", kDivide, 0},
+      {"7", "9", kLarger, 9},     {"9", "7", kLarger, 9},       {"7", "9", kSmaller, 7},
+      {"9", "7", kSmaller, 7},    {"10", "4", kDivide, 2.5},    {"10", "0", kDivide, 0},
       {"10", "1E-9", kDivide, 0},  // closer to 0 than the tolerance
       {"2", "10", kPower, 1024},  {" 12.5", "abc", kAdd, 12.5}, {"-3", "4", kMultiply, -12},
   };
@@ -263,7 +263,7 @@ TEST_F(FormulaTest, ComputedFieldText) {
       {"-.75", kAdd, "0", 6, "+Q", false, "-.75  "},
       {"12.5", kAdd, "0", 6, "+I", false, "12    "},
       {"-2.5", kAdd, "0", 6, "+I", false, "-3    "},
-      {"10", kDivide, "3", 6, "+Q", false, "3.3333"},  // decimals cut from the right
+      {"10", kDivide, "3", 6, "+Q", false, "3.3333"},   // decimals cut from the right
       {"12345", kAdd, "0.5", 5, "+Q", false, "12345"},  // the point just past the end
       {"123456", kAdd, "0", 5, "+Q", false, "*****"},
       {"123456", kAdd, "0.5", 5, "+Q", false, "*****"},

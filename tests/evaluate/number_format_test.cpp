@@ -119,13 +119,13 @@ TEST(GroupThousands, AfterFormatNumber) {
 }
 
 TEST(FieldDecimals, FromCountCharacterLetterAndLength) {
-  EXPECT_EQ(fieldDecimals("%Q", 8, kFormatChars), 2);   // '%' = 35 + 2
+  EXPECT_EQ(fieldDecimals("%Q", 8, kFormatChars), 2);  // '%' = 35 + 2
   EXPECT_EQ(fieldDecimals("&Q", 8, kFormatChars), 3);
   EXPECT_EQ(fieldDecimals("#Q", 8, kFormatChars), 0);
-  EXPECT_EQ(fieldDecimals("&I", 8, kFormatChars), 0);   // whole-number letter
-  EXPECT_EQ(fieldDecimals("+Q", 8, kFormatChars), 2);   // computed field of length 8
-  EXPECT_EQ(fieldDecimals(")$", 6, kFormatChars), 2);   // computed field of length 6
-  EXPECT_EQ(fieldDecimals("&Q", 3, kFormatChars), 2);   // count not below the length
+  EXPECT_EQ(fieldDecimals("&I", 8, kFormatChars), 0);  // whole-number letter
+  EXPECT_EQ(fieldDecimals("+Q", 8, kFormatChars), 2);  // computed field of length 8
+  EXPECT_EQ(fieldDecimals(")$", 6, kFormatChars), 2);  // computed field of length 6
+  EXPECT_EQ(fieldDecimals("&Q", 3, kFormatChars), 2);  // count not below the length
 }
 
 TEST(PlainNumberText, PrintedFormWithoutExponentOrLeadingBlank) {

@@ -105,8 +105,8 @@ TEST_F(QueryTest, ConditionOfAFieldAgainstALiteral) {
     field(1, c.fieldText);
     fieldLiteral(1, c.kind, 1, c.length, c.op, c.literal, c.scan);
     set(1, {1});
-    EXPECT_EQ(evaluate(), c.expected) << "'" << c.fieldText << "' op " << c.op << " '"
-                                      << c.literal << "'" << (c.scan ? " [SCAN]" : "");
+    EXPECT_EQ(evaluate(), c.expected) << "'" << c.fieldText << "' op " << c.op << " '" << c.literal
+                                      << "'" << (c.scan ? " [SCAN]" : "");
     EXPECT_EQ(evaluator.evaluationError(), 0);
   }
 }
@@ -155,8 +155,7 @@ class ConnectorTest : public QueryTest {
   ConnectorTest() {
     for (int c = 1; c <= 3; ++c) fieldLiteral(c, kOperandText, c, 1, kEq, "Y");
   }
-  bool run(const char* yes, std::initializer_list<int> set1,
-           std::initializer_list<int> set2 = {}) {
+  bool run(const char* yes, std::initializer_list<int> set1, std::initializer_list<int> set2 = {}) {
     for (int f = 1; f <= 3; ++f) field(f, std::string(1, yes[f - 1]));
     set(1, set1);
     if (set2.size() > 0) set(2, set2);
@@ -214,12 +213,12 @@ TEST_F(ConnectorTest, MalformedTablesRejectTheRecordAndAreReportedOncePerRun) {
     const char* message;
   };
   const Case cases[] = {
-      {{}, {}, "47-QUERY BUG  1 "},                 // an empty set
-      {{1, A}, {}, "47-QUERY BUG  1 "},             // a connector at the end
-      {{1, 5, 2}, {}, "47-QUERY BUG  1 "},          // a condition where a connector belongs
-      {{-2}, {}, "47-QUERY BUG  2 "},               // nested set without tokens
-      {{-2, 7, 3}, {1}, "47-QUERY BUG  1 "},        // no connector after a nested set
-      {{kProbe}, {}, "47-QUERY BUG  1 "},           // a set that contains itself
+      {{}, {}, "47-QUERY BUG  1 "},           // an empty set
+      {{1, A}, {}, "47-QUERY BUG  1 "},       // a connector at the end
+      {{1, 5, 2}, {}, "47-QUERY BUG  1 "},    // a condition where a connector belongs
+      {{-2}, {}, "47-QUERY BUG  2 "},         // nested set without tokens
+      {{-2, 7, 3}, {1}, "47-QUERY BUG  1 "},  // no connector after a nested set
+      {{kProbe}, {}, "47-QUERY BUG  1 "},     // a set that contains itself
   };
   for (const Case& c : cases) {
     // A qualifying record first, so a stale result would show.
