@@ -42,7 +42,7 @@ struct Accepted {
 
 // Item 2 is a text item of length 20, item 6 numeric of length 7, items 3 and 4 text (12, 8).
 TEST(CompileQuery, AcceptedQueriesGiveTheirSetProgramsAndConditions) {
-  const SharedState state = testing::standardState();
+  const SharedState state = testing::itemState();
   const std::vector<Accepted> cases = {
       {"#2=ABC", {{1}}, {{1, 2, 20, 1, 4, 1, 3}}, "ABC"},
       {"#2 = ABC", {{1}}, {{1, 2, 20, 1, 4, 1, 3}}, "ABC"},
@@ -100,7 +100,7 @@ TEST(CompileQuery, AcceptedQueriesGiveTheirSetProgramsAndConditions) {
 }
 
 TEST(CompileQuery, ScanPrefixMarksOnlyItsCondition) {
-  const SharedState state = testing::standardState();
+  const SharedState state = testing::itemState();
   QueryResult r = compileQuery("[SCAN]#3=ABC", state);
   ASSERT_EQ(r.outcome, QueryOutcome::Compiled);
   EXPECT_EQ(r.compiled.scanFlag.at(1), 1);
@@ -116,7 +116,7 @@ TEST(CompileQuery, ScanPrefixMarksOnlyItsCondition) {
 }
 
 TEST(CompileQuery, BlanksAndUnderscoresAloneAreNoQuery) {
-  const SharedState state = testing::standardState();
+  const SharedState state = testing::itemState();
   for (const char* typed : {"", "   ", "___", " _ _ "})
     EXPECT_EQ(compileQuery(typed, state).outcome, QueryOutcome::Empty) << '"' << typed << '"';
 }
@@ -128,7 +128,7 @@ struct Rejected {
 };
 
 TEST(CompileQuery, RejectedQueriesGiveTheirMessageNumbers) {
-  const SharedState state = testing::standardState();
+  const SharedState state = testing::itemState();
   const std::vector<Rejected> cases = {
       {"#2=''", QueryError::Quotes, 0},
       {"#2='ABC", QueryError::Quotes, 0},
@@ -164,7 +164,7 @@ TEST(CompileQuery, RejectedQueriesGiveTheirMessageNumbers) {
 }
 
 TEST(CompileQuery, HiddenItemsAreRefusedOnlyWhileAViewIsInUse) {
-  SharedState state = testing::standardState();
+  SharedState state = testing::itemState();
   EXPECT_EQ(compileQuery("#9=A", state).outcome, QueryOutcome::Compiled);
   state.fields.hiddenItemsExcluded = 1;
   const QueryResult r = compileQuery("#9=A", state);
@@ -173,13 +173,13 @@ TEST(CompileQuery, HiddenItemsAreRefusedOnlyWhileAViewIsInUse) {
 }
 
 TEST(CompileQuery, MorePairsOfParenthesesThanConditionsAreRefused) {
-  const SharedState state = testing::standardState();
+  const SharedState state = testing::itemState();
   EXPECT_EQ(compileQuery("((#2=A))", state).error, QueryError::Connectors);
   EXPECT_EQ(compileQuery("((#2=A)) OR #3=B", state).outcome, QueryOutcome::Compiled);
 }
 
 TEST(CompileQuery, SetAndConditionLimitsHoldAtTheBoundary) {
-  const SharedState state = testing::standardState();  // 5 sets, 10 conditions
+  const SharedState state = testing::itemState();  // 5 sets, 10 conditions
   // Four pairs of parentheses make five sets with the whole query.
   EXPECT_EQ(compileQuery("(#2=A) AND (#3=B) AND (#4=C) AND (#1=D)", state).outcome,
             QueryOutcome::Compiled);
@@ -195,7 +195,7 @@ TEST(CompileQuery, SetAndConditionLimitsHoldAtTheBoundary) {
 }
 
 TEST(CompileQuery, MessagesPrintNumbersWithSignAndTrailingBlank) {
-  const SharedState state = testing::standardState();
+  const SharedState state = testing::itemState();
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"#2=''", "42-QUERY CONSTRUCTION (QUOTES) ERROR"},
       {"(#2=A", "43-PARENTHESIS INEQUALITY, OR MORE THAN  5  SETS"},
@@ -209,7 +209,7 @@ TEST(CompileQuery, MessagesPrintNumbersWithSignAndTrailingBlank) {
 }
 
 TEST(CompiledQueryIsSound, AcceptsWhatTheCompilerMakesAndRefusesDamage) {
-  SharedState state = testing::standardState();
+  SharedState state = testing::itemState();
   const QueryResult r = compileQuery("(#2=A OR #3='XY') AND #6>5", state);
   ASSERT_EQ(r.outcome, QueryOutcome::Compiled);
   storeCompiledQuery(state, r.compiled);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/console_fixture.h"
 #include "foundation/shared_state.h"
 
 namespace lister::testing {
@@ -22,9 +23,9 @@ struct Item {
   int position = 1;
 };
 
-// wholeFieldFormatChars "9Q$": "#9" style formats are numeric, covering the whole field.
+// The standard configuration with wholeFieldFormatChars "9Q$": "#9" style formats are numeric, covering the whole field.
 inline SharedState stateWithItems(const std::vector<Item>& items) {
-  SharedState s;
+  SharedState s = standardState();
   s.capacity.maxFields = 60;
   s.screen.wholeFieldFormatChars = "9Q$";
   s.sizeTables();
@@ -49,7 +50,7 @@ inline SharedState stateWithItems(const std::vector<Item>& items) {
 
 // Ten items: 1, 2, 3, 4, 5 text (lengths 10, 20, 12, 8, 15); 6 numeric of length 7; 7 a caption;
 // 8 text of length 6; 9 hidden text; 10 numeric of length 20.
-inline SharedState standardState() {
+inline SharedState itemState() {
   return stateWithItems({{"NAME:", 10},
                          {"CITY:", 20},
                          {"STREET:", 12},

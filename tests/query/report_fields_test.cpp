@@ -49,7 +49,7 @@ TEST(ReportFields, FreshStartTakesHeadersFromCaptionsWithoutTheColon) {
 }
 
 TEST(ReportFields, DefaultSelectionSkipsCaptionsAndExcludedHiddenItems) {
-  SharedState s = testing::standardState();
+  SharedState s = testing::itemState();
   s.fields.hiddenItemsExcluded = 1;
   s.report.fieldsSelected = 1;
   applyDefaultSelection(s);
@@ -57,7 +57,7 @@ TEST(ReportFields, DefaultSelectionSkipsCaptionsAndExcludedHiddenItems) {
   for (int i = 1; i <= 10; ++i)
     EXPECT_EQ(s.report.fieldSelected.at(i), (i == 7 || i == 9) ? 0 : 1) << "item " << i;
 
-  SharedState chosen = testing::standardState();
+  SharedState chosen = testing::itemState();
   chosen.report.fieldSelected.at(3) = 1;
   chosen.report.fieldsSelected = 1;
   applyDefaultSelection(chosen);
@@ -84,7 +84,7 @@ TEST(ReportFields, DecimalsFollowTheEditedMask) {
 }
 
 TEST(ReportFields, TotalsOptionsKeepTheAverageAndRefuseOtherItems) {
-  SharedState s = testing::standardState();
+  SharedState s = testing::itemState();
   struct Case {
     int code, position, after;
     bool ok;

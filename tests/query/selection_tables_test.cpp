@@ -29,7 +29,7 @@ class SelectionTables : public ::testing::Test {
     fs::create_directories(root_ / "b");
     drives_.set('A', root_ / "a");
     drives_.set('B', root_ / "b");
-    state_ = testing::standardState();
+    state_ = testing::itemState();
     state_.handover.currentAccess = "ADM1";
     startFreshSpecification(state_);
   }
@@ -80,7 +80,7 @@ TEST_F(SelectionTables, ASavedTableLoadsBackEveryStoredMember) {
   save("B:MYTAB.SEL");
   const SharedState saved = state_;
 
-  SharedState fresh = testing::standardState();
+  SharedState fresh = testing::itemState();
   fresh.handover.currentAccess = "ADM1";
   startFreshSpecification(fresh);
   fresh.fields.fieldFormat.at(6) = "*9";

@@ -25,7 +25,7 @@ std::vector<std::array<int, 4>> breaksOf(const SharedState& s) {
 }
 
 TEST(SortKeys, EligibilityFollowsLengthPositionAndHiddenRule) {
-  SharedState s = testing::standardState();
+  SharedState s = testing::itemState();
   EXPECT_TRUE(isEligibleItem(s, 1));
   EXPECT_FALSE(isEligibleItem(s, 7));   // caption
   EXPECT_FALSE(isEligibleItem(s, 0));
@@ -38,7 +38,7 @@ TEST(SortKeys, EligibilityFollowsLengthPositionAndHiddenRule) {
 }
 
 TEST(SortKeys, NamingAKeyAddsAWholeItemAscendingOrMakesAnExistingOneAscending) {
-  SharedState s = testing::standardState();
+  SharedState s = testing::itemState();
   s.report.selectionCurrent = 1;
   int n = 0;
   EXPECT_EQ(nameSortKey(s, 3, n), 1);
@@ -56,7 +56,7 @@ TEST(SortKeys, NamingAKeyAddsAWholeItemAscendingOrMakesAnExistingOneAscending) {
 }
 
 TEST(SortKeys, BreaksChangeTypeInPlaceAndStopAtTheCapacity) {
-  SharedState s = testing::standardState();
+  SharedState s = testing::itemState();
   s.capacity.maxBreakFields = 2;
   EXPECT_TRUE(markBreak(s, 3, 0));
   EXPECT_TRUE(markBreak(s, 3, 1));
@@ -68,7 +68,7 @@ TEST(SortKeys, BreaksChangeTypeInPlaceAndStopAtTheCapacity) {
 }
 
 TEST(SortKeys, BuiltLengthCountsWholeItemsAndWidensNumericOnes) {
-  SharedState s = testing::standardState();
+  SharedState s = testing::itemState();
   int n = 0;
   nameSortKey(s, 6, n);  // numeric, length 7
   EXPECT_EQ(finishSortKeys(s), 0);
@@ -84,7 +84,7 @@ TEST(SortKeys, BuiltLengthCountsWholeItemsAndWidensNumericOnes) {
 }
 
 TEST(SortKeys, FinishingShortensKeysThatReachPastTheirItem) {
-  SharedState s = testing::standardState();
+  SharedState s = testing::itemState();
   int n = 0;
   nameSortKey(s, 3, n);  // length 12
   s.report.sortKeys.at(1, 2) = 5;
@@ -94,7 +94,7 @@ TEST(SortKeys, FinishingShortensKeysThatReachPastTheirItem) {
 }
 
 TEST(SortKeys, BreaksEndInnermostFirstWithTheirKeysWhateverTheNumberOfPasses) {
-  SharedState s = testing::standardState();
+  SharedState s = testing::itemState();
   int n = 0;
   for (int item : {3, 5, 8}) nameSortKey(s, item, n);
   s.report.sortKeys.at(2, 2) = 2;
@@ -116,7 +116,7 @@ TEST(SortKeys, BreaksEndInnermostFirstWithTheirKeysWhateverTheNumberOfPasses) {
 }
 
 TEST(SortKeys, TooLongAKeyReportsTheExcessOverTheBlock) {
-  SharedState s = testing::standardState();
+  SharedState s = testing::itemState();
   s.capacity.blockEntries = 30;
   s.multi.fileCount = 2;
   int n = 0;
