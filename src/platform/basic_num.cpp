@@ -38,8 +38,7 @@ Digits shortestDigits(double magnitude) {
 
 std::string basicStr(double value) {
   if (std::isnan(value)) value = 0;
-  if (std::isinf(value))
-    value = std::copysign(std::numeric_limits<double>::max(), value);
+  if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
   std::string out = value < 0 ? "-" : " ";
   if (value == 0) return " 0";
   Digits d = shortestDigits(std::fabs(value));
@@ -49,7 +48,8 @@ std::string basicStr(double value) {
       std::string whole = d.digits.substr(0, std::min(d.digits.size(), static_cast<size_t>(e + 1)));
       whole.resize(static_cast<size_t>(e + 1), '0');
       out += whole;
-      if (d.digits.size() > static_cast<size_t>(e + 1)) out += "." + d.digits.substr(static_cast<size_t>(e + 1));
+      if (d.digits.size() > static_cast<size_t>(e + 1))
+        out += "." + d.digits.substr(static_cast<size_t>(e + 1));
     } else {
       out += "." + std::string(static_cast<size_t>(-e - 1), '0') + d.digits;
     }
@@ -73,7 +73,8 @@ double basicVal(std::string_view text) {
   };
   auto digitsInto = [&](std::string& into) {
     bool any = false;
-    for (skipBlanks(); i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); skipBlanks()) {
+    for (skipBlanks(); i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+         skipBlanks()) {
       into += text[i++];
       any = true;
     }

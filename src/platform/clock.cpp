@@ -1,8 +1,8 @@
 #include "platform/clock.h"
 
-#include <ctime>
-
 #include <fmt/format.h>
+
+#include <ctime>
 
 namespace lister {
 
@@ -57,7 +57,8 @@ std::optional<Date> parseDate(std::string_view text) {
     return v;
   };
   Date d{number(6, 4), number(0, 2), number(3, 2)};
-  if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > monthLength(d.year, d.month))
+  if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 ||
+      d.day > monthLength(d.year, d.month))
     return std::nullopt;
   return d;
 }

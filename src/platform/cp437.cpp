@@ -51,7 +51,8 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 std::vector<std::pair<char32_t, std::uint8_t>> buildReverse() {
   std::vector<std::pair<char32_t, std::uint8_t>> r;
   for (int b = 0; b < 256; ++b) r.emplace_back(kGlyphs[b], static_cast<std::uint8_t>(b));
-  for (int b = 0; b < 32; ++b) r.emplace_back(static_cast<char32_t>(b), static_cast<std::uint8_t>(b));
+  for (int b = 0; b < 32; ++b)
+    r.emplace_back(static_cast<char32_t>(b), static_cast<std::uint8_t>(b));
   r.emplace_back(0x7F, 0x7F);
   r.emplace_back(0x03B2, 0xE1);  // small beta drawn as sharp s
   r.emplace_back(0x03BC, 0xE6);  // small mu
@@ -104,8 +105,15 @@ std::string utf8ToCp437(std::string_view utf8) {
   size_t i = 0;
   while (i < utf8.size()) {
     auto lead = static_cast<unsigned char>(utf8[i]);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
-    char32_t cp = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+    int extra = lead < 0x80         ? 0
+                : (lead >> 5) == 6  ? 1
+                : (lead >> 4) == 14 ? 2
+                : (lead >> 3) == 30 ? 3
+                                    : -1;
+    char32_t cp = extra == 0   ? lead
+                  : extra == 1 ? (lead & 0x1F)
+                  : extra == 2 ? (lead & 0x0F)
+                               : (lead & 0x07);
     bool valid = extra >= 0 && i + static_cast<size_t>(extra) < utf8.size();
     for (int k = 1; valid && k <= extra; ++k) {
       auto c = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);

@@ -38,8 +38,7 @@ bool isNamePart(std::string_view part, size_t maxLength) {
 }
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) ==
                   std::toupper(static_cast<unsigned char>(y));
          });
@@ -49,9 +48,8 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 // Directory components may be longer than 8.3 (the host's own directories).
 bool isSafeComponent(std::string_view part) {
   if (part.empty() || part == "." || part == ".." || part.size() > 255) return false;
-  return std::all_of(part.begin(), part.end(), [](char c) {
-    return c == '.' || isNameChar(static_cast<unsigned char>(c));
-  });
+  return std::all_of(part.begin(), part.end(),
+                     [](char c) { return c == '.' || isNameChar(static_cast<unsigned char>(c)); });
 }
 
 // The entry of `dir` spelled like `name` apart from case: the exact spelling when it exists,
@@ -115,7 +113,8 @@ std::optional<fs::path> DriveTable::resolve(std::string_view dosName) const {
   std::vector<std::string_view> parts;
   for (size_t start = 0;;) {
     size_t end = name.find('\\', start);
-    std::string_view part = name.substr(start, end == std::string_view::npos ? name.npos : end - start);
+    std::string_view part =
+        name.substr(start, end == std::string_view::npos ? name.npos : end - start);
     if (!isSafeComponent(part)) return std::nullopt;
     parts.push_back(part);
     if (end == std::string_view::npos) break;

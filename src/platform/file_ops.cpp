@@ -1,6 +1,7 @@
 #include "platform/file_ops.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
-
-#include <fmt/format.h>
 
 #include "platform/file_error.h"
 
@@ -106,7 +105,8 @@ std::string readWholeFile(const fs::path& path) {
   FdGuard g{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (g.fd < 0) throw errnoError(errno, FileError::Kind::ReadError, path, "cannot open");
   struct stat st;
-  if (::fstat(g.fd, &st) != 0) throw errnoError(errno, FileError::Kind::ReadError, path, "cannot read");
+  if (::fstat(g.fd, &st) != 0)
+    throw errnoError(errno, FileError::Kind::ReadError, path, "cannot read");
   if (S_ISDIR(st.st_mode))
     throw FileError(FileError::Kind::NotFound, path, "not a file: " + path.string());
   std::string out;

@@ -114,7 +114,7 @@ class PipePrinter : public PrinterDevice {
     } while (r < 0 && errno == EINTR);
     pid_ = -1;
     return (r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) ? PrintStatus::Ok
-                                                                      : PrintStatus::Error;
+                                                                    : PrintStatus::Error;
   }
 
  private:
@@ -133,7 +133,8 @@ PrintStatus MemoryPrinter::write(std::string_view bytes) {
     return PrintStatus::PaperOut;
   }
   if (paperOutIn_ > 0)
-    paperOutIn_ = std::max(0, paperOutIn_ - static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')));
+    paperOutIn_ =
+        std::max(0, paperOutIn_ - static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')));
   bytes_ += bytes;
   return PrintStatus::Ok;
 }

@@ -110,7 +110,8 @@ void RecordFile::open(const std::filesystem::path& path, int recordLength, Mode 
 std::int32_t RecordFile::recordCount() const {
   if (recordLength_ == 0) return 0;
   std::int64_t n = (size_ + recordLength_ - 1) / recordLength_;
-  return static_cast<std::int32_t>(std::min<std::int64_t>(n, std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(n, std::numeric_limits<std::int32_t>::max()));
 }
 
 void RecordFile::loadBlock(std::int64_t offset) {
@@ -120,23 +121,26 @@ void RecordFile::loadBlock(std::int64_t offset) {
   readFully(fd_, cacheOffset_, cache_.data(), length, path_);
   // Records written but not yet on the disk are newer than what was just read.
   std::int64_t from = std::max(cacheOffset_, pendingOffset_);
-  std::int64_t to = std::min(cacheOffset_ + length,
-                             pendingOffset_ + static_cast<std::int64_t>(pending_.size()));
+  std::int64_t to =
+      std::min(cacheOffset_ + length, pendingOffset_ + static_cast<std::int64_t>(pending_.size()));
   for (std::int64_t i = from; i < to; ++i)
-    cache_[static_cast<size_t>(i - cacheOffset_)] = pending_[static_cast<size_t>(i - pendingOffset_)];
+    cache_[static_cast<size_t>(i - cacheOffset_)] =
+        pending_[static_cast<size_t>(i - pendingOffset_)];
 }
 
 std::string RecordFile::get(std::int32_t recordNumber) {
   if (fd_ < 0) throw FileError(FileError::Kind::ReadError, path_, "file not open");
   if (recordNumber < 1)
-    throw FileError(FileError::Kind::BadRecord, path_, "bad record number " + std::to_string(recordNumber));
+    throw FileError(FileError::Kind::BadRecord, path_,
+                    "bad record number " + std::to_string(recordNumber));
   std::string out(static_cast<size_t>(recordLength_), '\0');
   std::int64_t offset = static_cast<std::int64_t>(recordNumber - 1) * recordLength_;
   if (offset >= size_) return out;
   std::int64_t length = std::min<std::int64_t>(recordLength_, size_ - offset);
 
   if (mode_ != Mode::ReadOnly) {
-    if (offset < cacheOffset_ || offset + length > cacheOffset_ + static_cast<std::int64_t>(cache_.size()))
+    if (offset < cacheOffset_ ||
+        offset + length > cacheOffset_ + static_cast<std::int64_t>(cache_.size()))
       loadBlock(offset);
   }
   std::int64_t inCache = offset - cacheOffset_;
@@ -149,9 +153,11 @@ std::string RecordFile::get(std::int32_t recordNumber) {
 void RecordFile::put(std::int32_t recordNumber, std::string_view bytes) {
   if (fd_ < 0) throw FileError(FileError::Kind::WriteError, path_, "file not open");
   if (mode_ == Mode::ReadOnly)
-    throw FileError(FileError::Kind::AccessDenied, path_, "file opened for reading: " + path_.string());
+    throw FileError(FileError::Kind::AccessDenied, path_,
+                    "file opened for reading: " + path_.string());
   if (recordNumber < 1)
-    throw FileError(FileError::Kind::BadRecord, path_, "bad record number " + std::to_string(recordNumber));
+    throw FileError(FileError::Kind::BadRecord, path_,
+                    "bad record number " + std::to_string(recordNumber));
   std::string record(bytes.substr(0, static_cast<size_t>(recordLength_)));
   record.resize(static_cast<size_t>(recordLength_), '\0');
   std::int64_t offset = static_cast<std::int64_t>(recordNumber - 1) * recordLength_;
@@ -167,7 +173,8 @@ void RecordFile::put(std::int32_t recordNumber, std::string_view bytes) {
 
   // Keep the read block in step with what was written.
   std::int64_t cacheEnd = cacheOffset_ + static_cast<std::int64_t>(cache_.size());
-  for (std::int64_t i = std::max(offset, cacheOffset_); i < std::min(offset + recordLength_, cacheEnd); ++i)
+  for (std::int64_t i = std::max(offset, cacheOffset_);
+       i < std::min(offset + recordLength_, cacheEnd); ++i)
     cache_[static_cast<size_t>(i - cacheOffset_)] = record[static_cast<size_t>(i - offset)];
 
   if (pending_.size() >= kMaxPending) flushPending();

@@ -8,7 +8,9 @@
 namespace lister {
 
 Screen::Screen(int rows, int cols)
-    : rows_(rows), cols_(cols), cells_(static_cast<size_t>(rows * cols)),
+    : rows_(rows),
+      cols_(cols),
+      cells_(static_cast<size_t>(rows * cols)),
       changed_(static_cast<size_t>(rows * cols), true) {
   if (rows < 1 || cols < 1) throw std::invalid_argument("screen size must be positive");
 }
@@ -48,7 +50,9 @@ void Screen::color(int fg, int bg) {
   bg_ = std::clamp(bg, 0, 15) & 7;
 }
 
-void Screen::put(int row, int col, std::uint8_t ch) { put(row, col, Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)}); }
+void Screen::put(int row, int col, std::uint8_t ch) {
+  put(row, col, Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
+}
 
 void Screen::put(int row, int col, const Cell& c) {
   if (row < 1 || row > rows_ || col < 1 || col > cols_) return;

@@ -16,7 +16,8 @@ const std::map<std::string, std::string>& namedKeys() {
   static const std::map<std::string, std::string> table = [] {
     std::map<std::string, std::string> t;
     for (int n = 1; n <= 10; ++n) t["F" + std::to_string(n)] = keys::extended(keys::kF1 + n - 1);
-    for (int n = 1; n <= 8; ++n) t["ALT-" + std::to_string(n)] = keys::extended(keys::kAlt1 + n - 1);
+    for (int n = 1; n <= 8; ++n)
+      t["ALT-" + std::to_string(n)] = keys::extended(keys::kAlt1 + n - 1);
     for (char c = 'A'; c <= 'Z'; ++c)
       t[std::string("ALT-") + c] = keys::extended(keys::altLetterScanCode(c));
     t["ALT-F4"] = keys::extended(keys::kAltF4);
@@ -75,7 +76,8 @@ std::vector<ScriptKey> parseKeyScript(std::string_view script) {
     } else if (static_cast<unsigned char>(c) >= 0x80) {
       // A script is UTF-8; a character beyond ASCII is the key of its CP437 byte.
       size_t n = 1;
-      while (i + n < script.size() && (static_cast<unsigned char>(script[i + n]) & 0xC0) == 0x80) ++n;
+      while (i + n < script.size() && (static_cast<unsigned char>(script[i + n]) & 0xC0) == 0x80)
+        ++n;
       key = utf8ToCp437(script.substr(i, n)).substr(0, 1);
       i += n;
     } else {

@@ -26,9 +26,12 @@ class TerminalConsole : public Console {
   // A decoded key, or "" for input that is no key of ours (resize, unknown sequences).
   std::string readKey(bool block);
   void redrawAll();
+  int pairOf(int fg, int bg) const;
   bool tooSmall_ = false;
   int colourCount_ = 8;
+  bool sixteen_ = false;  // 16 foreground colours; else 8 with bold for the bright ones
   int lastCursorMode_ = -1;
+  int maxCursorStop_ = 0;
 };
 
 }  // namespace lister

@@ -1,13 +1,12 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <random>
 #include <stdexcept>
-
-#include <fmt/format.h>
 
 #include "platform/basic_num.h"
 #include "platform/file_error.h"

@@ -46,11 +46,28 @@ TEST(BasicNum, ValReadsLeniently) {
     const char* text;
     double value;
   } cases[] = {
-      {"", 0},          {"   ", 0},       {"abc", 0},       {"12", 12},      {"  -12.5xyz", -12.5},
-      {"+.5", 0.5},     {"1 2 3", 123},   {"- 4", -4},      {"1,234", 1},    {"1E3", 1000},
-      {"2.5d-2", 0.025}, {"3E", 3},       {"3E+", 3},       {"1e 2", 100},   {".", 0},
-      {"-", 0},         {"--5", 0},       {"007", 7},       {"12-3", 12},    {"1.2.3", 1.2},
-      {"1D+16", 1e16},  {" .00001234", 0.00001234},
+      {"", 0},
+      {"   ", 0},
+      {"abc", 0},
+      {"12", 12},
+      {"  -12.5xyz", -12.5},
+      {"+.5", 0.5},
+      {"1 2 3", 123},
+      {"- 4", -4},
+      {"1,234", 1},
+      {"1E3", 1000},
+      {"2.5d-2", 0.025},
+      {"3E", 3},
+      {"3E+", 3},
+      {"1e 2", 100},
+      {".", 0},
+      {"-", 0},
+      {"--5", 0},
+      {"007", 7},
+      {"12-3", 12},
+      {"1.2.3", 1.2},
+      {"1D+16", 1e16},
+      {" .00001234", 0.00001234},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(basicVal(c.text), c.value) << '"' << c.text << '"';
   EXPECT_EQ(basicVal("1E999"), std::numeric_limits<double>::max());
@@ -66,8 +83,8 @@ TEST(BasicNum, CintRoundsHalvesToEvenAndChecksRange) {
   struct Case {
     double value;
     int rounded;
-  } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {2.51, 3},
-               {32767.4, 32767}, {-32768.5, -32768}};
+  } cases[] = {{0.5, 0},    {1.5, 2},  {2.5, 2},         {-2.5, -2},        {-3.5, -4},
+               {2.4999, 2}, {2.51, 3}, {32767.4, 32767}, {-32768.5, -32768}};
   for (const auto& c : cases) EXPECT_EQ(cintRound(c.value), c.rounded) << c.value;
   for (double bad : {32767.5, -32768.51, 1e10, std::nan("")})
     EXPECT_THROW(cintRound(bad), std::overflow_error) << bad;

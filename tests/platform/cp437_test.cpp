@@ -24,17 +24,17 @@ TEST(Cp437, KnownGlyphs) {
   struct Case {
     std::uint8_t byte;
     const char* utf8;
-  } cases[] = {{1, "☺"},   {7, "•"},   {27, "←"},  {127, "⌂"}, {155, "¢"}, {186, "║"},
-               {187, "╗"}, {188, "╝"}, {200, "╚"}, {201, "╔"}, {205, "═"}, {217, "┘"},
-               {225, "ß"}, {254, "■"}, {'A', "A"}};
+  } cases[] = {{1, "☺"},   {7, "•"},   {27, "←"},  {127, "⌂"}, {155, "¢"},
+               {186, "║"}, {187, "╗"}, {188, "╝"}, {200, "╚"}, {201, "╔"},
+               {205, "═"}, {217, "┘"}, {225, "ß"}, {254, "■"}, {'A', "A"}};
   for (const auto& c : cases)
     EXPECT_EQ(cp437ToUtf8(std::string(1, static_cast<char>(c.byte))), c.utf8) << int(c.byte);
 }
 
 TEST(Cp437, Utf8WithoutACp437ByteOrBrokenBecomesQuestionMarks) {
   EXPECT_EQ(utf8ToCp437("a€b"), "a?b");
-  EXPECT_EQ(utf8ToCp437("x\xC3"), "x?");        // cut sequence
-  EXPECT_EQ(utf8ToCp437("\xE2\x95z"), "??z");    // bad continuation
+  EXPECT_EQ(utf8ToCp437("x\xC3"), "x?");             // cut sequence
+  EXPECT_EQ(utf8ToCp437("\xE2\x95z"), "??z");        // bad continuation
   EXPECT_EQ(utf8ToCp437("tab\there"), "tab\there");  // controls pass as themselves
 }
 

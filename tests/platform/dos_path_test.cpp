@@ -37,11 +37,27 @@ TEST_F(DosPath, NewNamesKeepTheirSpelling) {
 
 TEST_F(DosPath, NamesThatCouldLeaveTheDriveAreRefused) {
   const char* refused[] = {
-      "B:..\\secret",    "B:\\DATA\\..\\..\\x", "B:.",          "B:/etc/passwd",
-      "B:DATA/X",        "C:FILE.DAT",          "FILE.DAT",     "B:",
-      "B:\\",            "B:DATA\\",            "B:A\\\\B",     "B:FI LE.DAT",
-      "B:*.DAT",         "B:FILE?.DAT",         "B:X:Y",        "1:FILE",
-      "B:\x01" "FILE",   "B:FILE\x7f",          "B:\xC7" "A",
+      "B:..\\secret",
+      "B:\\DATA\\..\\..\\x",
+      "B:.",
+      "B:/etc/passwd",
+      "B:DATA/X",
+      "C:FILE.DAT",
+      "FILE.DAT",
+      "B:",
+      "B:\\",
+      "B:DATA\\",
+      "B:A\\\\B",
+      "B:FI LE.DAT",
+      "B:*.DAT",
+      "B:FILE?.DAT",
+      "B:X:Y",
+      "1:FILE",
+      "B:\x01"
+      "FILE",
+      "B:FILE\x7f",
+      "B:\xC7"
+      "A",
   };
   for (const char* name : refused) EXPECT_EQ(drives.resolve(name), std::nullopt) << name;
   EXPECT_THROW(drives.resolveOrThrow("B:..\\x"), FileError);
@@ -60,11 +76,13 @@ TEST(DosNames, SafeFileNames) {
     const char* name;
     bool safe;
   } cases[] = {
-      {"CUSTOMER.SCR", true}, {"A", true},           {"X$_1.D", true},      {"INDEX.SRT  ", true},
-      {"", false},            {"NINECHARS.DAT", false}, {"FILE.DATA", false}, {"FILE.", false},
-      {".DAT", false},        {"FI LE", false},      {" FILE", false},      {"A*B", false},
-      {"A?", false},          {"A\\B", false},       {"A/B", false},        {"..", false},
-      {"A.B.C", false},       {"A\tB", false},       {"B:FILE", false},     {"\xE9T\xE9", false},
+      {"CUSTOMER.SCR", true}, {"A", true},          {"X$_1.D", true},
+      {"INDEX.SRT  ", true},  {"", false},          {"NINECHARS.DAT", false},
+      {"FILE.DATA", false},   {"FILE.", false},     {".DAT", false},
+      {"FI LE", false},       {" FILE", false},     {"A*B", false},
+      {"A?", false},          {"A\\B", false},      {"A/B", false},
+      {"..", false},          {"A.B.C", false},     {"A\tB", false},
+      {"B:FILE", false},      {"\xE9T\xE9", false},
   };
   for (const auto& c : cases) EXPECT_EQ(isSafeFileName(c.name), c.safe) << '"' << c.name << '"';
 }
@@ -74,9 +92,9 @@ TEST(DosNames, SafeStoredNames) {
     const char* name;
     bool safe;
   } cases[] = {
-      {"B:CUSTOMER", true}, {"b:x", true},         {"B:CUSTOMER  ", true}, {"B:", false},
-      {"B:CUSTOMERS", false}, {"B:CUST.SCR", false}, {"BB:X", false},     {"B:..", false},
-      {"B:\\X", false},     {"B:A B", false},      {"CUSTOMER", false},   {"1:X", false},
+      {"B:CUSTOMER", true},   {"b:x", true},         {"B:CUSTOMER  ", true}, {"B:", false},
+      {"B:CUSTOMERS", false}, {"B:CUST.SCR", false}, {"BB:X", false},        {"B:..", false},
+      {"B:\\X", false},       {"B:A B", false},      {"CUSTOMER", false},    {"1:X", false},
   };
   for (const auto& c : cases) EXPECT_EQ(isSafeStoredName(c.name), c.safe) << '"' << c.name << '"';
 }

@@ -27,11 +27,15 @@ TEST(PrinterChannel, ControlBytesDoNotCountAndLineBytesResetTheColumn) {
   MemoryPrinter p;
   PrinterChannel ch(p);
   ch.setWidth(3);
-  ch.print("\x0f" "ab\rcd\x12");
+  ch.print(
+      "\x0f"
+      "ab\rcd\x12");
   EXPECT_EQ(ch.column(), 2);
   ch.formFeed();
   EXPECT_EQ(ch.column(), 0);
-  EXPECT_EQ(p.bytes(), "\x0f" "ab\rcd\x12\f");
+  EXPECT_EQ(p.bytes(),
+            "\x0f"
+            "ab\rcd\x12\f");
   ch.setWidth(255);
   ch.print(std::string(400, 'x'));
   EXPECT_EQ(ch.column(), 400);  // no limit
@@ -65,12 +69,20 @@ TEST_F(PrinterDeviceTest, FileDeviceAppendsBytesExactly) {
   for (int run = 0; run < 2; ++run) {
     auto dev = openPrinterDevice("file:LPT1.TXT", tmp.path());
     PrinterChannel ch(*dev);
-    ch.print(std::string("\x1b" "E\x0e" "BIG\x14\r", 8));
+    ch.print(
+        std::string("\x1b"
+                    "E\x0e"
+                    "BIG\x14\r",
+                    8));
     ch.lineEnd();
     ch.formFeed();
     EXPECT_EQ(dev->close(), PrintStatus::Ok);
   }
-  std::string job = std::string("\x1b" "E\x0e" "BIG\x14\r\r\n\f", 11);
+  std::string job = std::string(
+      "\x1b"
+      "E\x0e"
+      "BIG\x14\r\r\n\f",
+      11);
   EXPECT_EQ(tmp.readFile("LPT1.TXT"), "earlier report\f" + job + job);
 }
 

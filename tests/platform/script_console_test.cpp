@@ -22,15 +22,32 @@ TEST(KeyScript, EveryNamedKey) {
     const char* token;
     std::string key;
   } cases[] = {
-      {"{F1}", extended(59)},     {"{F4}", extended(62)},      {"{F10}", extended(68)},
-      {"{Enter}", "\r"},          {"{Esc}", "\x1b"},           {"{Bksp}", "\b"},
-      {"{Tab}", "\t"},            {"{Space}", " "},            {"{Up}", extended(72)},
-      {"{Down}", extended(80)},   {"{Left}", extended(75)},    {"{Right}", extended(77)},
-      {"{Home}", extended(71)},   {"{End}", extended(79)},     {"{PgUp}", extended(73)},
-      {"{PgDn}", extended(81)},   {"{Ins}", extended(82)},     {"{Del}", extended(83)},
-      {"{Alt-F4}", extended(107)}, {"{Alt-1}", extended(120)}, {"{Alt-8}", extended(127)},
-      {"{Alt-S}", extended(31)},  {"{Alt-Q}", extended(16)},   {"{alt-m}", extended(50)},
-      {"{{", "{"},                {"}", "}"},
+      {"{F1}", extended(59)},
+      {"{F4}", extended(62)},
+      {"{F10}", extended(68)},
+      {"{Enter}", "\r"},
+      {"{Esc}", "\x1b"},
+      {"{Bksp}", "\b"},
+      {"{Tab}", "\t"},
+      {"{Space}", " "},
+      {"{Up}", extended(72)},
+      {"{Down}", extended(80)},
+      {"{Left}", extended(75)},
+      {"{Right}", extended(77)},
+      {"{Home}", extended(71)},
+      {"{End}", extended(79)},
+      {"{PgUp}", extended(73)},
+      {"{PgDn}", extended(81)},
+      {"{Ins}", extended(82)},
+      {"{Del}", extended(83)},
+      {"{Alt-F4}", extended(107)},
+      {"{Alt-1}", extended(120)},
+      {"{Alt-8}", extended(127)},
+      {"{Alt-S}", extended(31)},
+      {"{Alt-Q}", extended(16)},
+      {"{alt-m}", extended(50)},
+      {"{{", "{"},
+      {"}", "}"},
   };
   for (const auto& c : cases) {
     auto got = keyStrings(c.token);
@@ -40,8 +57,7 @@ TEST(KeyScript, EveryNamedKey) {
 }
 
 TEST(KeyScript, CharactersStandForThemselvesAndWhiteSpaceIsIgnored) {
-  EXPECT_EQ(keyStrings("AB c\n{Enter}\t1"),
-            (std::vector<std::string>{"A", "B", "c", "\r", "1"}));
+  EXPECT_EQ(keyStrings("AB c\n{Enter}\t1"), (std::vector<std::string>{"A", "B", "c", "\r", "1"}));
   EXPECT_EQ(keyStrings("Ç"), (std::vector<std::string>{"\x80"}));  // UTF-8 to its CP437 key
 }
 

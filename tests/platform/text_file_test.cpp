@@ -23,7 +23,9 @@ TEST(TextReader, LineInputEndsAtCrLfLfOrCr) {
 }
 
 TEST(TextReader, CtrlZEndsTheText) {
-  TextReader r("a\r\n\x1a" "garbage");
+  TextReader r(
+      "a\r\n\x1a"
+      "garbage");
   EXPECT_EQ(r.readLine(), "a");
   EXPECT_TRUE(r.atEnd());
 }
