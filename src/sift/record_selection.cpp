@@ -117,12 +117,14 @@ void RecordSelection::selectNextRecord() {
       }
     }
     // 5. Past the tuple.
+    tupleStart_ = m.relationPosition - 1;
     m.relationPosition += files;
     ++tupleCounter_;
     // 6. A tuple without data is skipped.
     if (!hasData) continue;
     // 7. Computed fields.
-    if (!computed_.empty() && hooks_.computeFields) hooks_.computeFields(s_);
+    if (hooks_.computedText)
+      for (int f : computed_) s_.fields.fieldValue.at(f) = hooks_.computedText(f);
     // 8. The query.
     if (!s_.query.queryText.empty() && hooks_.qualifies && !hooks_.qualifies(s_)) continue;
     m.recordReady = 1;

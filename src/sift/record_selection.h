@@ -21,8 +21,8 @@ namespace lister {
 class RecordSelection {
  public:
   struct Hooks {
-    // Evaluates the computed fields of the current tuple into fieldValue.
-    std::function<void(SharedState&)> computeFields;
+    // The text of computed item `item` for the current tuple.
+    std::function<std::string(int item)> computedText;
     // True when the current tuple satisfies the query (called only when queryText is set).
     std::function<bool(SharedState&)> qualifies;
   };
@@ -38,6 +38,8 @@ class RecordSelection {
   int stopKey() const { return stopKey_; }
   // Tuples read so far.
   int tuplesRead() const { return tupleCounter_ - 1; }
+  // Record number of file j (1-based) of the tuple last delivered.
+  int recordNumber(int j) const { return numbers_[static_cast<size_t>(tupleStart_ + j - 1)]; }
 
  private:
   bool readTupleRecord();
@@ -51,6 +53,7 @@ class RecordSelection {
   Hooks hooks_;
   int tupleCounter_ = 1;
   int stopKey_ = 0;
+  int tupleStart_ = 0;                    // index in numbers_ of the tuple last delivered
   std::vector<int> numbers_;              // record numbers of the tuple record in memory
   std::vector<int> lastRead_;             // per file: the record its fields hold, 0 = none
   std::vector<std::vector<int>> fields_;  // per file: the items it fills

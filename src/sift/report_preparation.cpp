@@ -48,23 +48,4 @@ int batchSizeFor(int fileCount, int sortKeyLength, int pageSize) {
   return std::max(1, std::min(size, pageSize));
 }
 
-std::string computedDateText(std::string_view date, int length) {
-  std::string text(date);
-  if (length == 8 && text.size() == 10) text = text.substr(0, 6) + text.substr(8, 2);
-  text.resize(static_cast<size_t>(std::max(length, 0)), ' ');
-  return text;
-}
-
-std::string computedNumberText(std::string_view printedForm, int length) {
-  auto width = static_cast<size_t>(std::max(length, 0));
-  std::string text(printedForm);
-  if (text.size() <= width) {
-    text.resize(width, ' ');
-    return text;
-  }
-  size_t point = text.find('.');
-  if (point == std::string::npos || point + 1 > width + 1) return std::string(width, '*');
-  return text.substr(0, width);
-}
-
 }  // namespace lister

@@ -1,6 +1,5 @@
 // The decisions of the report preparation that need no dialogue: the output a procedure step's
-// letters ask for, the batch size of the selection, whether a form fits the screen, and how a
-// computed field's result is stored as text.
+// letters ask for and the batch size of the selection.
 #pragma once
 
 #include <string>
@@ -24,12 +23,5 @@ StepOutput outputFromLetters(std::string_view letters);
 // Keys collected before they are inserted: INT(2000 / entry length), at most the page size,
 // at least 1.
 int batchSizeFor(int fileCount, int sortKeyLength, int pageSize);
-
-// The text a computed field holds for the current record.
-//   date result: as returned; a field of length 8 takes its first six and last two characters
-//   number: its printed form, left-aligned and blank-padded when it fits; "*" over the field when it does not fit and has no decimal point within
-//   length + 1; else cut to the field length.
-std::string computedDateText(std::string_view date, int length);
-std::string computedNumberText(std::string_view printedForm, int length);
 
 }  // namespace lister

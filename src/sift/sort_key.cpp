@@ -1,6 +1,11 @@
 #include "sift/sort_key.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "evaluate/number_format.h"
+#include "foundation/input_line.h"
+#include "foundation/shared_state.h"
 
 namespace lister {
 
@@ -80,6 +85,35 @@ std::string sortKeyPortion(const SortKeyPart& part, std::string_view today,
   if (part.descending)
     for (char& c : text) c = static_cast<char>(255 - static_cast<unsigned char>(c));
   return text;
+}
+
+std::string buildSortKey(const SharedState& state, std::string_view today) {
+  const auto& f = state.fields;
+  const auto& keys = state.report.sortKeys;
+  const std::string& whole = state.screen.wholeFieldFormatChars;
+  NumberFormatter number = [](std::string_view value, int width, int decimals) {
+    std::string text(value);
+    if (formatNumber(text, width, decimals)) exponentForm(text, width);
+    return text;
+  };
+  KeyMapper map = [&state](std::string_view text) { return translateKeys(state, text); };
+  std::string key;
+  const int rows = std::min(f.fieldCount, keys.rows());
+  for (int k = 1; k <= rows && keys.at(k, 1) != 0; ++k) {
+    int item = std::abs(keys.at(k, 1));
+    if (item > f.fieldCount || item > f.fieldValue.size()) break;
+    const std::string& format = f.fieldFormat.at(item);
+    SortKeyPart part;
+    part.value = f.fieldValue.at(item);
+    part.fieldLength = f.fieldAttr.at(item, attr::kLength);
+    part.numeric = format.size() == 2 && !whole.empty() && whole.find(format[1]) != std::string::npos;
+    part.decimals = part.numeric ? fieldDecimals(format, part.fieldLength, whole) : 0;
+    part.start = keys.at(k, 2);
+    part.keyLength = keys.at(k, 3);
+    part.descending = keys.at(k, 1) < 0;
+    key += sortKeyPortion(part, today, number, map);
+  }
+  return key;
 }
 
 }  // namespace lister

@@ -45,3 +45,13 @@ std::string sortKeyPortion(const SortKeyPart& part, std::string_view today,
                            const NumberFormatter& formatNumber, const KeyMapper& mapKeys);
 
 }  // namespace lister
+
+namespace lister {
+
+struct SharedState;
+
+// The sort key of the current record (fieldValue) over the sort keys of the report: one
+// portion per row of sortKeys up to the first row whose item is 0.
+std::string buildSortKey(const SharedState& state, std::string_view today);
+
+}  // namespace lister

@@ -32,16 +32,5 @@ TEST(ReportPreparation, BatchSize) {
   EXPECT_EQ(batchSizeFor(9, 3000, 100), 1);
 }
 
-TEST(ReportPreparation, ComputedFieldText) {
-  EXPECT_EQ(computedDateText("12/31/1999", 10), "12/31/1999");
-  EXPECT_EQ(computedDateText("12/31/1999", 8), "12/31/99");
-  struct Case { const char* printed; int length; const char* text; };
-  const Case cases[] = {
-      {" 12.5", 8, " 12.5   "},  {" 123456", 4, "****"},  {" 12.3456", 5, " 12.3"},
-      {" 12345.6", 5, "*****"},   {"-1.5", 4, "-1.5"},     {" 1234.5", 5, " 1234"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(computedNumberText(c.printed, c.length), c.text) << c.printed;
-}
-
 }  // namespace
 }  // namespace lister

@@ -1,0 +1,304 @@
+#include "sift/data_extract.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "evaluate/formula_evaluation.h"
+#include "evaluate/query_evaluation.h"
+#include "foundation/frames.h"
+#include "foundation/input_line.h"
+#include "foundation/messages.h"
+#include "foundation/start_up.h"
+#include "platform/dos_path.h"
+#include "platform/file_error.h"
+#include "platform/file_ops.h"
+#include "platform/record_file.h"
+#include "sift/extract_record.h"
+#include "sift/record_selection.h"
+#include "sift/report_files.h"
+#include "sift/sift_reporter.h"
+
+namespace lister {
+
+namespace {
+
+constexpr int kMaxBufferRecords = 100;
+
+std::string trimmedName(std::string text) {
+  while (!text.empty() && (text.back() == '_' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+void DataExtract::drawSpecificationLine() {
+  auto& s = ctx_.state;
+  auto& scr = ctx_.screen();
+  scr.color(0, 7);
+  scr.locate(s.screen.messageRow - 1, s.screen.leftColumn);
+  std::string line;
+  for (int i = 0; i < s.screen.areaWidth; ++i) line += s.screen.frameHorizontal;
+  scr.print(line);
+  scr.locate(s.screen.messageRow - 1, s.screen.leftColumn);
+  scr.print("PRESS  F1  KEY TO EXIT;   ** DATA EXTRACT SPECIFICATIONS **");
+  scr.color(7, 0);
+}
+
+ProgramName DataExtract::returnTo(ProgramName program, int keyCode) {
+  auto& s = ctx_.state;
+  if (askProgramDiskette_) programDisketteRequest();
+  if (program == ProgramName::ListHome) {
+    s.handover.lastExitKey = keyCode;
+    return handOver(s, ProgramName::ListHome, 103);
+  }
+  drawSpecificationLine();
+  return handOver(s, ProgramName::ListAsk, 6);
+}
+
+void DataExtract::programDisketteRequest() {
+  auto& s = ctx_.state;
+  auto& scr = ctx_.screen();
+  clearMessageArea(ctx_);
+  scr.color(16 + 15, 0);
+  scr.print("INSERT" + s.screen.diskPrompt + "DISKETTE IN DRIVE " +
+            s.handover.programPrefix.substr(0, 1) + " (A MUST)");
+  waitAnyKey(ctx_);
+  scr.color(7, 0);
+}
+
+// 3. The new file's name.
+DataExtract::Step DataExtract::askName() {
+  auto& s = ctx_.state;
+  auto& scr = ctx_.screen();
+  s.handover.statusCode = s.report.reportKind;
+  scr.color(15, background_);
+  clearMessageArea(ctx_);
+  scr.print("ENTER NEW FILE NAME =>");
+  InputField field;
+  field.fieldStart = scr.col();
+  field.fieldEnd = field.fieldStart + 7;
+  field.fieldText = std::string(8, ' ');
+  scr.print(field.fieldText);
+  scr.locate(s.screen.messageRow, field.fieldStart);
+  int key = editField(ctx_, field);
+  scr.color(7, 0);
+  if (key == keycode::kF1 || key == keycode::kF2) return Step::ToAsk;
+  if (key == keycode::kF3) {
+    s.handover.lastExitKey = key;
+    return Step::ToHome;
+  }
+  if (key == keycode::kHelp) {
+    drawScreenForm(ctx_);
+    drawSpecificationLine();
+    return Step::Name;
+  }
+  std::string name = trimmedName(field.fieldText);
+  if (name.empty() || name.find('.') != std::string::npos) return Step::Name;
+  if (!isSafeFileName(name)) {
+    showMessage(ctx_, "160-NAME NOT VALID ");
+    return Step::Name;
+  }
+  name_ = name;
+  return Step::Drive;
+}
+
+// 4. Its drive.
+DataExtract::Step DataExtract::askDrive() {
+  auto& s = ctx_.state;
+  auto& scr = ctx_.screen();
+  const char last = s.screen.lastDriveLetter.empty() ? 'Z' : s.screen.lastDriveLetter[0];
+  for (;;) {
+    scr.color(15, background_);
+    scr.locate(s.screen.messageRow, s.screen.leftColumn + 35);
+    scr.print("ENTER DRIVE (A-" + std::string(1, last) + ") =>");
+    KeyRead read = readOneKey(ctx_);
+    scr.color(7, 0);
+    if (read.keyCode == keycode::kF1 || read.keyCode == keycode::kF2) return Step::ToAsk;
+    if (read.keyCode == keycode::kF3) {
+      s.handover.lastExitKey = read.keyCode;
+      return Step::ToHome;
+    }
+    if (read.keyCode == keycode::kReadF4) {
+      drawScreenForm(ctx_);
+      drawSpecificationLine();
+      return Step::Name;
+    }
+    if (read.key.size() != 1) continue;
+    char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(read.key[0])));
+    if (drive < 'A' || drive > last) continue;
+    drive_ = drive;
+    return Step::Ready;
+  }
+}
+
+std::string DataExtract::targetDosName() const {
+  return dataFileName(std::string(1, drive_) + ":" + name_, ".DAT",
+                      ctx_.state.handover.dataDirectory, " ");
+}
+
+// 5 to 8: the name is not the current data file's, the diskette, the target holds no data.
+DataExtract::Step DataExtract::checkTarget() {
+  auto& s = ctx_.state;
+  auto& scr = ctx_.screen();
+  fileName_ = std::string(1, drive_) + ":" + name_ + ".DAT";
+  if (fileName_ == s.fields.dataFileName) {
+    showMessage(ctx_, "37-" + fileName_ + " ALREADY EXISTS");
+    return Step::Name;
+  }
+  const std::string& programPrefix = s.handover.programPrefix;
+  if (!programPrefix.empty() && !s.fields.dataFileName.empty() &&
+      s.fields.dataFileName[0] != programPrefix[0] && drive_ == programPrefix[0]) {
+    showMessage(ctx_, " INSERT FORMATTED DISKETTE IN DRIVE " + programPrefix.substr(0, 1));
+    askProgramDiskette_ = true;
+  }
+  scr.color(15, background_);
+  clearMessageArea(ctx_);
+  scr.print("FILE NAME =>" + fileName_);
+  scr.locate(s.screen.messageRow, s.screen.leftColumn + 30);
+  scr.print("RECORD LENGTH=" + messageNumber(recordLength_));
+  scr.color(7, 0);
+  drawSpecificationLine();
+
+  s.report.outputCode = 3;
+  auto path = ctx_.env.drives.resolve(targetDosName());
+  if (!path) return Step::Name;
+  try {
+    if (fileExists(*path) && fileSize(*path) > 0) {
+      RecordFile existing(*path, std::max(recordLength_, 1), RecordFile::Mode::ReadOnly);
+      std::string first = existing.get(1);
+      if (!first.empty() && static_cast<unsigned char>(first[0]) >= 32) {
+        showMessage(ctx_, "37-" + fileName_ + " ALREADY EXISTS");
+        return Step::Name;
+      }
+    }
+  } catch (const FileError&) {
+    return Step::Name;
+  }
+  return Step::Ready;
+}
+
+ProgramName DataExtract::extract() {
+  auto& s = ctx_.state;
+  auto& scr = ctx_.screen();
+  auto path = *ctx_.env.drives.resolve(targetDosName());
+  int written = 0;
+  auto report = [&](const std::string& message) {
+    clearMessageArea(ctx_);
+    scr.print(message);
+    ctx_.console.beep();
+    ctx_.console.beep();
+    waitAnyKey(ctx_);
+  };
+  auto removeIfEmpty = [&] {
+    if (written == 0) {
+      try {
+        removeFile(path);
+      } catch (const FileError&) {
+        // An empty file left behind holds nothing and is overwritten by the next extract.
+      }
+    }
+  };
+
+  // 10. Nothing can be extracted from records of this length.
+  if (recordLength_ > kMaxExtractRecordLength || recordLength_ < 1) {
+    report(recordLength_ < 1 ? "134-NO FIELD SELECTED FOR EXTRACT," + messageNumber(0) + "RECORDS EXTRACTED"
+                             : "133-RECORD LENGTH EXCEEDS 1580," + messageNumber(0) + "RECORDS EXTRACTED");
+    return returnTo(ProgramName::ListAsk, 0);
+  }
+
+  // 9. The source files.
+  std::string failedName;
+  ReportFiles files;
+  try {
+    files = openRelationFiles(s, ctx_.env, failedName);
+  } catch (const FileError&) {
+    report("59-CANNOT READ FILE " + failedName.substr(0, failedName.rfind('.')));
+    return returnTo(ProgramName::ListHome, 0);
+  }
+  clearMessageArea(ctx_);
+  scr.print("DATA EXTRACT FUNCTION IN PROGRESS");
+  for (int f = 1; f <= std::min(s.capacity.maxFields, s.fields.fieldValue.size()); ++f)
+    s.fields.fieldValue.at(f).assign(
+        static_cast<size_t>(std::max(s.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
+
+  // 11 to 13. The qualifying records, written a group at a time.
+  const int group = std::clamp(s.fields.ctlPageSize, 1, kMaxBufferRecords);
+  SiftReporter reporter(ctx_);
+  const Date today = ctx_.env.clock.today();
+  QueryEvaluator query(s, reporter, today);
+  FormulaEvaluator formulas(s, reporter, today, false);
+  RecordSelection::Hooks hooks;
+  hooks.computedText = [&formulas](int item) {
+    formulas.evaluateFormula(item);
+    return formulas.computedFieldText(item, true);
+  };
+  hooks.qualifies = [&query](SharedState&) { return query.evaluateQuery(); };
+  s.multi.relationRecord = s.multi.relationCount + 1;
+  s.multi.relationPosition = 1;
+  RecordSelection selection(s, ctx_.console, files.relationIndex, files.data, hooks);
+  std::string buffer;
+  int buffered = 0;
+  try {
+    RecordFile target(path, recordLength_, RecordFile::Mode::Create);
+    auto writeGroup = [&] {
+      for (int i = 0; i < buffered; ++i)
+        target.put(written + i + 1, std::string_view(buffer).substr(
+                                        static_cast<size_t>(i) * recordLength_,
+                                        static_cast<size_t>(recordLength_)));
+      target.flush();
+      written += buffered;
+      buffer.clear();
+      buffered = 0;
+    };
+    for (;;) {
+      selection.selectNextRecord();
+      if (s.multi.recordReady == 0) break;
+      appendExtractRecord(s, buffer);
+      if (++buffered >= group) writeGroup();
+    }
+    if (selection.stopKey() != 0) {
+      target.close();
+      removeIfEmpty();
+      return returnTo(ProgramName::ListHome, selection.stopKey());
+    }
+    writeGroup();
+    target.close();
+  } catch (const FileError&) {
+    removeIfEmpty();
+    report("135-FILE ERROR DURING EXTRACT," + messageNumber(written) + "RECORDS EXTRACTED");
+    return returnTo(ProgramName::ListHome, 0);
+  }
+  removeIfEmpty();
+  report(messageNumber(written) + " RECORDS EXTRACTED");
+  return returnTo(ProgramName::ListAsk, 0);
+}
+
+ProgramName DataExtract::run() {
+  auto& s = ctx_.state;
+  // 1. The record length; the colours of the questions.
+  recordLength_ = extractRecordLength(s);
+  background_ = isMonochrome(s) ? 0 : 1;
+  // 2. The specification line.
+  s.report.outputCode = 0;
+  drawSpecificationLine();
+  Step step = Step::Name;
+  for (;;) {
+    switch (step) {
+      case Step::Name:
+        step = askName();
+        break;
+      case Step::Drive:
+        step = askDrive();
+        if (step == Step::Ready) step = checkTarget();
+        break;
+      case Step::Ready:
+        return extract();
+      case Step::ToAsk:
+        return returnTo(ProgramName::ListAsk, 0);
+      case Step::ToHome:
+        return returnTo(ProgramName::ListHome, s.handover.lastExitKey);
+    }
+  }
+}
+
+}  // namespace lister

@@ -1,0 +1,187 @@
+#include "sift/relationship_job.h"
+
+#include "formats/control_file.h"
+#include "formats/byte_codec.h"
+#include "formats/format_error.h"
+#include "formats/paged_index.h"
+#include "formats/screen_definition.h"
+#include "foundation/frames.h"
+#include "foundation/input_line.h"
+#include "foundation/messages.h"
+#include "foundation/start_up.h"
+#include "platform/dos_path.h"
+#include "platform/file_error.h"
+#include "platform/file_ops.h"
+#include "sift/stop_keys.h"
+
+namespace lister {
+
+namespace {
+
+constexpr int kProgressRow = 12, kProgressColumn = 20;
+
+std::string withoutExtension(std::string_view name) {
+  size_t dot = name.rfind('.');
+  return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
+}
+
+}  // namespace
+
+std::string RelationshipJob::viewName() const {
+  return withoutExtension(ctx_.state.multi.relationIndexName);
+}
+
+bool RelationshipJob::askWorkDrive(bool& onProgramDrive) {
+  auto& s = ctx_.state;
+  auto& scr = ctx_.screen();
+  onProgramDrive = false;
+  if (s.multi.multiIndicator != "MULTI ") return true;
+  const std::string programDrive = s.handover.programPrefix.substr(0, 1);
+  for (;;) {
+    clearMessageArea(ctx_);
+    scr.locate(s.screen.messageRow + 1, s.screen.leftColumn);
+    scr.print("NOTE: IF YOUR DATA DISKETTE DOES NOT HAVE SUFFICIENT FREE SPACE");
+    scr.locate(s.screen.messageRow + 2, s.screen.leftColumn);
+    scr.print("INSERT FORMATTED DISKETTE IN DRIVE " + programDrive +
+              " AND TYPE  F ;OTHERWISE, PRESS ANY KEY");
+    scr.locate(s.screen.messageRow, s.screen.leftColumn);
+    scr.print("ENTER YOUR CHOICE =>");
+    KeyRead read = readOneKey(ctx_);
+    if (read.keyCode == keycode::kReadF4 || read.keyCode == keycode::kNotepad) continue;
+    if (read.keyCode == keycode::kF1 || read.keyCode == keycode::kF2 ||
+        read.keyCode == keycode::kF3) {
+      stopKey_ = read.keyCode;
+      return false;
+    }
+    onProgramDrive = read.key == "F" || read.key == "f";
+    return true;
+  }
+}
+
+RelationSources RelationshipJob::sources() {
+  RelationSources src;
+  const SharedState& s = ctx_.state;
+  const Environment& env = ctx_.env;
+  src.keyItems = [&s, &env](std::string_view stored) -> std::optional<std::vector<KeyItem>> {
+    try {
+      std::string name = dataFileName(stored, ".SCR", s.handover.dataDirectory, s.handover.driveOverride);
+      std::vector<KeyItem> items;
+      for (const ScreenItem& item : parseScreenDefinition(readWholeFile(env.drives.resolveOrThrow(name))))
+        items.push_back({item.caption, item.keyPosition(), item.length()});
+      return items;
+    } catch (const FileError&) {
+      return std::nullopt;
+    } catch (const FormatError&) {
+      return std::nullopt;
+    }
+  };
+  src.loadIndex = [this, &s, &env](std::string_view stored, bool secondary, int keyLength) {
+    IndexLoad load;
+    const auto& h = s.handover;
+    std::string control = dataFileName(stored, secondary ? ".CTS" : ".CTL", h.dataDirectory, h.driveOverride);
+    load.indexName = dataFileName(stored, secondary ? ".INS" : ".IND", h.dataDirectory, h.driveOverride);
+    load.controlName = withoutExtension(control);
+    load.index.keyLength = keyLength;
+    try {
+      ControlFile ctl = parseControlFile(readWholeFile(env.drives.resolveOrThrow(control)));
+      if (ctl.empty) return load;
+      if (ctl.values.ctlKeyLength != keyLength) {
+        load.status = IndexLoad::Status::WrongKeyLength;
+        return load;
+      }
+      std::string bytes = readWholeFile(env.drives.resolveOrThrow(load.indexName));
+      const int entrySize = 2 + keyLength;
+      std::vector<std::string> entries =
+          readIndexEntries(ctl, bytes, entrySize, 2 * s.capacity.blockEntries);
+      for (size_t i = 0; i < entries.size(); ++i) {
+        int record = getInt16(entries[i], 0, "index entry");
+        if (record < 1 || record > ctl.values.ctlValue2) {
+          load.status = IndexLoad::Status::BadEntry;
+          load.badPosition = static_cast<int>(i) + 1;
+          load.badRecord = record;
+          return load;
+        }
+        load.index.add(std::string_view(entries[i]).substr(2), record);
+      }
+    } catch (const FileError&) {
+      load.status = IndexLoad::Status::Unreadable;
+      return load;
+    } catch (const FormatError&) {
+      load.status = IndexLoad::Status::Unreadable;
+      return load;
+    }
+    if (int key = stopKeyCode(ctx_.console.pollKey())) {
+      load.status = IndexLoad::Status::Stopped;
+      load.stopKey = key;
+    }
+    return load;
+  };
+  return src;
+}
+
+ProgramName RelationshipJob::finish(int statusCode, bool onProgramDrive) {
+  auto& s = ctx_.state;
+  if (onProgramDrive) {
+    clearMessageArea(ctx_);
+    ctx_.screen().print("INSERT" + s.screen.diskPrompt + "DISKETTE IN DRIVE " +
+                        s.handover.programPrefix.substr(0, 1));
+    waitAnyKey(ctx_);
+  }
+  s.handover.lastExitKey = stopKey_;
+  return handOver(s, ProgramName::ListHome, statusCode);
+}
+
+ProgramName RelationshipJob::run() {
+  auto& s = ctx_.state;
+  auto& scr = ctx_.screen();
+  const bool procedure = s.procedureRunState() > 0;
+  // 1. The work drive.
+  bool onProgramDrive = false;
+  if (!askWorkDrive(onProgramDrive))
+    return finish(stopKey_ == keycode::kF3 ? 120 : 122, false);
+
+  // 6. The progress line.
+  drawDefaultFrame(ctx_);
+  scr.locate(kProgressRow, kProgressColumn);
+  const bool maintenance = s.hostFunction() > 0 && s.hostFunction() < 100;
+  scr.print(maintenance ? "FILE MAINTENANCE IN PROGRESS..."
+                        : " RELATIONSHIPS FOR " + viewName() + " IN PROGRESS...");
+  ctx_.console.present();
+
+  // 2 to 8. The build.
+  BuildOutcome out;
+  try {
+    RelationBuild build(s, ctx_.console, ctx_.env, sources(),
+                        onProgramDrive ? s.handover.programPrefix : s.handover.dataPrefix);
+    out = build.run();
+  } catch (const FileError& e) {
+    out = {BuildOutcome::Kind::Failed, 0, "60-CANNOT STORE FILE " + withoutExtension(e.path().filename().string())};
+  } catch (const FormatError&) {
+    out = {BuildOutcome::Kind::Failed, 0, "06-CANNOT READ " + viewName() + " FROM DRIVE " + viewName().substr(0, 1)};
+  }
+  if (out.kind == BuildOutcome::Kind::Stopped) {
+    stopKey_ = out.stopKey;
+    return finish(out.stopKey == keycode::kF3 ? 120 : 122, onProgramDrive);
+  }
+  if (out.kind == BuildOutcome::Kind::Failed) {
+    clearMessageArea(ctx_);
+    scr.print(out.message);
+    waitAnyKey(ctx_);
+    // An unattended build that fails must not be started again by the same request.
+    const bool unattended = procedure || s.hostFunction() > 100;
+    return finish(unattended ? 120 : 122, onProgramDrive);
+  }
+
+  // 9. The end.
+  ctx_.console.beep();
+  ctx_.console.beep();
+  clearMessageArea(ctx_);
+  scr.print(maintenance ? std::string("FILE MAINTENANCE IS COMPLETED")
+                        : " RELATIONSHIPS FOR " + viewName() + " ARE COMPLETED");
+  scr.locate(s.screen.messageRow + 1, s.screen.leftColumn);
+  scr.print("MULTI_FILE INDEX CONTAINS" + messageNumber(s.multi.tupleCount) + " RECORDS");
+  if (!procedure) waitAnyKey(ctx_);
+  return finish(122, onProgramDrive);
+}
+
+}  // namespace lister

@@ -1,0 +1,29 @@
+// The relationship job of LISTSIFT: the work drive question, the build of the relation index of
+// the current multi-file view (relation_build.h) with its progress and end messages, and the
+// hand-back to LISTHOME.
+#pragma once
+
+#include "foundation/program.h"
+#include "foundation/program_context.h"
+#include "sift/relation_build.h"
+
+namespace lister {
+
+class RelationshipJob {
+ public:
+  explicit RelationshipJob(ProgramContext& ctx) : ctx_(ctx) {}
+  ProgramName run();
+
+ private:
+  // The work drive: true = the program drive.  False from run() means the job ends (the key
+  // code is in stopKey_).
+  bool askWorkDrive(bool& onProgramDrive);
+  RelationSources sources();
+  ProgramName finish(int statusCode, bool onProgramDrive);
+  std::string viewName() const;
+
+  ProgramContext& ctx_;
+  int stopKey_ = 0;
+};
+
+}  // namespace lister

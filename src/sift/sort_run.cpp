@@ -1,0 +1,127 @@
+#include "sift/sort_run.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "evaluate/formula_evaluation.h"
+#include "evaluate/query_evaluation.h"
+#include "formats/byte_codec.h"
+#include "formats/control_file.h"
+#include "formats/format_error.h"
+#include "formats/paged_index.h"
+#include "foundation/messages.h"
+#include "platform/file_error.h"
+#include "platform/file_ops.h"
+#include "sift/record_selection.h"
+#include "sift/report_files.h"
+#include "sift/sift_reporter.h"
+#include "sift/sort_key.h"
+
+namespace lister {
+
+namespace {
+
+constexpr int kMaxPageEntries = 100;
+
+std::string withoutExtension(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// Writes INDEX.SRT and then CONTROL.SRT; each replaces its old file in one step.
+void writeSortResult(ProgramContext& ctx, const PagedIndex& index, int tupleCount) {
+  auto& s = ctx.state;
+  ControlFile control = index.controlFile(tupleCount, tupleCount);
+  writeFileAtomic(ctx.env.drives.resolveOrThrow(s.handover.dataPrefix + "INDEX.SRT"),
+                  index.fileImage());
+  writeFileAtomic(ctx.env.drives.resolveOrThrow(s.handover.dataPrefix + "CONTROL.SRT"),
+                  serialiseControlFile(control));
+  s.fields.ctlKeyLength = control.values.ctlKeyLength;
+  s.fields.ctlValue2 = control.values.ctlValue2;
+  s.fields.ctlPageCount = control.values.ctlPageCount;
+  s.fields.ctlPageSize = control.values.ctlPageSize;
+  s.fields.ctlNextEntry = control.values.ctlNextEntry;
+  s.fields.ctlValue6 = control.values.ctlValue6;
+}
+
+}  // namespace
+
+SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
+  auto& s = ctx.state;
+  SiftReporter reporter(ctx);
+  std::string failedName;
+  try {
+    ReportFiles files = openRelationFiles(s, ctx.env, failedName);
+    const Date today = ctx.env.clock.today();
+    const std::string todayText = fmt::format("{:02}/{:02}/{:04}", today.month, today.day, today.year);
+    QueryEvaluator query(s, reporter, today);
+    FormulaEvaluator formulas(s, reporter, today, false);
+    RecordSelection::Hooks hooks;
+    hooks.computedText = [&formulas](int item) {
+      formulas.evaluateFormula(item);
+      return formulas.computedFieldText(item, true);
+    };
+    hooks.qualifies = [&query](SharedState&) { return query.evaluateQuery(); };
+
+    // 1. The sort index and the reading position.
+    const int keyLength = s.report.sortKeyLength;
+    const int fileCount = std::clamp(s.multi.fileCount, 1, SharedState::kMaxDataFiles);
+    s.fields.ctlValue6 = s.multi.tupleCount;
+    IndexShape shape;
+    shape.keyLength = keyLength;
+    shape.entrySize = 2 + keyLength + 2 * fileCount;
+    shape.pageSize = std::clamp(s.capacity.sortPageEntries, 2, kMaxPageEntries);
+    shape.recordSize = 2 * s.capacity.blockEntries;
+    PagedIndex index(shape);
+    s.multi.relationRecord = s.multi.relationCount + 1;
+    s.multi.relationPosition = 1;
+    RecordSelection selection(s, ctx.console, files.relationIndex, files.data, hooks);
+
+    // 2. Keys in batches.
+    std::string batch, entry;
+    int pending = 0;
+    auto insertBatch = [&] {
+      for (int i = 0; i < pending; ++i)
+        index.insertEntry(std::string_view(batch).substr(static_cast<size_t>(i) * shape.entrySize,
+                                                         static_cast<size_t>(shape.entrySize)));
+      batch.clear();
+      pending = 0;
+    };
+    for (;;) {
+      failedName = "";
+      selection.selectNextRecord();
+      if (s.multi.recordReady == 0) break;
+      entry.assign(2, '\0');
+      putInt16(entry, 0, 1, "sort entry");
+      std::string key = buildSortKey(s, todayText);
+      key.resize(static_cast<size_t>(keyLength), ' ');
+      entry += key;
+      for (int j = 1; j <= fileCount; ++j) entry += int16Bytes(selection.recordNumber(j), "sort entry");
+      batch += entry;
+      if (++pending > batchSize) insertBatch();
+    }
+    if (selection.stopKey() != 0) return {SortOutcome::Kind::Stopped, selection.stopKey()};
+    insertBatch();
+
+    // 3. The result.
+    if (index.nextEntry() == 1) return {SortOutcome::Kind::NoRecords, 0};
+    index.flushPage();
+    s.fields.ctlValue2 = s.fields.ctlValue6 = s.multi.tupleCount;
+    try {
+      writeSortResult(ctx, index, s.multi.tupleCount);
+    } catch (const FileError&) {
+      showMessage(ctx, "60-CANNOT STORE FILE " + s.handover.dataPrefix + "CONTROL");
+      return {SortOutcome::Kind::Failed, 0};
+    }
+    return {SortOutcome::Kind::Sorted, 0};
+  } catch (const FileError& e) {
+    std::string name = failedName.empty() ? e.path().filename().string() : failedName;
+    showMessage(ctx, "59-CANNOT READ FILE " + withoutExtension(name));
+  } catch (const FormatError&) {
+    showMessage(ctx, "59-CANNOT READ FILE " + withoutExtension(s.multi.relationIndexName));
+  }
+  return {SortOutcome::Kind::Failed, 0};
+}
+
+}  // namespace lister
