@@ -267,8 +267,7 @@ void ListReport::printTotalLines(int breakLevel) {
       put(work, column, piece);
       column += taken;
     }
-    work.resize(std::max(work.size(), blank.size()), ' ');
-    printListLine(work.substr(0, work.find_last_not_of(' ') + 1));
+    printListLine(work);
   }
 
   if (breakLevel < grand) b_.resumeAfterBreak(s_);
