@@ -39,8 +39,12 @@ class FormulaEvaluator {
   FormulaEvaluator(SharedState& state, EvaluationReporter& reporter, const Date& today,
                    bool showDateErrors);
 
-  // LISTPRNT, at the start of every copy of a report: the next date error is shown again.
-  void startCopy() { dateErrorState_ = 2; }
+  // LISTPRNT, at the start of every copy of a report: the next date error is shown again, and
+  // an interruption of the copy before is forgotten.
+  void startCopy() {
+    dateErrorState_ = 2;
+    interruptRequested_ = false;
+  }
 
   // Record mode for computed field c (formulaLink names its formula): the result is left in
   // groupValue(1) and, for a date, groupDate(1).

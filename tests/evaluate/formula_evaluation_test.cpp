@@ -203,6 +203,7 @@ TEST_F(FormulaTest, FirstDateErrorOfACopyIsShownAndMayEndTheReport) {
   EXPECT_TRUE(evaluator.interruptRequested());
 
   evaluator.startCopy();
+  EXPECT_FALSE(evaluator.interruptRequested());
   field(1, "13/01/1990", kDateField);
   EXPECT_EQ(date(), kNoDate);
   EXPECT_EQ(reporter.dateErrors.back(), "124-DATE VALUE ERROR 13/01/1990");
