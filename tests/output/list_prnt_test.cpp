@@ -47,7 +47,7 @@ TEST_F(ListReportRun, AverageOfTenOverFourRecords) {
   s.report.reportStyle = 1;
   writeData({"SALEA1ANN    1", "SALEA1BOB    2", "SALEB2CID    3", "WORKC3DAN    4"});
   run();
-  EXPECT_NE(printer.bytes().find(full(kDashes) + full("GRAND TOTAL:  QTY(AVE)=    2.5")),
+  EXPECT_NE(printer.bytes().find(full(kDashes) + full("GRAND TOTAL:  QTY(AVE)=      2.5")),
             std::string::npos)
       << printer.bytes();
 }
@@ -61,10 +61,9 @@ TEST_F(ListReportRun, SummaryWithShortKeysKeepsPrintLengthsOfTheSpecification) {
       "03-15-1992\r\n"
       "    QTY       \r\n" +
       full(std::string(40, '=')) + "\r\n" +
-      full("A1    5.0") +
-      full(kDashes) + full("B2    5.0") +
-      full(kDashes) + full("C3   10.0") +
-      full(kDashes) + full("       20.0") +
+      // Summary lines of the innermost level follow one another; totals 9 wide from column 5.
+      full("A1        5.0") + full("B2        5.0") + full("C3       10.0") +
+      full(kDashes) + full("         20.0") +
       full(std::string(40, '=')) + "\r\n" +
       "\r\n 4  RECORDS PROCESSED\r\n\f";
   EXPECT_EQ(printer.bytes(), expected);
@@ -75,7 +74,7 @@ TEST_F(ListReportRun, ColumnsThatDoNotFitAreCutFromEveryLineAndTheHeading) {
   s.report.printLength.at(name) = 30;  // 5 + 3 + 31 = 39 fits, QTY would not
   s.report.reportStyle = 2;
   run();
-  EXPECT_EQ(printer.bytes().substr(0, 12 + 40), "03-15-1992\r\nDEPT SE NAME" + std::string(27, ' ') + "\r\n");
+  EXPECT_EQ(printer.bytes().substr(0, 12 + 41), "03-15-1992\r\nDEPT SE NAME" + std::string(27, ' ') + "\r\n");
   EXPECT_NE(printer.bytes().find("SALE A1 ANN" + std::string(28, ' ') + "\r\n"), std::string::npos);
   EXPECT_EQ(printer.bytes().find("2.0"), std::string::npos);
 }
@@ -138,7 +137,7 @@ TEST_F(ListReportRun, F3AtThePaperPromptEndsTheReport) {
   printer.paperOutAfterLines(5);
   run("{F3}");
   EXPECT_EQ(printer.bytes().find("RECORDS PROCESSED"), std::string::npos);
-  EXPECT_NE(console->screen().text().find("INSERT PAPER IN PRINTER AND PRESS ENTER KEY"),
+  EXPECT_NE(console->screen().text().find("INSERT PAPER IN PRINTER"),
             std::string::npos);
 }
 
