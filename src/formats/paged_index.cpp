@@ -26,6 +26,7 @@ static void checkShape(const IndexShape& s) {
 PagedIndex::PagedIndex(const IndexShape& shape) : shape_(shape) {
   checkShape(shape_);
   pages_.push_back(Page{1, 0, std::string(kSeparatorWidth, ' '), {}});
+  chain_.push_back(1);
 }
 
 int PagedIndex::count(int page) const {
@@ -135,6 +136,7 @@ void PagedIndex::split(int page) {
     old.next = newPage;
   }
   pages_.push_back(std::move(fresh));
+  chain_.insert(std::find(chain_.begin(), chain_.end(), page) + 1, newPage);
   Page& old = pages_[static_cast<size_t>(page - 1)];
   old.separator = padTo(entryKey(page, keep).substr(0, static_cast<size_t>(shape_.separatorLength())),
                         kSeparatorWidth);
@@ -151,16 +153,11 @@ void PagedIndex::insertEntry(std::string_view entry) {
   const std::string_view keyPart = key.substr(0, static_cast<size_t>(shape_.separatorLength()));
   for (;;) {
     // 1. The page: the first whose separator is not below the key, else the last page.
-    int page = 1, last = 1, target = 0;
-    for (; page != 0; page = pages_[static_cast<size_t>(page - 1)].next) {
-      last = page;
-      if (separatorPart(page) >= keyPart) {
-        target = page;
-        break;
-      }
-    }
-    const bool appendAtEnd = target == 0;
-    if (appendAtEnd) target = last;
+    const auto found = std::lower_bound(
+        chain_.begin(), chain_.end(), keyPart,
+        [this](int page, std::string_view k) { return separatorPart(page) < k; });
+    const bool appendAtEnd = found == chain_.end();
+    int target = appendAtEnd ? chain_.back() : *found;
     usePage(target);
     // 2. The position inside the page.
     const int position = appendAtEnd ? count(target) + 1 : positionInPage(target, key);

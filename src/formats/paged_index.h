@@ -83,6 +83,9 @@ class PagedIndex {
 
   IndexShape shape_;
   std::vector<Page> pages_;  // page p at index p - 1
+  // The page numbers in chain order.  Separators never fall along the chain, so the first page
+  // whose separator is not below a key is found by binary search instead of a walk.
+  std::vector<int> chain_;
   int inMemory_ = 1;
   bool dirty_ = false;
   int nextEntry_ = 1;

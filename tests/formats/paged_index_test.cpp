@@ -1,0 +1,240 @@
+#include "formats/paged_index.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "formats/byte_codec.h"
+#include "formats/control_file.h"
+#include "formats/format_error.h"
+
+namespace lister {
+namespace {
+
+// INDEX.SRT entries of one file: the integer 1, the key, the record number.
+std::string sortEntry(std::string_view key, int record) {
+  return int16Bytes(1, "t") + std::string(key) + int16Bytes(record, "t");
+}
+int recordOf(const std::string& entry) { return getInt16(entry, entry.size() - 2, "t"); }
+std::string fourDigits(int n) {
+  std::string s = std::to_string(n);
+  return std::string(4 - s.size(), '0') + s;
+}
+std::string directoryLine(const std::string& text) {
+  return text + std::string(120 - text.size(), ' ') + "\r\n";
+}
+
+TEST(PagedIndex, SmallIndexAndItsControlFileToTheByte) {
+  // Key 3, entry 7, records of 20 bytes (2 entries each), 4 entries a page: 2 records a page.
+  PagedIndex index(IndexShape{3, 7, 4, 20});
+  int record = 0;
+  for (const char* key : {"CCC", "AAA", "BBB", "DDD", "EEE"})
+    index.insertEntry(sortEntry(key, ++record));
+  index.flushPage();
+  const std::string blank6(6, ' ');
+  const std::string expected = sortEntry("AAA", 2) + sortEntry("BBB", 3) + blank6 +
+                               std::string(20, '\0') +  // record 2 was never written
+                               sortEntry("CCC", 1) + sortEntry("DDD", 4) + blank6 +
+                               sortEntry("EEE", 5) + std::string(13, ' ');
+  EXPECT_EQ(index.fileImage(), expected);
+  const ControlFile control = index.controlFile(5, 5);
+  const std::string text = serialiseControlFile(control);
+  EXPECT_EQ(text, " 3  5  2  4  6  5 \r\n" +
+                      directoryLine("    1    2    2BBB          3    3    0EEE      "));
+  EXPECT_EQ(parseControlFile(text), control);
+  const std::vector<std::string> entries = readIndexEntries(control, index.fileImage(), 7, 20);
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(entries, index.entriesInOrder());
+  EXPECT_EQ(recordOf(entries[0]), 2);
+  EXPECT_EQ(recordOf(entries[4]), 5);
+}
+
+TEST(PagedIndex, AKeyAboveAllOthersIsAppendedAndRaisesTheLastSeparator) {
+  PagedIndex index(IndexShape{12, 16, 10, 256});
+  index.insertEntry(sortEntry("MMMMMMMMMMMM", 1));
+  index.insertEntry(sortEntry("ZZZZZZZZZZZ1", 2));
+  ControlFile c = index.controlFile(2, 2);
+  EXPECT_EQ(c.pages[0].separator, "ZZZZZZZZZ");  // first 9 characters only
+  index.insertEntry(sortEntry("AAAAAAAAAAAA", 3));
+  EXPECT_EQ(index.controlFile(3, 3).pages[0].separator, "ZZZZZZZZZ");  // not at the end
+  const std::vector<std::string> e = index.entriesInOrder();
+  EXPECT_EQ(recordOf(e[0]), 3);
+  EXPECT_EQ(recordOf(e[2]), 2);
+}
+
+TEST(PagedIndex, SplitAtPageSize100LeavesFiftyAndFiftyWithTheNewPageLinkedRightAfter) {
+  const IndexShape shape{4, 8, 100, 256};  // 32 entries a record, 4 records a page
+  PagedIndex index(shape);
+  for (int k = 1; k <= 100; ++k) index.insertEntry(sortEntry(fourDigits(k * 10), k));
+  EXPECT_EQ(index.pageCount(), 1);
+  index.insertEntry(sortEntry("0255", 101));  // falls inside the full page
+  ControlFile c = index.controlFile(101, 101);
+  ASSERT_EQ(c.pages.size(), 2u);
+  EXPECT_EQ(c.pages[0].count, 51);  // 50 kept + the new key
+  EXPECT_EQ(c.pages[1].count, 50);
+  EXPECT_EQ(c.pages[0].next, 2);
+  EXPECT_EQ(c.pages[1].next, 0);
+  EXPECT_EQ(c.pages[1].firstRecord, 5);
+  EXPECT_EQ(c.pages[0].separator, "0500     ");
+  EXPECT_EQ(c.pages[1].separator, "1000     ");
+  // Splitting page 1 again puts page 3 between pages 1 and 2.
+  for (int k = 0; k <= 49; ++k) index.insertEntry(sortEntry(fourDigits(k * 10 + 1), 200 + k));
+  c = index.controlFile(1, 1);
+  ASSERT_EQ(c.pages.size(), 3u);
+  EXPECT_EQ(c.pages[0].next, 3);
+  EXPECT_EQ(c.pages[2].next, 2);
+  EXPECT_EQ(c.pages[2].firstRecord, 9);
+  // Whatever the pages, the chain walks the keys in order.
+  const std::vector<std::string> e = index.entriesInOrder();
+  ASSERT_EQ(e.size(), 151u);
+  EXPECT_TRUE(std::is_sorted(e.begin(), e.end(), [](const std::string& a, const std::string& b) {
+    return a.substr(2, 4) < b.substr(2, 4);
+  }));
+}
+
+TEST(PagedIndex, EqualKeysKeepTheirArrivalOrderAcrossASplit) {
+  PagedIndex index(IndexShape{3, 7, 4, 20});
+  for (int k = 1; k <= 9; ++k) index.insertEntry(sortEntry("AAA", k));
+  index.insertEntry(sortEntry("AAB", 10));
+  const std::vector<std::string> e = index.entriesInOrder();
+  ASSERT_EQ(e.size(), 10u);
+  for (int k = 1; k <= 10; ++k) EXPECT_EQ(recordOf(e[static_cast<size_t>(k - 1)]), k);
+  index.flushPage();
+  const ControlFile c = index.controlFile(10, 10);
+  EXPECT_EQ(readIndexEntries(c, index.fileImage(), 7, 20), e);
+}
+
+TEST(PagedIndex, KeysCompareAsUnsignedBytesSoDescendingPortionsSortHighFirst) {
+  // Descending digits are stored as 158 - code: "9" -> 101, "0" -> 110; bytes above 127 stay
+  // above every ASCII byte.
+  PagedIndex index(IndexShape{1, 5, 4, 20});
+  const std::string keys = {'\x6E', '\x65', '\x80', '\xFF', ' ', '\x01', 'A'};
+  int record = 0;
+  for (char k : keys) index.insertEntry(sortEntry(std::string(1, k), ++record));
+  std::string order;
+  for (const std::string& e : index.entriesInOrder()) order += e[2];
+  EXPECT_EQ(order, std::string("\x01 A\x65\x6E\x80\xFF"));
+}
+
+TEST(PagedIndex, ManyRandomKeysReadBackInOrderThroughTheControlFile) {
+  const IndexShape shape{6, 10, 100, 256};
+  PagedIndex index(shape);
+  std::mt19937 random(7);
+  std::vector<std::string> keys;
+  for (int k = 1; k <= 5000; ++k) {
+    std::string key(6, ' ');
+    for (char& c : key) c = static_cast<char>('A' + random() % 4);
+    keys.push_back(key);
+    index.insertEntry(sortEntry(key, k));
+  }
+  index.flushPage();
+  EXPECT_GT(index.pageCount(), 50);
+  const ControlFile control = parseControlFile(serialiseControlFile(index.controlFile(5000, 5000)));
+  const std::vector<std::string> e = readIndexEntries(control, index.fileImage(), 10, 256);
+  ASSERT_EQ(e.size(), 5000u);
+  std::vector<std::string> sorted = keys;
+  std::sort(sorted.begin(), sorted.end());
+  for (size_t i = 0; i < e.size(); ++i) ASSERT_EQ(e[i].substr(2, 6), sorted[i]) << i;
+}
+
+TEST(PagedIndex, TheDirectoryGrowsPast360PagesUntilTheControlFileCannotHoldIt) {
+  // Two entries a page, one record a page: every split adds a page at the next record.
+  PagedIndex index(IndexShape{2, 4, 2, 4});
+  for (int k = 0; k < 800; ++k) index.insertEntry(int16Bytes(k, "t") + fourDigits(k).substr(2));
+  EXPECT_GT(index.pageCount(), 360);
+  const ControlFile c = index.controlFile(800, 800);
+  EXPECT_EQ(parseControlFile(serialiseControlFile(c)), c);
+
+  // One entry a record, 100 records a page: page 1001 would start at record 100001.
+  PagedIndex huge(IndexShape{5, 7, 100, 7});
+  EXPECT_THROW(
+      {
+        for (int k = 0; k < 99999; ++k) {
+          const std::string key = std::to_string(100000 + k).substr(1);
+          huge.insertEntry(int16Bytes(1, "t") + key);
+        }
+      },
+      FormatError);
+  EXPECT_EQ(huge.pageCount(), 1000);
+}
+
+TEST(PagedIndex, RefusesShapesAndEntriesThatCannotBeStored) {
+  EXPECT_THROW(PagedIndex(IndexShape{0, 2, 10, 256}), FormatError);
+  EXPECT_THROW(PagedIndex(IndexShape{4, 5, 10, 256}), FormatError);  // entry shorter than 2 + K
+  EXPECT_THROW(PagedIndex(IndexShape{4, 6, 1, 256}), FormatError);
+  EXPECT_THROW(PagedIndex(IndexShape{4, 300, 10, 256}), FormatError);
+  PagedIndex index(IndexShape{4, 6, 10, 256});
+  EXPECT_THROW(index.insertEntry("short"), FormatError);
+}
+
+TEST(PagedIndexGeometry, RecordsPerPageRoundUp) {
+  // sortKeyLength 20, two files, blockEntries 128: entry 26, 9 a record, 12 records a page of 100.
+  const IndexShape s{20, 26, 100, 256};
+  EXPECT_EQ(s.entriesPerRecord(), 9);
+  EXPECT_EQ(s.recordsPerPage(), 12);
+}
+
+TEST(ControlFile, EmptyIndexWritesLineOneOnlyWithZeros) {
+  PagedIndex index(IndexShape{20, 24, 100, 256});
+  index.flushPage();
+  EXPECT_TRUE(index.fileImage().empty());
+  const std::string text = serialiseControlFile(index.controlFile(312, 312));
+  EXPECT_EQ(text, " 20  0  0  100  1  0 \r\n");
+  const ControlFile back = parseControlFile(text);
+  EXPECT_TRUE(back.empty);
+  EXPECT_TRUE(back.pages.empty());
+  EXPECT_TRUE(parseControlFile("").empty);
+  EXPECT_EQ(emptyControlValues(8, 100), (ControlValues{8, 0, 0, 100, 1, 0}));
+}
+
+TEST(ControlFile, SevenPagesGiveTwoDirectoryLines) {
+  ControlFile c;
+  c.values = ControlValues{5, 40, 7, 10, 41, 40};
+  c.empty = false;
+  for (int p = 1; p <= 7; ++p)
+    c.pages.push_back({(p - 1) * 2 + 1, 5, p == 7 ? 0 : p + 1, std::string(9, 'A' + p)});
+  const std::string text = serialiseControlFile(c);
+  const size_t line1 = text.find("\r\n") + 2;
+  ASSERT_EQ(text.size(), line1 + 2 * 122);
+  EXPECT_EQ(text.substr(line1 + 122, 48),
+            "   11    5    7GGGGGGGGG   13    5    0HHHHHHHHH");
+  EXPECT_EQ(text.substr(line1 + 122 + 48, 72), std::string(72, ' '));
+  EXPECT_EQ(parseControlFile(text), c);
+}
+
+TEST(ControlFile, MalformedControlFilesAreRefused) {
+  const std::string good = " 3  5  2  4  6  5 \r\n" +
+                           directoryLine("    1    2    2BBB          3    3    0EEE      ");
+  struct Case {
+    std::string text;
+    const char* why;
+  };
+  const Case cases[] = {
+      {" 3  5  2  4 \r\n", "five values"},
+      {" 3  X  2  4  6  5 \r\n", "a letter in line 1"},
+      {" 3  5  2  4  6  5 \r\n", "no directory lines"},
+      {" 3  5  7  4  6  5 \r\n" + good.substr(20), "seven pages, one line"},
+      {" 3  5  2  4  6  5 \r\n    1    2    2BBB          3   x3    0EEE\r\n", "letter in a count"},
+      {" 3  5  2  4  6  5 \r\n    0    2    2BBB          3    3    0EEE\r\n", "first record 0"},
+      {" 3  5  2  4  6  5 \r\n    1    9    2BBB          3    3    0EEE\r\n", "count above P"},
+      {" 3  5  2  4  6  5 \r\n    1    2    3BBB          3    3    0EEE\r\n", "next past pages"},
+      {" 3  5  0  4  6  5 \r\n", "no pages but entries"},
+  };
+  for (const Case& c : cases) EXPECT_THROW(parseControlFile(c.text), FormatError) << c.why;
+  EXPECT_NO_THROW(parseControlFile(good));
+  // A directory line cut short of its trailing blanks still reads.
+  EXPECT_EQ(parseControlFile(" 3  5  2  4  6  5 \r\n    1    2    2BBB          3    3    0EEE\r\n")
+                .pages[1]
+                .separator,
+            "EEE      ");
+}
+
+TEST(ControlFile, AChainThatLoopsIsRefusedWhenRead) {
+  ControlFile c = parseControlFile(" 3  5  2  4  6  5 \r\n" +
+                                   directoryLine("    1    2    2BBB          3    3    2EEE      "));
+  EXPECT_THROW(readIndexEntries(c, "", 7, 20), FormatError);
+}
+
+}  // namespace
+}  // namespace lister
