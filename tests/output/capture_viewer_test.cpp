@@ -1,0 +1,84 @@
+#include "output/capture_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "output/capture_search.h"
+#include "output/report_run_fixture.h"
+
+namespace lister {
+namespace {
+
+TEST(CaptureSearch, SearchTextAndWindows) {
+  EXPECT_EQ(searchTextOf("TO_AL___ __"), "TO AL");
+  EXPECT_EQ(searchTextOf("____"), "");
+  const std::vector<std::string> lines = {"", "A", "B", "X", "C", "X", "D", "E", "X", "F"};
+  auto line = [&](int m) { return lines[static_cast<size_t>(m)]; };
+  EXPECT_EQ(findForward(line, 1, 9, "X", {}), 3);
+  EXPECT_EQ(findForward(line, 4, 9, "X", {}), 5);
+  EXPECT_EQ(findForward(line, 9, 9, "Q", {}), 0);
+  EXPECT_EQ(findBackward(line, 8, 2, "X", {}), 5);  // window 6..7, then 4..5
+  EXPECT_EQ(findBackward(line, 3, 2, "X", {}), 0);
+  EXPECT_EQ(findForward(line, 1, 9, "X", [] { return true; }), 0);
+}
+
+class ScreenReportRun : public test::ReportRun {
+ protected:
+  void SetUp() override {
+    ReportRun::SetUp();
+    s.report.outputCode = 1;
+    s.report.reportStyle = 2;
+    s.screen.keyMapFrom = "abcdefghijklmnopqrstuvwxyz";
+    s.screen.keyMapTo = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  }
+  void records(int n) {
+    std::vector<std::string> r;
+    for (int i = 1; i <= n; ++i) r.push_back(i == 10 ? "SALEA1tota   1" : "SALEA1ANN    1");
+    writeData(r);
+  }
+};
+
+TEST_F(ScreenReportRun, EndStopsCapturingAndLaterPagesAskForAKey) {
+  records(40);
+  run("{End} x x");
+  EXPECT_EQ(console->keysLeft(), 0);
+  EXPECT_NE(console->screen().text().find("40  RECORDS PROCESSED, PRESS ANY KEY"),
+            std::string::npos);
+  EXPECT_FALSE(fileThere("SCREEN.PRT"));
+}
+
+TEST_F(ScreenReportRun, SearchThroughTheKeyMapAndNotFound) {
+  records(20);
+  std::ostringstream log;
+  console = nullptr;
+  auto c = std::make_unique<ScriptConsole>(
+      "S ZZZ{Enter} x S tota{Enter} E {Enter} {Enter}", ScriptOptions{25, 40, &log});
+  ListPrnt program(s, *c, env);
+  EXPECT_EQ(program.run(), ProgramName::ListHome);
+  EXPECT_EQ(c->keysLeft(), 0);
+  const std::string screens = log.str();
+  EXPECT_NE(screens.find("ZZZ - NOT FOUND"), std::string::npos);
+  // The found line is shown at the top of the screen.
+  EXPECT_NE(screens.find("\nSALE A1 tota"), std::string::npos);
+  EXPECT_FALSE(fileThere("SCREEN.PRT"));
+}
+
+TEST_F(ScreenReportRun, StopKeyInTheViewerEndsTheReport) {
+  records(40);
+  run("{F3}");
+  EXPECT_EQ(s.handover.lastExitKey, 7);
+  EXPECT_EQ(console->screen().text().find("RECORDS PROCESSED"), std::string::npos);
+  EXPECT_FALSE(fileThere("SCREEN.PRT"));
+}
+
+TEST_F(ScreenReportRun, ScrollingStaysWithinTheWrittenPages) {
+  records(20);
+  // Page 1: scroll back from page 1 and forward past it do nothing; E ends scrolling.
+  run("L B F E {Enter} {Enter}");
+  EXPECT_EQ(console->keysLeft(), 0);
+  EXPECT_FALSE(fileThere("SCREEN.PRT"));
+}
+
+}  // namespace
+}  // namespace lister
