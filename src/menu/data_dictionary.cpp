@@ -5,6 +5,7 @@
 #include "formats/byte_codec.h"
 #include "formats/format_error.h"
 #include "formats/value_line.h"
+#include "foundation/messages.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
 #include "platform/file_error.h"
@@ -200,6 +201,29 @@ void loadScreenItems(ProgramContext& ctx, const std::string& screenFileName, int
           prepareValueSpecification(item.header, item.length(), st.screen.maxCharCode);
   }
   st.fields.fieldCount = std::max(limit, 0);
+}
+
+void reportNewName(ProgramContext& ctx, const std::string& screenFileName) {
+  showMessage(ctx, "01-" + screenFileName + " IS A NEW NAME IN THE SPECIFIED DRIVE" +
+                       std::string(10, ' '));
+}
+
+int loadScreen(ProgramContext& ctx, const std::string& screenFileName) {
+  SharedState& st = ctx.state;
+  ScreenCount first;
+  try {
+    first = countScreen(ctx, screenFileName);
+  } catch (const FileError&) {
+    first = {0, 0};
+  }
+  st.fields.widestItem = first.widestItem;
+  if (first.count < 0) {
+    reportNewName(ctx, screenFileName);
+    st.fields.fieldCount = -1;
+    return -1;
+  }
+  loadScreenItems(ctx, screenFileName, first.count);
+  return st.fields.fieldCount;
 }
 
 void writeScreen(ProgramContext& ctx) {

@@ -1,0 +1,31 @@
+// The working values of the main menu program: they live in the program object, so every start
+// of LISTHOME begins with them afresh, as a newly started program would.
+#pragma once
+
+#include <string>
+
+namespace lister {
+
+struct HomeValues {
+  int menuOption = 0;      // 1..6, the multi-file menu choice; 1 also marks a check for building
+  int listResult = 0;      // 0 a name or entry was taken, 1 nothing usable, 2 END
+  int askDriveAlways = 0;  // 1: the name prompt always asks for the drive
+  int wideLayout = 0;      // 1: the selection menu also shows the right part (host functions)
+  int keyCode = 0;         // how the last prompt ended
+  std::string nameWord;    // "RELATION", "FILE" or "VIEW"
+  std::string helpTopic = "0.06.1";  // topic of the selection menu
+  std::string viewDescriptor = std::string(40, ' ');
+  int indexOutdated = 0;          // 1 when the relation index names an updated file
+  std::string updatedFileName;    // that file
+  int firstShownRow = 1;          // first candidate row on the definition screen
+};
+
+// Where a dialogue sends the main menu program next.
+enum class Flow {
+  Next,        // go on
+  BackToList,  // the list of views again
+  Leave,       // leave the subsystem (forgetting a view in use)
+  Exit,        // back to the host menu
+};
+
+}  // namespace lister

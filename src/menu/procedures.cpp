@@ -1,0 +1,173 @@
+#include "menu/procedures.h"
+
+#include "formats/byte_codec.h"
+#include "formats/format_error.h"
+#include "formats/procedure_file.h"
+#include "formats/value_line.h"
+#include "foundation/frames.h"
+#include "foundation/messages.h"
+#include "menu/data_dictionary.h"
+#include "menu/menu_screen.h"
+#include "platform/file_error.h"
+#include "platform/file_ops.h"
+
+namespace lister {
+
+namespace {
+
+bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool isScreenMode(const std::string& mode) { return mode == "A" || mode == "M"; }
+
+// The lines of a procedure file as far as they can be read: a damaged line ends them.
+std::vector<ProcedureStep> readSteps(ProgramContext& ctx, const std::string& fileName) {
+  std::vector<ProcedureStep> steps;
+  std::string bytes;
+  try {
+    bytes = readWholeFile(dictionaryPath(ctx, fileName));
+  } catch (const FileError&) {
+    return steps;  // a missing file counts as an empty one
+  }
+  for (std::string_view line : splitTextLines(bytes)) {
+    if (static_cast<int>(steps.size()) >= ctx.state.capacity.maxProcedureSteps) break;
+    try {
+      auto one = parseProcedureFile(std::string(line) + "\r\n", 1);
+      if (one.size() != 1) break;
+      if (one[0].mode.empty()) one[0].mode = " ";
+      steps.push_back(one[0]);
+    } catch (const FormatError&) {
+      break;
+    }
+  }
+  return steps;
+}
+
+}  // namespace
+
+void readProcedure(ProgramContext& ctx, HomeValues& values) {
+  SharedState& st = ctx.state;
+  // 1.
+  const std::string name = withoutExtension(st.fields.screenFileName);
+  const std::string fileName = name + ".PRC";
+  values.listResult = 0;
+  // 2.
+  std::vector<ProcedureStep> lines = readSteps(ctx, fileName);
+  if (!lines.empty()) st.handover.statusCode = isScreenMode(lines[0].mode) ? 0 : 6;
+  // 3.
+  if (lines.empty()) {
+    showMessage(ctx, "121- PROCEDURE " + name + " IS NOT FOUND");
+    values.listResult = 1;
+    return;
+  }
+  std::vector<AdminEntry> entries;
+  try {
+    AdministrationFile adm(ctx, false);
+    const int count = adm.count();
+    for (int n = 1; n <= count; ++n) entries.push_back(adm.read(n));
+  } catch (const FileError&) {
+  } catch (const FormatError&) {
+  }
+  // 4.
+  const bool viewProcedure = st.handover.statusCode == 6;
+  const std::string access = padTo(st.handover.currentAccess, kAdminAccessWidth);
+  int steps = 0;
+  for (const ProcedureStep& line : lines) {
+    if (isScreenMode(line.mode) == viewProcedure) continue;
+    const AdminEntry* found = nullptr;
+    for (const AdminEntry& e : entries) {
+      if (e.accessName != access || e.entryKind == kKindProcedure) continue;
+      if ((e.entryKind == kKindView) != viewProcedure) continue;
+      if (!sameStoredName(e.entryName, line.name)) continue;
+      const bool master = sameStoredName(e.masterName, e.entryName);
+      if (!viewProcedure && ((line.mode == "A" && master) || (line.mode == "M" && !master)))
+        continue;
+      found = &e;
+      break;
+    }
+    if (!found) {
+      showMessage(ctx, "122- FILE " + line.name + " IN PROCEDURE " + name + " IS NOT FOUND");
+      values.listResult = 1;
+      continue;
+    }
+    std::string table = line.tableName;
+    if (!isBlank(table) && !table.empty() && st.handover.driveOverride != " " &&
+        !st.handover.driveOverride.empty())
+      table[0] = st.handover.driveOverride[0];
+    ++steps;
+    st.procedure.stepMaster.at(steps) = found->masterName;
+    st.procedure.stepScreen.at(steps) = found->entryName;
+    st.procedure.stepFlags.at(steps) = line.flags;
+    st.procedure.stepMode.at(steps) = line.mode;
+    st.procedure.stepTableName.at(steps) = table;
+  }
+  // 5.
+  st.procedure.procedureStepCount = steps;
+  st.procedureRunState() = 1;
+}
+
+bool prepareStep(ProgramContext& ctx, HomeValues& values) {
+  SharedState& st = ctx.state;
+  st.lists.listMode = 3;
+  while (st.procedure.procedureStep <= st.procedure.procedureStepCount) {
+    const int k = st.procedure.procedureStep;
+    deriveFileNames(st, st.procedure.stepMaster.at(k), st.procedure.stepScreen.at(k));
+    ScreenCount c;
+    try {
+      c = countScreen(ctx, st.fields.screenFileName);
+    } catch (const FileError&) {
+      c = {0, 0};
+    }
+    if (c.count < 0) reportNewName(ctx, st.fields.screenFileName);
+    if (c.count > 0 && c.widestItem > 0) {
+      if (st.procedure.stepMode.at(k) == "B") {
+        st.procedureRunState() = 1;
+        st.lists.previousScreenName = st.fields.screenFileName;
+        values.menuOption = 1;
+      } else {
+        st.procedureRunState() = 2;
+      }
+      return true;
+    }
+    st.procedure.stepFailed.at(k) = 1;
+    st.procedure.procedureStep = k + 1;
+  }
+  reportFailedSteps(ctx);
+  return false;
+}
+
+void reportFailedSteps(ProgramContext& ctx) {
+  SharedState& st = ctx.state;
+  const int count = st.procedure.procedureStepCount;
+  bool any = false;
+  for (int k = 1; k <= count; ++k) any = any || st.procedure.stepFailed.at(k) == 1;
+  if (!any) return;
+  drawDefaultFrame(ctx);
+  std::string procedure;
+  const int chosen = st.lists.chosenRecord;
+  if (chosen >= 1 && chosen <= st.lists.nameList.size())
+    procedure = st.lists.nameList.at(chosen).listScreen;
+  int row = 5;
+  const int col = st.screen.leftColumn + 1;
+  for (int k = 1; k <= count; ++k) {
+    if (st.procedure.stepFailed.at(k) != 1) continue;
+    ++row;
+    printAt(ctx, row, col, "VIEW ", 7, 0);
+    ctx.screen().color(15, 0);
+    ctx.screen().print(st.procedure.stepScreen.at(k));
+    if (!isBlank(st.procedure.stepTableName.at(k))) {
+      ctx.screen().color(7, 0);
+      ctx.screen().print(" USING TABLE=");
+      ctx.screen().color(15, 0);
+      ctx.screen().print(st.procedure.stepTableName.at(k));
+    }
+    ctx.screen().color(7, 0);
+    ctx.screen().print(" IN PROCEDURE ");
+    ctx.screen().color(15, 0);
+    ctx.screen().print(procedure);
+    ctx.screen().color(7, 0);
+    ctx.screen().print(" IS INCORRECT");
+  }
+  clearMessageArea(ctx);
+  waitAnyKey(ctx);
+}
+
+}  // namespace lister

@@ -1,0 +1,225 @@
+#include "menu/view_candidates.h"
+
+#include <fmt/format.h>
+
+#include "formats/byte_codec.h"
+#include "formats/format_error.h"
+#include "foundation/messages.h"
+#include "menu/data_dictionary.h"
+#include "menu/formula_check.h"
+#include "menu/view_layout.h"
+#include "menu/view_sequence.h"
+#include "platform/basic_num.h"
+#include "platform/file_error.h"
+
+namespace lister {
+
+namespace {
+
+constexpr size_t kCandidateCaption = 20;
+
+// The kept items of a relationship file with their running field numbers.
+struct NumberedItem {
+  int fieldNumber;
+  ScreenItem item;
+};
+
+std::vector<ScreenItem> itemsOf(ProgramContext& ctx, const std::string& screenName) {
+  try {
+    return readScreenItems(ctx, screenName).value_or(std::vector<ScreenItem>{});
+  } catch (const FileError&) {
+    return {};
+  }
+}
+
+bool kept(const ScreenItem& item) { return item.length() > 0 && !item.isHidden(); }
+
+bool isFormula(const std::string& header) {
+  return header.find("COMPUTE ") != std::string::npos ||
+         header.find("COMPUTE-DATE ") != std::string::npos ||
+         header.find("TALLY ") != std::string::npos;
+}
+
+std::string storedNameOfSource(const std::string& source) {
+  return withoutExtension(source);
+}
+
+void removeViewItem(SharedState& st, int item) {
+  auto& f = st.fields;
+  for (int i = item; i < f.fieldCount; ++i) {
+    for (int a = 1; a <= attr::kCount; ++a) f.fieldAttr.at(i, a) = f.fieldAttr.at(i + 1, a);
+    f.fieldCaption.at(i) = f.fieldCaption.at(i + 1);
+    f.fieldFormat.at(i) = f.fieldFormat.at(i + 1);
+    f.fieldHeader.at(i) = f.fieldHeader.at(i + 1);
+    f.fieldSource.at(i) = f.fieldSource.at(i + 1);
+  }
+  removeFromSequence(st, item);
+}
+
+}  // namespace
+
+std::string relationScreenName(const SharedState& st, int k) {
+  std::string name(upToBlank(st.multi.relationFiles.at(k)));
+  const std::string& over = st.handover.driveOverride;
+  if (!name.empty() && !over.empty() && over[0] != ' ') name[0] = over[0];
+  return name + ".SCR";
+}
+
+bool collectCandidates(ProgramContext& ctx) {
+  SharedState& st = ctx.state;
+  auto& v = st.view;
+  // 1.
+  int fieldNumber = 0, rows = 0;
+  const int limit = std::max(v.viewRowCapacity - st.capacity.maxComputedFields, 1);
+  bool failed = false;
+  // 2.
+  for (int k = 1; k <= st.multi.relationFileCount; ++k) {
+    st.multi.recordLength.at(k) = 0;
+    int found = 0;
+    for (const ScreenItem& item : itemsOf(ctx, relationScreenName(st, k))) {
+      ++fieldNumber;
+      st.multi.recordLength.at(k) += item.length();
+      if (!kept(item)) continue;
+      const int r = std::min(rows + 1, limit);
+      rows = r;
+      v.viewFields.at(r, 1) = fieldNumber;
+      v.viewFields.at(r, 3) = k;
+      v.candidateCaption.at(r) = item.caption.substr(0, kCandidateCaption);
+      ++found;
+    }
+    // 3.
+    if (found == 0 || st.multi.recordLength.at(k) == 0) {
+      showMessage(ctx, "111- FIELDS FROM " + st.multi.relationFiles.at(k) + " ARE NOT PRESENT IN " +
+                           withoutExtension(st.fields.screenFileName));
+      failed = true;
+    }
+  }
+  v.candidateCount = rows;
+  // 4.
+  if (!failed && rows == 0) showMessage(ctx, "112- SPECIFIED RELATIONSHIPS CANNOT BE VIEWED");
+  return !failed && rows > 0;
+}
+
+bool loadView(ProgramContext& ctx) {
+  SharedState& st = ctx.state;
+  auto& f = st.fields;
+  auto& v = st.view;
+  // 1. The file of every item.
+  for (int i = 1; i <= f.fieldCount; ++i) {
+    const std::string& source = f.fieldSource.at(i);
+    int file = 0;
+    if (!source.empty()) {
+      for (int k = 1; k <= st.multi.relationFileCount && file == 0; ++k)
+        if (sameStoredName(storedNameOfSource(source), st.multi.relationFiles.at(k))) file = k;
+      if (file == 0) {
+        showMessage(ctx, "115- FILE " + padTo(storedNameOfSource(source), 10) +
+                             " IS NOT FOUND IN CURRENT RELATIONSHIPS");
+        return false;
+      }
+    }
+    f.fieldAttr.at(i, attr::kFileNumber) = file;
+  }
+  // 2. Computed items become computed rows.
+  int row = v.candidateCount;
+  for (int i = 1; i <= f.fieldCount; ++i) {
+    if (f.fieldAttr.at(i, attr::kFileNumber) != 0) continue;
+    if (row - v.candidateCount >= st.capacity.maxComputedFields) continue;
+    ++row;
+    const int j = row - v.candidateCount;
+    const std::string& format = f.fieldFormat.at(i);
+    v.computedFields.at(j, 1) = f.fieldCaption.at(i);
+    v.computedFields.at(j, 2) = fmt::format("{:<2}", f.fieldAttr.at(i, attr::kLength));
+    v.computedFields.at(j, 3) = format.size() > 1 ? format.substr(1, 1) : std::string(" ");
+    v.computedFields.at(j, 4) = f.fieldHeader.at(i);
+    v.viewFields.at(row, 1) = kComputedRowBase + row;
+    v.viewFields.at(row, 3) = 0;
+    v.candidateCaption.at(row) = f.fieldCaption.at(i);
+    v.viewFields.at(i, 2) = kComputedRowBase + row;
+  }
+  v.rowCount = row;
+  // 3.-4. Items of the files matched to candidates of the same file.
+  std::vector<int> lastMatched(static_cast<size_t>(st.multi.relationFileCount) + 1, 0);
+  for (int i = 1; i <= f.fieldCount; ++i) {
+    const int file = f.fieldAttr.at(i, attr::kFileNumber);
+    if (file == 0) continue;
+    const std::string caption = f.fieldCaption.at(i).substr(0, kCandidateCaption);
+    int match = 0;
+    for (int r = 1; r <= v.candidateCount && match == 0; ++r) {
+      if (v.viewFields.at(r, 3) != file) continue;
+      if (caption.empty()) {
+        if (r > lastMatched[static_cast<size_t>(file)] && v.candidateCaption.at(r).empty())
+          match = r;
+      } else if (v.candidateCaption.at(r) == caption) {
+        match = r;
+      }
+    }
+    if (match == 0) {
+      showMessage(ctx, "105- " + f.fieldCaption.at(i) + " (" + basicStr(i) + " ) IS AN INVALID FIELD");
+      if (f.fieldCount == 1) return false;
+      removeViewItem(st, i);
+      --i;
+      continue;
+    }
+    lastMatched[static_cast<size_t>(file)] = match;
+    v.viewFields.at(i, 2) = v.viewFields.at(match, 1);
+  }
+  return f.fieldCount > 0;
+}
+
+void buildFieldTable(ProgramContext& ctx) {
+  SharedState& st = ctx.state;
+  auto& f = st.fields;
+  auto& v = st.view;
+  // 1. Items are the sequence positions.
+  for (int s = 1; s <= f.fieldCount; ++s) {
+    for (int a = 1; a <= attr::kCount; ++a) f.fieldAttr.at(s, a) = 0;
+    f.fieldCaption.at(s).clear();
+    f.fieldFormat.at(s).clear();
+    f.fieldHeader.at(s).clear();
+    f.fieldSource.at(s).clear();
+  }
+  // 2. Fields of the relationship files, read again with the running field number.
+  int fieldNumber = 0;
+  for (int k = 1; k <= st.multi.relationFileCount; ++k) {
+    const std::string screen = relationScreenName(st, k);
+    for (const ScreenItem& item : itemsOf(ctx, screen)) {
+      ++fieldNumber;
+      if (!kept(item)) continue;
+      for (int s = 1; s <= f.fieldCount; ++s) {
+        if (v.viewFields.at(s, 2) != fieldNumber) continue;
+        for (int a = 1; a <= attr::kCount; ++a)
+          if (a != attr::kCaptionLength) f.fieldAttr.at(s, a) = item.attribute(a);
+        f.fieldAttr.at(s, attr::kCaptionLength) = static_cast<int>(item.caption.size());
+        f.fieldAttr.at(s, attr::kFileNumber) = k;
+        f.fieldFormat.at(s) = item.format;
+        f.fieldSource.at(s) = screen;
+        f.fieldCaption.at(s) = item.caption;
+        f.fieldHeader.at(s) = isFormula(item.header) ? std::string() : item.header;
+      }
+    }
+  }
+  // 3. Computed rows.
+  for (int s = 1; s <= f.fieldCount; ++s) {
+    const int number = v.viewFields.at(s, 2);
+    if (number <= kComputedRowBase) continue;
+    const int j = computedIndex(st, number - kComputedRowBase);
+    if (j < 1 || j > v.computedFields.rows()) continue;
+    const int length = static_cast<int>(basicVal(v.computedFields.at(j, 2)));
+    f.fieldAttr.at(s, attr::kLength) = length;
+    f.fieldAttr.at(s, attr::kFileNumber) = 0;
+    f.fieldAttr.at(s, attr::kPosition) = 0;
+    f.fieldFormat.at(s) =
+        std::string(1, static_cast<char>(35 + length)) + v.computedFields.at(j, 3).substr(0, 1);
+    f.fieldCaption.at(s) = v.computedFields.at(j, 1);
+    f.fieldAttr.at(s, attr::kCaptionLength) = static_cast<int>(f.fieldCaption.at(s).size());
+    f.fieldHeader.at(s) = v.computedFields.at(j, 4);
+  }
+  // 4.
+  auto places = layoutView(f.fieldCount);
+  for (int s = 1; s <= f.fieldCount; ++s) {
+    f.fieldAttr.at(s, attr::kRow) = places[static_cast<size_t>(s - 1)].first;
+    f.fieldAttr.at(s, attr::kColumn) = places[static_cast<size_t>(s - 1)].second;
+  }
+}
+
+}  // namespace lister

@@ -1,0 +1,527 @@
+#include "menu/view_editor.h"
+
+#include <fmt/format.h>
+
+#include "formats/byte_codec.h"
+#include "foundation/frames.h"
+#include "foundation/help_viewer.h"
+#include "foundation/input_line.h"
+#include "foundation/messages.h"
+#include "menu/formula_check.h"
+#include "menu/formulas.h"
+#include "menu/menu_screen.h"
+#include "menu/view_candidates.h"
+#include "menu/view_sequence.h"
+#include "platform/basic_num.h"
+
+namespace lister {
+
+namespace {
+
+constexpr int kPageRows = 14;
+constexpr int kBandWidth = 56;
+const std::string kEnterKey = "\x11\xC4\xD9";
+
+// What a key at a prompt of the definition screen does besides answering it.
+enum class Action { None, Restart, Finish, Abandon, Help, Notes };
+
+Action actionOf(int keyCode, const SharedState& st) {
+  switch (keyCode) {
+    case keycode::kF1: return Action::Restart;
+    case keycode::kF2: return Action::Finish;
+    case keycode::kF3: return Action::Abandon;
+    case keycode::kNotepad: return Action::Notes;
+    case keycode::kHelp: return helpAvailable(st) ? Action::Help : Action::None;
+    default: return Action::None;
+  }
+}
+
+struct Reply {
+  int keyCode = 0;
+  std::string text;
+};
+
+class ViewEditor {
+ public:
+  ViewEditor(ProgramContext& ctx, HomeValues& values)
+      : ctx_(ctx), st_(ctx.state), v_(values), scr_(ctx.screen()) {}
+
+  DefineEnd run() {
+    v_.firstShownRow = 1;
+    while (true) {
+      drawScreen();
+      Action a = menu();
+      if (a == Action::Abandon) return DefineEnd::Abandoned;
+      if (a == Action::Restart) {
+        v_.firstShownRow = 1;
+        continue;
+      }
+      if (a == Action::Finish) {
+        Action f = finish();
+        if (f == Action::Abandon) return DefineEnd::Abandoned;
+        if (f == Action::Finish) return DefineEnd::Finished;
+      }
+    }
+  }
+
+ private:
+  int rowCount() const { return st_.view.rowCount; }
+  int bandBg() const { return isMonochrome(st_) ? 0 : 5; }
+  int bandFg() const { return isMonochrome(st_) ? 7 : 15; }
+
+  void drawScreen() {
+    const int left = st_.screen.leftColumn;
+    drawDefaultFrame(ctx_);
+    printAt(ctx_, 1, 30, " MULTI FILE REPORT ", 0, 7);
+    printAt(ctx_, 3, left + 10, "SEQ. NO.", 9, 0);
+    printAt(ctx_, 3, left + 20, "FIELD NO.", 9, 0);
+    printAt(ctx_, 3, left + 35, "FIELD NAME", 9, 0);
+    printAt(ctx_, 3, left + 58, "FILE NAME/*COMPUTE", 9, 0);
+    const std::string band(kBandWidth, ' ');
+    printAt(ctx_, 4, left + 18, band, bandFg(), bandBg());
+    int screenRow = 5;
+    for (int r = v_.firstShownRow; r < v_.firstShownRow + kPageRows && r <= rowCount(); ++r)
+      drawRow(r, screenRow++);
+    printAt(ctx_, screenRow, left + 18, band, bandFg(), bandBg());
+    if (rowCount() > kPageRows)
+      printAt(ctx_, st_.screen.messageRow - 1, 48, "PRESS PgUp/PgDn Keys TO SCROLL ", 0, 7);
+    printAt(ctx_, st_.screen.messageRow - 1, left, "USE FIELD NUMBERS", 0, 7);
+    scr_.color(7, 0);
+  }
+
+  int screenRowOf(int r) const { return 5 + r - v_.firstShownRow; }
+  bool shown(int r) const {
+    return r >= v_.firstShownRow && r < v_.firstShownRow + kPageRows && r <= rowCount();
+  }
+
+  void drawSequenceNumber(int r) {
+    const int s = sequencePositionOf(st_, st_.view.viewFields.at(r, 1));
+    printAt(ctx_, screenRowOf(r), st_.screen.leftColumn + 14, s > 0 ? fmt::format("{:02}", s) : "  ",
+            9, 0);
+    scr_.color(7, 0);
+  }
+
+  void drawRow(int r, int screenRow) {
+    const int left = st_.screen.leftColumn;
+    drawSequenceNumber(r);
+    std::string caption = st_.view.candidateCaption.at(r);
+    if (!caption.empty() && caption.back() == ':') caption.pop_back();
+    std::string text = "    " + fmt::format("{:03}", r) + ".    " + caption;
+    const int bandStart = left + 18;
+    if (bandStart + static_cast<int>(text.size()) < 62)
+      text.append(static_cast<size_t>(62 - bandStart - static_cast<int>(text.size())), ' ');
+    const int file = st_.view.viewFields.at(r, 3);
+    if (file > 0 && file <= st_.multi.relationFiles.size()) {
+      const std::string& name = st_.multi.relationFiles.at(file);
+      text += "( " + (name.size() > 2 ? name.substr(2) : std::string()) + " )  ";
+    } else {
+      text += "( *COMPUTE )  ";
+    }
+    printAt(ctx_, screenRow, bandStart, text, bandFg(), bandBg());
+    scr_.color(7, 0);
+  }
+
+  void showCommand(int place) {
+    const int option = st_.options.optionList.at(place);
+    printAt(ctx_, st_.screen.messageRow - 1, 31, " " + st_.options.optionTable.at(2, option), 0, 7);
+    scr_.color(7, 0);
+  }
+
+  // A prompt at (row, leftColumn) with a field of `width` positions right after it, read in
+  // paged list mode.
+  Reply ask(int row, const std::string& prompt, int width, const std::string& prefill = "",
+            bool clear = true, int col = 0) {
+    if (clear) clearMessageArea(ctx_);
+    const int at = col > 0 ? col : st_.screen.leftColumn;
+    printAt(ctx_, row, at, prompt, 15, 0);
+    const int start = scr_.col();
+    InputField field{start, start + width - 1, padTo(prefill, static_cast<size_t>(width))};
+    for (char& c : field.fieldText)
+      if (c == ' ') c = '_';
+    printAt(ctx_, row, start, field.fieldText, 15, 0);
+    scr_.locate(row, start);
+    const int saved = st_.handover.statusCode;
+    st_.handover.statusCode = 20;
+    Reply reply;
+    reply.keyCode = editField(ctx_, field);
+    st_.handover.statusCode = saved;
+    scr_.color(7, 0);
+    reply.text = field.fieldText;
+    return reply;
+  }
+
+  // Shows help or notes for an action; true when the action ends the current prompt.
+  bool handleSideAction(Action a, const char* topic) {
+    if (a == Action::Help) {
+      showHelp(ctx_, topic);
+      drawScreen();
+      return true;
+    }
+    if (a == Action::Notes) {
+      takeNotes(ctx_);
+      return true;
+    }
+    return false;
+  }
+
+  Action menu() {
+    while (true) {
+      const int savedWide = st_.options.wideNumberEntry;
+      if (rowCount() > 99) st_.options.wideNumberEntry = 2;
+      OptionMenu m = offerOptions(st_, {23, 13, 53, 38, 56, 72}, 1);
+      showOptionMenu(ctx_, m);
+      const int saved = st_.handover.statusCode;
+      st_.handover.statusCode = 20;
+      OptionAnswer answer = chooseOption(ctx_, m);
+      st_.handover.statusCode = saved;
+      st_.options.wideNumberEntry = savedWide;
+      Action a = actionOf(answer.keyCode, st_);
+      if (a == Action::Restart || a == Action::Finish || a == Action::Abandon) return a;
+      if (a == Action::Notes) {
+        takeNotes(ctx_);
+        continue;
+      }
+      if (a == Action::Help) {
+        showHelp(ctx_, "4.03.2");
+        drawScreen();
+        continue;
+      }
+      if (answer.keyCode == keycode::kPgUp || answer.keyCode == keycode::kPgDn) {
+        page(answer.keyCode == keycode::kPgUp);
+        drawScreen();
+        continue;
+      }
+      if (answer.keyCode == keycode::kBackOut || answer.keyCode == keycode::kRightPast) {
+        drawScreen();
+        continue;
+      }
+      Action done = Action::None;
+      switch (answer.optionChoice) {
+        case 0: done = addTyped(answer.fieldText); break;
+        case 1: done = insert(); break;
+        case 2: done = remove(); break;
+        case 3: done = computedEntry(); break;
+        case 4: done = goTo(); break;
+        case 5: done = enterDescriptor(); break;
+        case 6:
+          drawFrameLine(ctx_);
+          return Action::Finish;
+        default: break;
+      }
+      if (done != Action::None) return done;
+      drawScreen();
+    }
+  }
+
+  void page(bool up) {
+    int& first = v_.firstShownRow;
+    if (up) {
+      first = first == 1 ? std::max(rowCount() - kPageRows + 1, 1) : std::max(first - kPageRows, 1);
+    } else {
+      first += kPageRows;
+      if (first > rowCount()) first = 1;
+    }
+  }
+
+  Action addTyped(const std::string& text) {
+    const int n = answerNumber(text);
+    if (n < 1 || n > rowCount()) return Action::None;
+    if (appendToSequence(st_, n) && st_.fields.fieldCount >= st_.capacity.maxFields)
+      return Action::Finish;
+    return Action::None;
+  }
+
+  // Asks for a number in 1..max at a prompt until one is given or a key ends the prompt.
+  // Returns the number, or 0 with `action` set.
+  int askNumberIn(int row, const std::string& prompt, int width, int max, Action& action,
+                  bool clear = true) {
+    while (true) {
+      Reply r = ask(row, prompt, width, "", clear);
+      action = actionOf(r.keyCode, st_);
+      if (action == Action::Help) {
+        showHelp(ctx_, "4.03.2");
+        drawScreen();
+        continue;
+      }
+      if (action == Action::Notes) {
+        takeNotes(ctx_);
+        continue;
+      }
+      if (action != Action::None) return 0;
+      const int n = answerNumber(fieldContent(r.text));
+      if (n >= 1 && n <= max) return n;
+    }
+  }
+
+  Action insert() {
+    if (st_.fields.fieldCount == 0 || st_.fields.fieldCount >= st_.capacity.maxFields)
+      return Action::None;
+    showCommand(1);
+    Action a;
+    const int n = askNumberIn(st_.screen.messageRow, "ENTER FIELD NUMBER =>", 3, rowCount(), a);
+    if (n == 0) return a;
+    const int already = sequencePositionOf(st_, st_.view.viewFields.at(n, 1));
+    if (already > 0) {
+      showMessage(ctx_, "FIELD " + basicStr(n) + " IS ALREADY SEQUENCED AS " + basicStr(already) + " ");
+      return Action::None;
+    }
+    printAt(ctx_, st_.screen.messageRow - 1, st_.screen.leftColumn, "USE SEQUENCE NUMBERS", 0, 7);
+    printAt(ctx_, st_.screen.messageRow + 2, st_.screen.leftColumn,
+            "FIELD " + basicStr(n) + " WILL BE SEQUENCED AHEAD OF THIS NUMBER", 15, 0);
+    const int s = askNumberIn(st_.screen.messageRow + 1, "ENTER SEQUENCE NUMBER =>", 2,
+                              st_.fields.fieldCount, a, false);
+    if (s == 0) return a;
+    insertIntoSequence(st_, n, s);
+    return Action::None;
+  }
+
+  Action remove() {
+    if (st_.fields.fieldCount == 0) return Action::None;
+    showCommand(2);
+    Action a;
+    const int s = askNumberIn(st_.screen.messageRow, "ENTER SEQUENCE NUMBER=>", 2,
+                              st_.fields.fieldCount, a);
+    if (s == 0) return a;
+    removeFromSequence(st_, s);
+    return Action::None;
+  }
+
+  Action goTo() {
+    showCommand(4);
+    Action a;
+    const int n = askNumberIn(st_.screen.messageRow, "ENTER FIELD NUMBER =>", 3, rowCount(), a);
+    if (n == 0) return a;
+    v_.firstShownRow = n;
+    return Action::None;
+  }
+
+  Action enterDescriptor() {
+    drawFrameLine(ctx_, "ENTER VIEW DESCRIPTOR NAME THEN PRESS " + kEnterKey + " Key");
+    while (true) {
+      std::string current = padTo(v_.viewDescriptor, 40);
+      auto end = current.find_last_not_of(' ');
+      Reply r = ask(st_.screen.messageRow, "ENTER DESCRIPTOR:", 40,
+                    end == std::string::npos ? "" : current.substr(0, end + 1));
+      Action a = actionOf(r.keyCode, st_);
+      if (a == Action::Help) {
+        showHelp(ctx_, "0.06.2");
+        drawScreen();
+        drawFrameLine(ctx_, "ENTER VIEW DESCRIPTOR NAME THEN PRESS " + kEnterKey + " Key");
+        continue;
+      }
+      if (a == Action::Notes) {
+        takeNotes(ctx_);
+        continue;
+      }
+      drawFrameLine(ctx_);
+      if (a != Action::None) return a;
+      std::string text = r.text.substr(0, r.text.find('_'));
+      if (text.find('"') != std::string::npos) continue;  // would break the quoted strings
+      v_.viewDescriptor = padTo(text, 40);
+      st_.lists.nameList.at(st_.lists.nameList.size()).listDescriptor = v_.viewDescriptor;
+      return Action::None;
+    }
+  }
+
+  // The computed field entry: five inputs edited in turn.
+  Action computedEntry() {
+    auto& view = st_.view;
+    const int left = st_.screen.leftColumn;
+    const int row = st_.screen.messageRow;
+    printAt(ctx_, st_.screen.keyBarRow, left, padTo("USE SEQUENCE NUMBERS IN FORMULA",
+                                                   static_cast<size_t>(st_.screen.areaWidth)),
+            0, 7);
+    int current = rowCount() + 1;
+    std::string header, length, format, formula;
+    auto loadRow = [&](int r) {
+      current = r;
+      header.clear();
+      length.clear();
+      format.clear();
+      formula.clear();
+      const int j = computedIndex(st_, r);
+      if (r <= rowCount() && j >= 1 && j <= view.computedFields.rows()) {
+        header = view.computedFields.at(j, 1);
+        length = view.computedFields.at(j, 2);
+        format = view.computedFields.at(j, 3);
+        formula = view.computedFields.at(j, 4);
+      }
+    };
+    auto underscored = [](const std::string& s, int width) {
+      std::string out = padTo(s, static_cast<size_t>(width));
+      for (char& c : out)
+        if (c == ' ') c = '_';
+      return out;
+    };
+    auto draw = [&]() {
+      clearMessageArea(ctx_);
+      printAt(ctx_, row, left + 1,
+              "FIELD NO.:" + fmt::format("{:03}", current) + "  FIELD HEADER:" +
+                  underscored(header, 20) + "  LENGTH:" + underscored(length, 2) +
+                  " FORMAT(Q,I,$,*):" + underscored(format, 1),
+              15, 0);
+      printAt(ctx_, row + 1, left + 1, "FORMULA:" + underscored(formula, 65), 15, 0);
+      scr_.color(7, 0);
+    };
+    auto endEntry = [&](Action a) {
+      printAt(ctx_, st_.screen.keyBarRow, left, std::string(static_cast<size_t>(st_.screen.areaWidth), ' '),
+              0, 7);
+      scr_.color(7, 0);
+      return a;
+    };
+    const int cols[] = {left + 11, left + 29, left + 58, left + 77, left + 9};
+    const int widths[] = {3, 20, 2, 1, 65};
+    int input = 0;
+    draw();
+    while (true) {
+      const int r = input == 4 ? row + 1 : row;
+      std::string value = input == 0 ? fmt::format("{:03}", current)
+                          : input == 1 ? header
+                          : input == 2 ? length
+                          : input == 3 ? format
+                                       : formula;
+      InputField field{cols[input], cols[input] + widths[input] - 1,
+                       underscored(value, widths[input])};
+      scr_.locate(r, cols[input]);
+      const int saved = st_.handover.statusCode;
+      st_.handover.statusCode = 20;
+      const int keyCode = editField(ctx_, field);
+      st_.handover.statusCode = saved;
+      Action a = actionOf(keyCode, st_);
+      if (a == Action::Restart) return endEntry(Action::None);
+      if (a == Action::Finish || a == Action::Abandon) return endEntry(a);
+      if (a == Action::Notes) {
+        takeNotes(ctx_);
+        return endEntry(Action::None);
+      }
+      if (a == Action::Help) {
+        showHelp(ctx_, "4.03.3");
+        drawScreen();
+        draw();
+        continue;
+      }
+      if (keyCode == keycode::kBackOut) {
+        if (input > 0) --input;
+        continue;
+      }
+      const std::string text = fieldContent(field.fieldText);
+      switch (input) {
+        case 0: {  // 1. field number
+          const int n = text.empty() ? current : answerNumber(text);
+          if (n == current) {
+            ++input;
+          } else if (n <= view.candidateCount || n > view.viewRowCapacity) {
+            // not a computed row: asked again
+          } else if (n > rowCount() + 1 ||
+                     n > view.candidateCount + st_.capacity.maxComputedFields) {
+            current = view.candidateCount + 1;
+          } else {
+            const bool fresh = n == rowCount() + 1;
+            loadRow(n);
+            input = fresh ? 1 : 0;
+          }
+          break;
+        }
+        case 1:  // 2. header
+          if (text.find('"') != std::string::npos) break;
+          header = text;
+          ++input;
+          break;
+        case 2: {  // 3. length
+          const int n = answerNumber(text);
+          if (n >= 1 && n <= st_.screen.screenWidth - 1) {
+            length = padTo(text, 2);
+            ++input;
+          }
+          break;
+        }
+        case 3:  // 4. format
+          if (text.size() == 1 && (text == "*" || st_.screen.wholeFieldFormatChars.find(text[0]) !=
+                                                      std::string::npos)) {
+            format = text;
+            ++input;
+          }
+          break;
+        case 4: {  // 5. formula
+          if (text.find('"') != std::string::npos) break;
+          formula = text;
+          if (findFormulaKeyword(formula).keyword.empty()) {
+            clearMessageArea(ctx_);
+            scr_.print("132-COMPUTE OR TALLY KEYWORD IS MISSING");
+            waitAnyKey(ctx_);
+            draw();
+            break;
+          }
+          if (formula.find("COMPUTE-DATE ") != std::string::npos) {
+            format = "*";
+            length = answerNumber(length) == 10 ? "10" : "8 ";
+          } else if (format == "*") {
+            input = 3;
+            break;
+          }
+          if (!checkTypedFormula(ctx_, formula, answerNumber(length), format[0])) {
+            draw();
+            break;
+          }
+          store(current, header, length, format, formula);
+          return endEntry(Action::None);
+        }
+        default: break;
+      }
+      draw();
+    }
+  }
+
+  void store(int r, const std::string& header, const std::string& length,
+             const std::string& format, const std::string& formula) {
+    auto& view = st_.view;
+    const int j = computedIndex(st_, r);
+    if (j < 1 || j > view.computedFields.rows() || r > view.viewFields.rows()) return;
+    view.computedFields.at(j, 1) = header;
+    view.computedFields.at(j, 2) = length;
+    view.computedFields.at(j, 3) = format;
+    view.computedFields.at(j, 4) = formula;
+    view.viewFields.at(r, 1) = kComputedRowBase + r;
+    view.viewFields.at(r, 3) = 0;
+    view.candidateCaption.at(r) = header;
+    view.rowCount = std::max(view.rowCount, r);
+  }
+
+  // Finishing: an empty sequence takes every row; unselected computed rows are warned about.
+  Action finish() {
+    if (st_.fields.fieldCount == 0) takeAllRows(st_);
+    std::vector<int> unselected = unselectedComputedRows(st_);
+    for (int r : unselected)
+      showMessage(ctx_, "117- COMPUTATION FIELD NO." + basicStr(r) + " HAS NOT BEEN SELECTED");
+    while (!unselected.empty()) {
+      clearMessageArea(ctx_);
+      scr_.color(15, 0);
+      scr_.print("DO YOU WANT TO CONTINUE ?(Y/N)");
+      scr_.color(7, 0);
+      KeyRead key = readOneKey(ctx_);
+      if (key.keyCode == keycode::kF3) return Action::Abandon;
+      if (key.keyCode == keycode::kReadF4 && helpAvailable(st_)) {
+        showHelp(ctx_, "4.03.3");
+        drawScreen();
+        continue;
+      }
+      if (key.keyCode == keycode::kF1 || translateKeys(st_, key.key) == "Y") break;
+      return Action::None;  // back to the screen
+    }
+    buildFieldTable(ctx_);
+    return Action::Finish;
+  }
+
+  ProgramContext& ctx_;
+  SharedState& st_;
+  HomeValues& v_;
+  Screen& scr_;
+};
+
+}  // namespace
+
+DefineEnd defineView(ProgramContext& ctx, HomeValues& values) {
+  return ViewEditor(ctx, values).run();
+}
+
+}  // namespace lister
