@@ -7,17 +7,24 @@
 
 namespace lister {
 
+namespace {
+
+// The number of cells of a grid, refusing sizes that are no grid at all.
+size_t cellCount(int rows, int cols) {
+  if (rows < 1 || cols < 1) throw std::invalid_argument("screen size must be positive");
+  return static_cast<size_t>(rows) * static_cast<size_t>(cols);
+}
+
+}  // namespace
+
 Screen::Screen(int rows, int cols)
     : rows_(rows),
       cols_(cols),
-      cells_(static_cast<size_t>(rows * cols)),
-      changed_(static_cast<size_t>(rows * cols), true) {
-  if (rows < 1 || cols < 1) throw std::invalid_argument("screen size must be positive");
-}
+      cells_(cellCount(rows, cols)),
+      changed_(cellCount(rows, cols), true) {}
 
 void Screen::resize(int rows, int cols) {
-  if (rows < 1 || cols < 1) throw std::invalid_argument("screen size must be positive");
-  std::vector<Cell> cells(static_cast<size_t>(rows * cols));
+  std::vector<Cell> cells(cellCount(rows, cols));
   for (int r = 1; r <= std::min(rows, rows_); ++r)
     for (int c = 1; c <= std::min(cols, cols_); ++c)
       cells[static_cast<size_t>((r - 1) * cols + (c - 1))] = cell(r, c);

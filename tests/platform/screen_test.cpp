@@ -119,6 +119,7 @@ TEST(Screen, ResizeKeepsWhatFitsAndClampsTheCursor) {
   EXPECT_EQ(s.row(), 2);
   EXPECT_EQ(s.col(), 2);
   EXPECT_THROW(s.resize(0, 5), std::invalid_argument);
+  EXPECT_THROW(Screen(-1, 80), std::invalid_argument);
 }
 
 TEST(Screen, TextDropsTrailingBlanksPerRow) {
