@@ -236,6 +236,11 @@ void FormReport::printLargeLetters(int i, const std::string& text) {
 }
 
 void FormReport::printDetail(int from, int to) {
+  // The detail line of the record before is still open: it is ended before the next one.
+  if (formLine_ > p_.item(from).row) {
+    formColumn_ = 1;
+    d_.lineEnd();
+  }
   positionTo(p_.item(from).row);
   const int firstStyle = p_.item(from).style;
   charWidthFactor_ = firstStyle == 3 ? 1.65 : 1.0;
