@@ -1,0 +1,159 @@
+#include "query/ask_screen.h"
+
+#include <fmt/format.h>
+
+#include "foundation/frames.h"
+#include "foundation/input_line.h"
+#include "query/sort_keys.h"
+
+namespace lister {
+namespace {
+
+int statusRow(const SharedState& s) { return s.screen.messageRow - 1; }
+
+std::string rule(const SharedState& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s.screen.frameHorizontal.empty() ? "\xC4" : s.screen.frameHorizontal.substr(0, 1);
+  return out;
+}
+
+void statusPart(ProgramContext& ctx, int column, std::string_view text) {
+  Screen& scr = ctx.screen();
+  scr.color(0, 7);
+  scr.locate(statusRow(ctx.state), column);
+  scr.print(text);
+}
+
+void commonStatusParts(ProgramContext& ctx) {
+  const SharedState& s = ctx.state;
+  drawRuleAboveMessages(ctx);
+  statusPart(ctx, s.screen.leftColumn,
+             s.query.queryText.empty() ? rule(s, 28) : " QUERY IS ACTIVE" + std::string(12, ' '));
+  statusPart(ctx, 63, s.report.fieldsSelected == 1 ? " FIELDS SELECTED " : rule(s, 17));
+}
+
+void finishStatus(ProgramContext& ctx) {
+  Screen& scr = ctx.screen();
+  scr.color(7, 0);
+  scr.locate(ctx.state.screen.messageRow + 2, ctx.state.screen.leftColumn);
+}
+
+bool itemShowsNumber(const SharedState& s, int item) {
+  return s.fields.fieldAttr.at(item, attr::kIntensity) != 3;
+}
+
+}  // namespace
+
+AskExit exitForKey(int keyCode) {
+  switch (keyCode) {
+    case keycode::kF1: return AskExit::TopLevel;
+    case keycode::kF2: return AskExit::Restart;
+    case keycode::kF3: return AskExit::Leave;
+    default: return AskExit::Done;
+  }
+}
+
+std::string optionCode(const SharedState& state, int option) {
+  return state.options.optionTable.at(1, option);
+}
+std::string optionLabel(const SharedState& state, int option) {
+  return state.options.optionTable.at(2, option);
+}
+
+bool helpAvailable(const SharedState& state) { return state.help.helpTopicCount > 0; }
+
+void drawRuleAboveMessages(ProgramContext& ctx) {
+  const SharedState& s = ctx.state;
+  Screen& scr = ctx.screen();
+  scr.color(0, 7);
+  scr.locate(statusRow(s), s.screen.leftColumn);
+  scr.print(rule(s, s.screen.areaWidth));
+  scr.color(7, 0);
+}
+
+void writeAboveMessages(ProgramContext& ctx, int column, std::string_view text) {
+  statusPart(ctx, column, text);
+  ctx.screen().color(7, 0);
+}
+
+void drawStatusLine(ProgramContext& ctx) {
+  const SharedState& s = ctx.state;
+  commonStatusParts(ctx);
+  if (s.report.sortKeyLength > 0) {
+    statusPart(ctx, 32, "    SORT IS ACTIVE    ");
+  } else {
+    const char* label = s.report.reportOption != 2 ? "MULTI FILE EXTRACT"
+                        : s.hostFunction() > 0     ? "AD_HOC REPORT"
+                                                   : "MULTI FILE REPORT";
+    statusPart(ctx, 33, label);
+  }
+  finishStatus(ctx);
+}
+
+void drawSortQueryStatusLine(ProgramContext& ctx) {
+  const SharedState& s = ctx.state;
+  commonStatusParts(ctx);
+  if (s.report.reportOption == 0)
+    statusPart(ctx, 33, s.fields.viewKind == "UP" || s.fields.viewKind == "AL"
+                            ? " UPDATE & BROWSE "
+                            : "   BROWSE ONLY   ");
+  if (s.report.sortKeyLength > 0)
+    statusPart(ctx, 32, "   SORT IS ACTIVE   ");
+  else if (s.report.reportOption > 0)
+    statusPart(ctx, 32, rule(s, 20));
+  finishStatus(ctx);
+}
+
+void drawItemNumber(ProgramContext& ctx, int item, int fg) {
+  const auto& f = ctx.state.fields;
+  Screen& scr = ctx.screen();
+  scr.color(fg, 0);
+  scr.locate(f.fieldAttr.at(item, attr::kRow), std::max(1, f.fieldAttr.at(item, attr::kColumn) - 2));
+  scr.print(fmt::format("{:>2}", item));
+  scr.color(7, 0);
+}
+
+void drawItemNumbers(ProgramContext& ctx) {
+  SharedState& s = ctx.state;
+  for (int i = 1; i <= s.fields.fieldCount; ++i) {
+    if (s.report.fieldsSelected == 0) s.report.fieldSelected.at(i) = 0;
+    if (itemShowsNumber(s, i)) drawItemNumber(ctx, i, 15);
+  }
+}
+
+void numberRedraw(ProgramContext& ctx) {
+  const SharedState& s = ctx.state;
+  bool unselected = false;
+  for (int i = 1; i <= s.fields.fieldCount && !unselected; ++i)
+    unselected = s.fields.fieldAttr.at(i, attr::kLength) > 0 &&
+                 s.fields.fieldAttr.at(i, attr::kPosition) > -1 && itemShowsNumber(s, i) &&
+                 s.report.fieldSelected.at(i) != 1;
+  if (!unselected) return;
+  for (int i = 1; i <= s.fields.fieldCount; ++i)
+    if (itemShowsNumber(s, i)) drawItemNumber(ctx, i, s.report.fieldSelected.at(i) == 1 ? 9 : 15);
+}
+
+void redrawScreenImage(ProgramContext& ctx) {
+  drawScreenForm(ctx);
+  numberRedraw(ctx);
+}
+
+int editAt(ProgramContext& ctx, int row, int column, int width, std::string& text, bool alnumOnly) {
+  Screen& scr = ctx.screen();
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  text.resize(static_cast<size_t>(width), '_');
+  scr.locate(row, column);
+  scr.print(text);
+  scr.locate(row, column);
+  InputField field{column, column + width - 1, text, alnumOnly, false};
+  const int code = editField(ctx, field);
+  text = field.fieldText;
+  return code;
+}
+
+std::string trimAnswer(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '_')) text.remove_suffix(1);
+  return std::string(text);
+}
+
+}  // namespace lister
