@@ -302,3 +302,38 @@ TEST_F(FormulaTest, NoFormulaGivesZeroNotAStaleValue) {
 
 }  // namespace
 }  // namespace lister
+
+namespace lister {
+namespace {
+
+TEST_F(FormulaTest, DamagedFormulaTablesNeverCrash) {
+  std::uint32_t seed = 777;
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  field(1, "01/15/1990", kDateField);
+  field(2, "12");
+  state.formula.formulaConstants.at(1) = "'12/31/99'7'";
+  Table2<double> totals(kResult + 1, 2);
+  SharedState::Formula& formula = state.formula;
+  for (int round = 0; round < 500; ++round) {
+    computed(next(0, 12), next(0, 12), next(0, 1) ? "+*" : "+I");
+    for (int g = 1; g <= formula.formulaTokens.size2(); ++g) {
+      formula.formulaTokenCount.at(g, 1) = next(-1, 25);
+      for (int k = 1; k <= formula.formulaTokens.size3(); ++k)
+        formula.formulaTokens.at(1, g, k) = next(-12, 12);
+    }
+    for (int k = 1; k <= formula.formulaOperands.size2(); ++k) {
+      formula.formulaOperands.at(1, k, 1) = next(-3, 15);
+      formula.formulaOperands.at(1, k, 2) = next(-1, 12);
+    }
+    evaluator.evaluateFormula(kResult);
+    EXPECT_EQ(evaluator.computedFieldText(kResult, round % 2 == 0).size(),
+              static_cast<size_t>(state.fields.fieldAttr.at(kResult, attr::kLength)));
+    evaluator.evaluateFormulaTotals(kResult, totals, next(0, 3));
+  }
+}
+
+}  // namespace
+}  // namespace lister

@@ -238,3 +238,34 @@ TEST_F(ConnectorTest, MalformedTablesRejectTheRecordAndAreReportedOncePerRun) {
 
 }  // namespace
 }  // namespace lister
+
+namespace lister {
+namespace {
+
+// Damaged tables (a state file from elsewhere, a bad hand-over) must never crash or hang the
+// walk: every outcome is a result or the malformed-query report.
+TEST_F(QueryTest, DamagedTablesEndInAResultOrTheReport) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  state.query.queryLiterals = "AB*D12/31/91";
+  for (int f = 1; f <= 4; ++f) field(f, "03/15/92  ");
+  for (int round = 0; round < 2000; ++round) {
+    Table2<std::int32_t>& program = state.query.setProgram;
+    for (int s = 1; s <= program.cols(); ++s) {
+      for (int k = 1; k <= program.rows(); ++k) program.at(k, s) = next(-6, 13);
+      state.query.setState.at(2, s) = next(-1, 22);
+    }
+    for (int c = 1; c <= state.query.queryCondition.cols(); ++c) {
+      for (int j = 1; j <= 7; ++j) state.query.queryCondition.at(j, c) = next(-2, 12);
+      state.query.scanFlag.at(c) = next(0, 1);
+    }
+    const bool result = evaluate();
+    EXPECT_TRUE(evaluator.evaluationError() == 1 ? !result : evaluator.queryResult() == result);
+  }
+}
+
+}  // namespace
+}  // namespace lister
