@@ -38,8 +38,6 @@ std::optional<KeyField> findKeyField(const std::vector<KeyItem>& items, std::str
   std::vector<const KeyItem*> keyItems;
   for (const KeyItem& item : items)
     if (item.keyPosition > 0) keyItems.push_back(&item);
-  std::stable_sort(keyItems.begin(), keyItems.end(),
-                   [](const KeyItem* a, const KeyItem* b) { return a->keyPosition < b->keyPosition; });
   KeyField field;
   for (const KeyItem* item : keyItems) field.keyLength += item->length;
   int offset = 1;

@@ -35,7 +35,8 @@ struct KeyField {
   int keyLength = 0;  // the file's whole record key
 };
 
-// The key item named `name` (compared over the caption's length, the name blank-padded).
+// The key item named `name` (compared over the caption's length, the name blank-padded).  The
+// record key is the key items' values in item order.
 std::optional<KeyField> findKeyField(const std::vector<KeyItem>& items, std::string_view name);
 
 // A data file's paged index as the build reads it.
