@@ -12,11 +12,10 @@
 
 #include "foundation/shared_state.h"
 #include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/screen.h"
 
 namespace lister {
-
-struct Environment;
 
 struct ProgramContext {
   ProgramContext(SharedState& s, Console& c, Environment& e) : state(s), console(c), env(e) {}
