@@ -1,0 +1,472 @@
+#include "menu/list_home.h"
+
+#include "foundation/frames.h"
+#include "foundation/help_viewer.h"
+#include "foundation/input_line.h"
+#include "foundation/messages.h"
+#include "foundation/start_up.h"
+#include "menu/data_dictionary.h"
+#include "menu/formulas.h"
+#include "menu/menu_screen.h"
+#include "menu/name_prompt.h"
+#include "menu/procedures.h"
+#include "menu/relationships.h"
+#include "menu/selection_menu.h"
+#include "menu/view_candidates.h"
+#include "menu/view_editor.h"
+#include "menu/view_saving.h"
+
+namespace lister {
+
+namespace {
+
+constexpr int kCodeNormal = 6, kCodeLayouter = 0, kCodeAfterOutput = 102, kCodeAfterExtract = 103,
+              kCodeAbandoned = 120, kCodeBuilt = 122, kCodeSpecify = 130, kCodeChangeView = 140,
+              kCodeNewView = 150, kCodeBuild = 180;
+constexpr int kKeyF3 = 7;
+
+const char* const kMenuItems[] = {
+    "1. BUILD MULTI FILE DATA   ", "2. UPDATE AND RUN REPORT   ", "3. RUN REPORT              ",
+    "4. EXTRACT MULTI FILE DATA ", "5. EXECUTE REPORT PROCEDURE", "6. END                     ",
+};
+
+}  // namespace
+
+ListHome::ListHome(SharedState& state, Console& console, Environment& env)
+    : ctx_(state, console, env), st_(state) {}
+
+ProgramName ListHome::run() {
+  StartUp startUp = startProgram(st_);
+  Step step = startUp.skipJob() ? Step::Exit : start();
+  while (step != Step::Done) {
+    switch (step) {
+      case Step::MenuStart: step = menuStart(); break;
+      case Step::FunctionStart: step = functionStart(); break;
+      case Step::Menu: step = menu(); break;
+      case Step::Option: step = option(); break;
+      case Step::Build: step = build(); break;
+      case Step::RelationName: step = relationName(afterRelationName_); break;
+      case Step::Choose: step = choose(false); break;
+      case Step::ChooseList: step = choose(true); break;
+      case Step::NextStep: step = nextStep(); break;
+      case Step::PrepareView: step = prepareView(); break;
+      case Step::DefinitionLoop: step = definitionLoop(); break;
+      case Step::BackToList: step = backToList(); break;
+      case Step::Leave: step = leave(); break;
+      case Step::Layouter: step = layouter(); break;
+      case Step::ContinueProcedure: step = continueProcedure(); break;
+      case Step::Exit:
+        next_ = handOver(st_, ProgramName::ShellMnu, kCodeNormal);
+        step = Step::Done;
+        break;
+      case Step::ToListAsk:
+        next_ = handOver(st_, ProgramName::ListAsk, kCodeSpecify);
+        step = Step::Done;
+        break;
+      case Step::ToListSift:
+        next_ = handOver(st_, ProgramName::ListSift, kCodeBuild);
+        step = Step::Done;
+        break;
+      case Step::Done: break;
+    }
+  }
+  return next_;
+}
+
+ListHome::Step ListHome::start() {
+  int& code = st_.handover.statusCode;
+  int& function = st_.hostFunction();
+  if (function == 24) {
+    function = 14;
+    return Step::MenuStart;
+  }
+  if (function == 14) {
+    if (code == kCodeAbandoned || code == kCodeBuilt) {
+      code = kCodeNormal;
+      return Step::Leave;
+    }
+    return Step::FunctionStart;
+  }
+  if (function == 22 || function == 23) {
+    if (function == 23) st_.lists.listMode = 3;
+    return Step::FunctionStart;
+  }
+  if (st_.procedureRunState() > 0) {
+    Step s = continueProcedure();
+    if (s != Step::Done) return s;
+  }
+  if (code == kCodeChangeView) {
+    code = kCodeNormal;
+    return Step::DefinitionLoop;
+  }
+  if (code == kCodeAbandoned) {
+    code = kCodeNormal;
+    return Step::Leave;
+  }
+  if (function > 100) {
+    function -= 100;
+    code = kCodeNormal;
+    v_.menuOption = 2;
+    st_.report.reportOption = 2;
+    st_.lists.listMode = 1;
+    st_.fields.controlFileName = st_.lists.savedControlFileName;
+    return Step::PrepareView;
+  }
+  if (code == kCodeAfterOutput || code == kCodeAfterExtract) {
+    code = kCodeNormal;
+    return st_.handover.lastExitKey == kKeyF3 ? Step::Leave : Step::BackToList;
+  }
+  return Step::MenuStart;
+}
+
+// A procedure runs across hand-overs; Done means "not settled here".
+ListHome::Step ListHome::continueProcedure() {
+  auto& proc = st_.procedure;
+  int& runState = st_.procedureRunState();
+  if (st_.handover.lastExitKey == kKeyF3) return Step::Exit;
+  auto nextOfProcedure = [&]() {
+    if (proc.procedureStep > proc.procedureStepCount) {
+      reportFailedSteps(ctx_);
+      return Step::BackToList;
+    }
+    // The step's view is loaded in normal mode, so its format lines are read.
+    st_.handover.statusCode = kCodeNormal;
+    if (!prepareStep(ctx_, v_)) return Step::ChooseList;
+    st_.lists.listMode = 1;
+    return v_.menuOption == 1 ? Step::Build : Step::PrepareView;
+  };
+  if (runState == 1) {
+    if (st_.handover.statusCode == kCodeAbandoned) {
+      if (proc.procedureStep >= 1 && proc.procedureStep <= proc.stepFailed.size())
+        proc.stepFailed.at(proc.procedureStep) = 1;
+      ++proc.procedureStep;
+      runState = 2;
+      st_.report.reportOption = 9;
+      v_.menuOption = 5;
+      return nextOfProcedure();
+    }
+    runState = 2;
+    st_.report.reportOption = 9;
+    v_.menuOption = 5;
+    st_.fields.controlFileName = st_.lists.savedControlFileName;
+    if (st_.hostFunction() > 100) st_.hostFunction() -= 100;
+    st_.handover.statusCode = kCodeNormal;
+    return Step::PrepareView;
+  }
+  if (runState == 2) {
+    if (proc.procedureStep > proc.procedureStepCount || proc.procedureStep > 1) {
+      v_.menuOption = 5;
+      return nextOfProcedure();
+    }
+  }
+  return Step::Done;
+}
+
+ListHome::Step ListHome::menuStart() {
+  switch (st_.hostFunction()) {
+    case 14: st_.lists.reportTitle = " *** MAINTENANCE *** "; break;
+    case 12: st_.lists.reportTitle = " *** AD_HOC REPORT *** "; break;
+    case 13: st_.lists.reportTitle = " *** REPORT PROCEDURE *** "; break;
+    default: st_.lists.reportTitle = " *** MULTI FILE REPORT *** "; break;
+  }
+  st_.procedureRunState() = 0;
+  st_.lists.listCount = 0;
+  st_.view.viewChanged = 0;
+  v_.listResult = 0;
+  if (st_.handover.statusCode == kCodeBuilt)
+    st_.handover.statusCode = kCodeNormal;
+  else
+    st_.handover.currentAccess = st_.handover.hostAccessName;
+  return Step::FunctionStart;
+}
+
+ListHome::Step ListHome::functionStart() {
+  st_.options.wideNumberEntry = 0;
+  st_.handover.lastExitKey = 0;
+  switch (st_.hostFunction()) {
+    case 12:
+    case 22:
+      v_.menuOption = 2;
+      st_.lists.listMode = 1;
+      return Step::Option;
+    case 13:
+    case 23:
+      v_.menuOption = 5;
+      st_.procedureRunState() = 2;
+      return Step::Option;
+    case 14:
+      v_.menuOption = 1;
+      return Step::Option;
+    default: return Step::Menu;
+  }
+}
+
+ListHome::Step ListHome::menu() {
+  st_.procedureRunState() = 0;
+  st_.lists.listMode = 1;
+  drawDefaultFrame(ctx_);
+  printAt(ctx_, 6, 29, " MULTI FILE REPORT  ", 9, 0);
+  const int bg = isMonochrome(st_) ? 0 : 5;
+  printAt(ctx_, 9, 26, "\xDA" + std::string(27, '\xC4') + "\xBF", 15, bg);
+  for (int i = 0; i < 6; ++i)
+    printAt(ctx_, 10 + i, 26, std::string("\xB3") + kMenuItems[i] + "\xB3", 15, bg);
+  printAt(ctx_, 16, 26, "\xC0" + std::string(27, '\xC4') + "\xD9", 15, bg);
+  while (true) {
+    printAt(ctx_, 18, 18, "OPTION =>", 15, 0);
+    ctx_.screen().print(" ");
+    ctx_.screen().locate(18, 27);
+    KeyRead key = readOneKey(ctx_);
+    ctx_.screen().color(7, 0);
+    st_.report.reportOption = 0;
+    if (key.keyCode == keycode::kF3) return Step::Exit;
+    if (key.keyCode == keycode::kReadF4 && helpAvailable(st_)) {
+      showHelp(ctx_, "4.01");
+      return Step::FunctionStart;
+    }
+    if (key.keyCode == keycode::kNotepad) {
+      takeNotes(ctx_);
+      continue;
+    }
+    if (key.keyCode != keycode::kTyped || key.key.size() != 1) continue;
+    const int choice = answerNumber(key.key);
+    if (choice >= 1 && choice <= 6) {
+      v_.menuOption = choice;
+      return Step::Option;
+    }
+  }
+}
+
+ListHome::Step ListHome::option() {
+  switch (v_.menuOption) {
+    case 1: afterRelationName_ = Step::Build; return Step::RelationName;
+    case 2: st_.report.reportOption = 2; return Step::Choose;
+    case 3: st_.report.reportOption = 9; return Step::Choose;
+    case 4: st_.report.reportOption = 7; return Step::Choose;
+    case 5:
+      st_.procedureRunState() = 2;
+      st_.report.reportOption = 9;
+      st_.lists.listMode = 3;
+      return Step::Choose;
+    default: return Step::Exit;
+  }
+}
+
+ListHome::Step ListHome::build() {
+  st_.lists.savedControlFileName = st_.fields.controlFileName;
+  checkRelationships(ctx_, v_);
+  if (st_.multi.relationCount > 0) return Step::ToListSift;
+  return Step::MenuStart;
+}
+
+ListHome::Step ListHome::relationName(Step then) {
+  const int function = st_.hostFunction();
+  const std::string topic = function == 0 ? "4.01" : "D";
+  while (true) {
+    if (function > 0) st_.lists.reportTitle = " *** MAINTENANCE *** ";
+    drawFrameLine(ctx_, "PRESS  F1  Key TO EXIT " + st_.lists.reportTitle);
+    v_.nameWord = function == 0 ? "RELATION" : "FILE";
+    askName(ctx_, v_);
+    if (v_.listResult == 1) return function > 0 ? Step::Exit : Step::MenuStart;
+    if (v_.keyCode == keycode::kHelp) {
+      showHelp(ctx_, topic);
+      drawDefaultFrame(ctx_);
+      continue;
+    }
+    if (st_.lists.listMode == 2) {  // the printed list, then the name again below it
+      collectEntries(ctx_, v_);
+      continue;
+    }
+    if (st_.lists.listMode == 3) {  // "%": the procedures instead
+      st_.procedureRunState() = 2;
+      st_.report.reportOption = 9;
+      return Step::Choose;
+    }
+    st_.lists.previousScreenName = st_.fields.screenFileName;
+    return then;
+  }
+}
+
+ListHome::Step ListHome::choose(bool fromListStep) {
+  // 1.
+  if (!fromListStep && st_.hostFunction() > 20) {
+    st_.hostFunction() -= 10;
+    return Step::NextStep;
+  }
+  // 2.
+  if (st_.lists.listMode == 0) st_.lists.listMode = 1;
+  collectEntries(ctx_, v_);
+  if (st_.lists.listMode == 2) {
+    afterRelationName_ = Step::Build;
+    return v_.menuOption == 1 ? Step::RelationName : Step::NextStep;
+  }
+  while (true) {
+    // 3.
+    st_.procedure.stepFailed.fill(0);
+    st_.fields.fieldCount = 0;
+    chooseFromList(ctx_, v_);
+    // 4.
+    if (v_.listResult == 2) return st_.hostFunction() > 0 ? Step::Exit : Step::FunctionStart;
+    if (v_.listResult == 1) continue;
+    break;
+  }
+  // 5.
+  const int function = st_.hostFunction();
+  if ((function == 12 && st_.fields.viewKind != "DB" && st_.lists.listMode != 3) ||
+      (function == 13 && st_.lists.listMode == 3 && st_.handover.statusCode == kCodeLayouter))
+    return Step::Layouter;
+  return Step::NextStep;
+}
+
+ListHome::Step ListHome::nextStep() {
+  if (st_.procedureRunState() > 0) {
+    if (!prepareStep(ctx_, v_)) return Step::ChooseList;
+    st_.lists.listMode = 1;
+    return v_.menuOption == 1 ? Step::Build : Step::PrepareView;
+  }
+  if (st_.options.wideNumberEntry > 0) {
+    afterRelationName_ = Step::PrepareView;
+    return Step::RelationName;
+  }
+  drawFrameLine(ctx_);
+  return Step::PrepareView;
+}
+
+ListHome::Step ListHome::prepareView() {
+  auto& f = st_.fields;
+  // 1.
+  f.masterScreenName = withoutExtension(f.dataFileName) + ".SCR";
+  st_.view.viewChanged = 0;
+  // 2.
+  checkRelationships(ctx_, v_);
+  if (st_.hostFunction() > 100) {
+    st_.lists.previousScreenName = f.screenFileName;
+    if (st_.procedureRunState() > 0) st_.procedureRunState() = 1;
+    return Step::Build;
+  }
+  if (st_.multi.relationCount <= 0) return Step::ChooseList;
+  // 3.
+  listRelationFiles(ctx_);
+  if (!collectCandidates(ctx_)) return Step::BackToList;
+  st_.view.rowCount = st_.view.candidateCount;
+  for (int r = 1; r <= st_.view.viewRowCapacity; ++r) st_.view.viewFields.at(r, 2) = 0;
+  Flow warned = warnOutdatedIndex(ctx_, v_);
+  if (warned != Flow::Next) return flowStep(warned);
+  if (st_.lists.chosenEntry == 0) {
+    // 4. A new view.
+    st_.handover.statusCode = kCodeNewView;
+    st_.viewEditState() = 1;
+    f.fieldCount = 0;
+  } else {
+    // 5.
+    loadScreen(ctx_, f.screenFileName);
+    if (f.fieldCount < 0) f.fieldCount = 0;
+    if (!loadView(ctx_)) return Step::BackToList;
+  }
+  // 6.
+  f.fieldAttr.at(st_.capacity.maxFields + 1, attr::kUsageCode) = v_.menuOption == 4 ? 4 : 0;
+  return Step::DefinitionLoop;
+}
+
+ListHome::Step ListHome::definitionLoop() {
+  const bool isNew = st_.lists.chosenEntry == 0;
+  NameListEntry& draft = st_.lists.nameList.at(st_.lists.nameList.size());
+  auto descriptorOfChoice = [&]() {
+    return isNew ? draft.listDescriptor : st_.lists.nameList.at(st_.lists.chosenEntry).listDescriptor;
+  };
+  bool define = false;
+  // 2.
+  if (st_.handover.statusCode == kCodeNewView) {
+    st_.handover.statusCode = kCodeNormal;
+    if (isNew) draft.listDescriptor = std::string(40, ' ');
+    v_.viewDescriptor = descriptorOfChoice();
+    define = true;
+  } else {
+    v_.viewDescriptor = descriptorOfChoice();
+    // 3.
+    if (st_.report.reportOption != 9 && st_.hostFunction() <= 0) {
+      while (true) {
+        clearMessageArea(ctx_);
+        ctx_.screen().color(15, 0);
+        ctx_.screen().print(" DO YOU WANT TO UPDATE CURRENT VIEW ?(Y/N)");
+        ctx_.screen().color(7, 0);
+        KeyRead key = readOneKey(ctx_);
+        if (key.keyCode == keycode::kF1 || key.keyCode == keycode::kF2) return Step::BackToList;
+        if (key.keyCode == keycode::kF3) return Step::Leave;
+        if (key.keyCode == keycode::kReadF4 && helpAvailable(st_)) {
+          showHelp(ctx_, "4.03");
+          drawDefaultFrame(ctx_);
+          continue;
+        }
+        if (key.keyCode == keycode::kTyped && translateKeys(st_, key.key) == "Y") {
+          st_.view.viewChanged = 1;
+          v_.viewDescriptor = descriptorOfChoice();
+          st_.viewEditState() = 2;
+          define = true;
+        }
+        break;
+      }
+    }
+  }
+  while (true) {
+    // 5.
+    if (define && defineView(ctx_, v_) == DefineEnd::Abandoned) return Step::BackToList;
+    if (isNew) draft.listDescriptor = v_.viewDescriptor;
+    // 6.
+    st_.viewEditState() = 0;
+    if (compileAllFormulas(ctx_)) break;
+    // 4.
+    st_.viewEditState() = isNew ? 1 : 2;
+    define = true;
+  }
+  // 7.
+  if (st_.report.reportOption != 9 && (isNew || st_.view.viewChanged == 1)) {
+    Flow saved = askSaveView(ctx_, v_);
+    if (saved != Flow::Next) return flowStep(saved);
+  }
+  // 8.
+  return Step::ToListAsk;
+}
+
+ListHome::Step ListHome::backToList() {
+  if (st_.lists.listCount <= 1 || st_.lists.listMode == 0) {
+    v_.askDriveAlways = 1;
+    return Step::MenuStart;
+  }
+  st_.view.viewChanged = 0;
+  st_.lists.listMode = 1;
+  if (st_.procedureRunState() > 0) {
+    st_.lists.listMode = 3;
+    st_.report.reportOption = 9;
+  }
+  return Step::ChooseList;
+}
+
+ListHome::Step ListHome::leave() {
+  if (st_.fields.hiddenItemsExcluded == 1) st_.fields.masterScreenName.clear();
+  return Step::Exit;
+}
+
+ListHome::Step ListHome::layouter() {
+  st_.handover.statusCode = kCodeLayouter;
+  st_.hostFunction() += 10;
+  if (st_.multi.multiIndicator == "MULTI ") {
+    clearMessageArea(ctx_);
+    ctx_.screen().print("INSERT DISKETTE #2 IN DRIVE " + st_.handover.programPrefix.substr(0, 2));
+    waitAnyKey(ctx_);
+  }
+  st_.layouterFlag() = 1;
+  next_ = handOver(st_, ProgramName::Layouter, kCodeLayouter);
+  return Step::Done;
+}
+
+ListHome::Step ListHome::flowStep(Flow flow) {
+  switch (flow) {
+    case Flow::BackToList: return Step::BackToList;
+    case Flow::Leave: return Step::Leave;
+    case Flow::Exit: return Step::Exit;
+    case Flow::Next: break;
+  }
+  return Step::Done;
+}
+
+}  // namespace lister
