@@ -1,0 +1,110 @@
+#include "sift/data_extract.h"
+
+#include <gtest/gtest.h>
+
+#include "sift/sift_fixture.h"
+
+namespace lister::testing {
+namespace {
+
+// NAME in print length 5 (3 characters and 2 blanks) and AMOUNT in 7: 12-byte records.
+void specifyExtract(SiftFixture& x) {
+  SharedState& s = x.f.state;
+  s.handover.statusCode = 181;
+  s.report.reportKind = 1;
+  s.fields.ctlPageSize = 2;
+  s.report.fieldSelected.at(1) = 1;
+  s.report.printLength.at(1) = 5;
+  s.report.fieldSelected.at(2) = 1;
+  s.report.printLength.at(2) = 7;
+}
+
+TEST(DataExtract, WritesTheSelectedItemsOfEveryRecord) {
+  SiftFixture x("NEWF{Enter}Bx");
+  x.writeData(customers());
+  specifyExtract(x);
+  EXPECT_EQ(x.run(), ProgramName::ListAsk);
+  EXPECT_EQ(x.f.state.handover.statusCode, 6);
+  EXPECT_EQ(x.file("NEWF.DAT"),
+            "CCC    12.50AAA   -99.00EEE     5.00BBB  -100.00DDD     0.00");
+  EXPECT_EQ(x.f.row(22), " 5  RECORDS EXTRACTED, PRESS ANY KEY TO PROCEED");
+  EXPECT_EQ(x.f.screen().beepCount(), 2);
+  EXPECT_EQ(x.f.at(21, 1, 26), "PRESS  F1  KEY TO EXIT;   ");
+  EXPECT_EQ(x.f.state.report.outputCode, 3);
+}
+
+TEST(DataExtract, FileWithDataIsRefusedAndAnEmptyOneRewritten) {
+  {
+    SiftFixture x("NEWF{Enter}Bx{F1}");
+    x.writeData(customers());
+    specifyExtract(x);
+    RecordFile old(x.dir / "NEWF.DAT", 12, RecordFile::Mode::Create);
+    old.put(1, "OLD RECORD 1");
+    old.close();
+    EXPECT_EQ(x.run(), ProgramName::ListAsk);
+    EXPECT_EQ(x.file("NEWF.DAT"), "OLD RECORD 1");
+  }
+  {
+    // An empty file (first byte below 32) longer than the new extract: nothing old remains.
+    SiftFixture x("NEWF{Enter}Bx");
+    x.writeData(customers());
+    specifyExtract(x);
+    RecordFile old(x.dir / "NEWF.DAT", 12, RecordFile::Mode::Create);
+    old.put(20, std::string(12, '\0'));
+    old.close();
+    EXPECT_EQ(x.run(), ProgramName::ListAsk);
+    EXPECT_EQ(x.file("NEWF.DAT").size(), 60u);
+  }
+}
+
+TEST(DataExtract, CurrentDataFileNameIsRefused) {
+  SiftFixture x("CUST{Enter}Bx{F3}");
+  x.writeData(customers());
+  specifyExtract(x);
+  std::string before = x.file("CUST.DAT");
+  EXPECT_EQ(x.run(), ProgramName::ListHome);
+  EXPECT_EQ(x.f.state.handover.statusCode, 103);
+  EXPECT_EQ(x.f.state.handover.lastExitKey, 7);
+  EXPECT_EQ(x.file("CUST.DAT"), before);
+}
+
+TEST(DataExtract, QuestionKeys) {
+  struct Case { const char* keys; ProgramName next; int status; };
+  const Case cases[] = {
+      {"{F2}", ProgramName::ListAsk, 6},
+      {"NEWF{Enter}{F1}", ProgramName::ListAsk, 6},
+      {"NEWF{Enter}{F3}", ProgramName::ListHome, 103},
+      {"A.B{Enter}{F1}", ProgramName::ListAsk, 6},  // a name with "." is asked again
+  };
+  for (const Case& c : cases) {
+    SiftFixture x(c.keys);
+    x.writeData(customers());
+    specifyExtract(x);
+    EXPECT_EQ(x.run(), c.next) << c.keys;
+    EXPECT_EQ(x.f.state.handover.statusCode, c.status) << c.keys;
+    EXPECT_FALSE(x.exists("NEWF.DAT")) << c.keys;
+  }
+}
+
+TEST(DataExtract, StopDuringTheExtractReturnsToTheMenu) {
+  SiftFixture x("NEWF{Enter}B{Poll}{F2}");
+  x.writeData(customers());
+  specifyExtract(x);
+  EXPECT_EQ(x.run(), ProgramName::ListHome);
+  EXPECT_EQ(x.f.state.handover.statusCode, 103);
+  EXPECT_EQ(x.f.state.handover.lastExitKey, 6);
+  EXPECT_FALSE(x.exists("NEWF.DAT"));  // it received nothing
+}
+
+TEST(DataExtract, RecordsLongerThanTheLimitAreRefused) {
+  SiftFixture x("NEWF{Enter}Bx");
+  x.writeData(customers());
+  specifyExtract(x);
+  x.f.state.report.printLength.at(1) = 1600;
+  EXPECT_EQ(x.run(), ProgramName::ListAsk);
+  EXPECT_EQ(x.f.row(22), "133-RECORD LENGTH EXCEEDS 1580, 0 RECORDS EXTRACTED, PRESS ANY KEY TO PROCEED");
+  EXPECT_FALSE(x.exists("NEWF.DAT"));
+}
+
+}  // namespace
+}  // namespace lister::testing
