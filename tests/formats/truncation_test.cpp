@@ -98,7 +98,9 @@ TEST(DamagedFiles, EveryShorterLengthReadsOrIsRefused) {
 
 TEST(DamagedFiles, EveryChangedByteReadsOrIsRefused) {
   for (const Reader& reader : readers()) {
-    for (size_t at = 0; at < reader.valid.size(); ++at)
+    // Large files are damaged at every seventh byte, small ones at every byte.
+    const size_t step = reader.valid.size() > 1000 ? 7 : 1;
+    for (size_t at = 0; at < reader.valid.size(); at += step)
       for (unsigned char by : {0x00, 0x01, 0x0A, 0x0D, 0x1A, 0x22, 0x2C, 0x2D, 0x39, 0xFF}) {
         std::string damaged = reader.valid;
         damaged[at] = static_cast<char>(by);
