@@ -1,0 +1,41 @@
+// LISTASK, the report specification program: the field screen, the main menu, the cancel
+// menu and the unattended paths; it leaves the whole specification in the shared state block
+// and hands over to LISTSIFT (or back to LISTHOME).
+#pragma once
+
+#include "foundation/program.h"
+#include "foundation/program_context.h"
+#include "foundation/start_up.h"
+#include "query/ask_screen.h"
+
+namespace lister {
+
+class ListAsk {
+ public:
+  ListAsk(SharedState& state, Console& console, Environment& env);
+  ProgramName run();
+
+ private:
+  enum class Next { Dispatch, EntryScreen, TopLevel, Finish, Exit, ToHome };
+
+  Next dispatch();
+  Next entryScreen();
+  Next unattendedRun();
+  Next procedureStep();
+  Next fieldScreen();
+  Next mainMenu();
+  Next outputMenu();
+  Next cancelMenu();
+  Next afterSubScreen(AskExit exit);
+  Next afterSubScreenSort(AskExit exit);
+  ProgramName finishReport();
+  ProgramName exitToHome();
+  void setUpFieldScreen();
+
+  ProgramContext ctx_;
+  StartUp startUp_;
+  bool setUp_ = false;     // the field screen is to be set up before it is shown
+  bool restart_ = false;   // F2 led to the exit: restart at the entry screen
+};
+
+}  // namespace lister
