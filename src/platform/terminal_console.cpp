@@ -285,7 +285,7 @@ std::string TerminalConsole::readKey(bool block) {
   if (r2 == ERR) return std::string(1, keys::kEsc);
   if (r2 == KEY_CODE_YES) {
     if (next == static_cast<wint_t>(KEY_F(4))) return ext(keys::kAltF4);
-    unget_wch(next);  // not ours to combine; deliver it on its own after the ESC
+    ungetch(static_cast<int>(next));  // not ours to combine: it follows the ESC on its own
     return std::string(1, keys::kEsc);
   }
   if (next >= '1' && next <= '8') return ext(keys::kAlt1 + static_cast<int>(next - '1'));

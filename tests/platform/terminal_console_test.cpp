@@ -105,12 +105,20 @@ TEST_P(TerminalConsoleInTmux, DrawsGlyphsInColoursAndDecodesKeys) {
   tmux.waitFor("[13]");
   tmux.send("Escape");
   tmux.waitFor("[27]");
+  tmux.send("Escape Up Escape é");  // each right after an ESC: not Alt combinations
+  tmux.waitFor("[27][130]");
+  tmux.send("M-Up C-Left S-F2 M-PPage");
+  tmux.waitFor("[0;153]");
   tmux.send("a é");
   pane = tmux.waitFor("[130]");
   std::string expected;
-  for (const char* key : {"0;59",  "0;60",  "0;61", "0;62", "0;107", "0;72", "0;80", "0;75",
-                          "0;77",  "0;71",  "0;79", "0;73", "0;81",  "0;82", "0;83", "0;31",
-                          "0;120", "0;127", "8",    "13",   "27",    "97",   "130"})
+  // F1-F4, Alt-F4, cursor keys, Alt-S, Alt-1, Alt-8, Backspace, Enter, Esc, Esc Up Esc é,
+  // Alt-Up, Ctrl-Left,
+  // Shift-F2, Alt-PgUp, a letter and a CP437 letter.
+  for (const char* key :
+       {"0;59", "0;60", "0;61", "0;62",  "0;107", "0;72", "0;80",  "0;75",  "0;77",
+        "0;71", "0;79", "0;73", "0;81",  "0;82",  "0;83", "0;31",  "0;120", "0;127",
+        "8",    "13",   "27",   "0;152", "0;115", "0;85", "0;153", "97",    "130"})
     expected += fmt::format("[{}]", key);
   std::string keyRows = pane.substr(pane.find("READY\n") + 6);
   std::erase(keyRows, '\n');
