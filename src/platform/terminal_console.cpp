@@ -6,6 +6,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -200,6 +201,7 @@ void TerminalConsole::redrawAll() {
 }
 
 void TerminalConsole::present() {
+  lastPresent_ = std::chrono::steady_clock::now();
   int height = 0, width = 0;
   getmaxyx(stdscr, height, width);
   if (height < screen_.rows() || width < screen_.cols()) {
@@ -307,6 +309,10 @@ std::string TerminalConsole::waitKey() {
 }
 
 std::string TerminalConsole::pollKey() {
+  // A long run polls between records and may show its progress: bring the display up to date
+  // now and then, not at every poll.
+  auto now = std::chrono::steady_clock::now();
+  if (screen_.anyChanged() && now - lastPresent_ >= std::chrono::milliseconds(40)) present();
   std::string key = readKey(false);
   return tooSmall_ ? "" : key;
 }

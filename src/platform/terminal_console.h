@@ -4,6 +4,7 @@
 // destroyed, at exit and on fatal signals.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "platform/console.h"
@@ -32,6 +33,7 @@ class TerminalConsole : public Console {
   bool sixteen_ = false;  // 16 foreground colours; else 8 with bold for the bright ones
   int lastCursorMode_ = -1;
   int maxCursorStop_ = 0;
+  std::chrono::steady_clock::time_point lastPresent_{};
 };
 
 }  // namespace lister
