@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/input_line.h"
 #include "output/capture_search.h"
 #include "output/report_device.h"
 #include "platform/keys.h"
@@ -69,15 +70,7 @@ class CaptureViewer {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
   }
 
-  std::string translate(std::string text) const {
-    const std::string& from = s_.screen.keyMapFrom;
-    const std::string& to = s_.screen.keyMapTo;
-    for (char& c : text) {
-      const auto p = from.find(c);
-      if (p != std::string::npos && p < to.size()) c = to[p];
-    }
-    return text;
-  }
+  std::string translate(std::string_view text) const { return translateKeys(s_, text); }
 
   std::string record(int m) { return d_.captureFile_.get(m); }
 
@@ -156,7 +149,7 @@ class CaptureViewer {
     };
     for (;;) {
       sc_.locate(s_.screen.keyBarRow, start + c);
-      const std::string key = d_.readKey();
+      const std::string key = d_.readRawKey();
       const int code = d_.lastKeyCode();
       if (keys::isExtended(key)) {
         const bool wasInserting = inserting;

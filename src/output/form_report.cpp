@@ -32,21 +32,11 @@ FormReport::FormReport(SharedState& state, ReportDevice& device, ReportTotals& t
       computeTotal_(std::move(computeTotal)) {}
 
 std::string FormReport::onCode(int style) const {
-  const bool oki = s_.printer.printerType == "OKI";
-  if (style == 2) return oki ? "\x1F" : "\x0E";
-  return oki ? "\x1D" : "\x0F";
+  return styleOnCode(s_.printer.printerType, style);
 }
 
 std::string FormReport::offCode(int style) const {
-  const bool oki = s_.printer.printerType == "OKI";
-  if (style == 2) return oki ? "\x1E" : "\x14";
-  return oki ? "\x1E" : "\x12";
-}
-
-void FormReport::sendPending() {
-  if (pendingReset_.empty()) return;
-  d_.writeCode(pendingReset_);
-  pendingReset_.clear();
+  return styleOffCode(s_.printer.printerType, style);
 }
 
 bool FormReport::hidden(const FormItem& it) const {
@@ -124,7 +114,7 @@ void FormReport::printItems(int from, int to) {
     // 2. A new line starts in normal or condensed width.
     if (formColumn_ <= 1) {
       charWidthFactor_ = it.style == 3 ? 1.65 : 1.0;
-      sendPending();
+      d_.sendPending();
     }
     // 3. The grand total of a report with breaks is announced once totals have been shown.
     if (grandTotals_ && i == first) {
@@ -181,7 +171,7 @@ void FormReport::printItems(int from, int to) {
                                                              (it.style == 2 ? 2.0 : 1.0)));
       const bool oki = s_.printer.printerType == "OKI";
       if (!oki && !(it.style == 3 && condensedLine)) d_.writeCode(offCode(it.style));
-      if (oki || it.style == 3) pendingReset_ = offCode(it.style);
+      if (oki || it.style == 3) d_.oweCode(offCode(it.style));
     } else {
       if (formColumn_ < it.column)
         d_.write(std::string(static_cast<size_t>(it.column - formColumn_), ' '));
@@ -244,7 +234,7 @@ void FormReport::printDetail(int from, int to) {
   positionTo(p_.item(from).row);
   const int firstStyle = p_.item(from).style;
   charWidthFactor_ = firstStyle == 3 ? 1.65 : 1.0;
-  sendPending();
+  d_.sendPending();
   int i = from;
   while (i <= to) {
     const int row = p_.item(i).row;

@@ -20,8 +20,6 @@ class FormReport {
 
   // printFormReport: the whole form report of one copy.
   void run();
-  // The printer code still owed at the end of the report ("" when none).
-  const std::string& pendingReset() const { return pendingReset_; }
   int recordsProcessed() const { return tallyCount_; }
 
  private:
@@ -31,7 +29,6 @@ class FormReport {
   void printTotalsSection(int level);
   void breakTotals(int level);
   void finalTotals();
-  void sendPending();
   std::string itemValue(const FormItem& it, int width);
   std::string itemText(int i, int& valueWidth);
   bool hidden(const FormItem& it) const;
@@ -50,7 +47,6 @@ class FormReport {
   FormPlan p_;
   int formLine_ = 1, formColumn_ = 1, pageNumber_ = 1, tallyCount_ = 0;
   double charWidthFactor_ = 1.0;
-  std::string pendingReset_;
   bool pageBreakPending_ = false;
   int totalLevel_ = 1;
   bool printingTotals_ = false;  // printItems is printing the totals section

@@ -1,11 +1,9 @@
 #include "output/list_prnt.h"
 
-#include "evaluate/evaluation_reporter.h"
 #include "evaluate/formula_evaluation.h"
 #include "evaluate/query_evaluation.h"
-#include "foundation/messages.h"
-#include "foundation/program_context.h"
 #include "foundation/start_up.h"
+#include "platform/file_error.h"
 #include "output/form_report.h"
 #include "output/list_report.h"
 #include "output/record_reader.h"
@@ -15,32 +13,6 @@
 namespace lister {
 
 namespace {
-
-// Messages of the evaluation library on LISTPRNT's screen.
-class ReportReporter : public EvaluationReporter {
- public:
-  ReportReporter(ProgramContext& ctx, ReportDevice& device) : ctx_(ctx), device_(device) {}
-  void showError(std::string_view message) override { device_.showMessage(message); }
-  bool askInterruptAfterDateError(std::string_view message) override {
-    Screen& sc = ctx_.screen();
-    const auto& g = ctx_.state.screen;
-    const int row = sc.row();
-    sc.locate(g.messageRow + 2, g.leftColumn);
-    sc.print(message);
-    waitAnyKey(ctx_);
-    sc.locate(g.messageRow + 2, g.leftColumn);
-    sc.print(std::string(static_cast<size_t>(std::max(g.areaWidth - 1, 0)), ' '));
-    sc.locate(g.messageRow + 2, g.leftColumn);
-    sc.print("PRESS F1-F3 KEYS TO INTERRUPT, OR PRESS ANY KEY TO PROCEED");
-    device_.readKey();
-    sc.locate(row, 1);
-    return isStopKey(device_.lastKeyCode());
-  }
-
- private:
-  ProgramContext& ctx_;
-  ReportDevice& device_;
-};
 
 bool isFormOutput(int outputCode) { return outputCode == 0 || outputCode == -2; }
 
@@ -61,7 +33,6 @@ ProgramName ListPrnt::run() {
 }
 
 int ListPrnt::runCopy() {
-  ProgramContext ctx(s_, console_, env_);
   Screen& sc = console_.screen();
   // 1-3. Colours, blank field texts, a fresh totals table.
   sc.color(7, 0);
@@ -78,21 +49,14 @@ int ListPrnt::runCopy() {
   BreakTracker breaks;
   const Date today = env_.clock.today();
   const std::string todayText = env_.clock.dateText();
-  ReportReporter reporter(ctx, device);
-  FormulaEvaluator formulas(s_, reporter, today, true);
+  FormulaEvaluator formulas(s_, device, today, true);
   formulas.startCopy();
-  QueryEvaluator query(s_, reporter, today);
+  QueryEvaluator query(s_, device, today);
 
-  std::vector<int> computed;
-  for (int f = 1; f <= s_.fields.fieldCount; ++f) {
-    const int usage = s_.fields.fieldAttr.at(f, attr::kUsageCode);
-    if (s_.fields.fieldAttr.at(f, attr::kFileNumber) == 0 && usage > 0 && usage != 11 &&
-        s_.fields.fieldAttr.at(f, attr::kPosition) <= 0)
-      computed.push_back(f);
-  }
   ReaderHooks hooks;
+  const std::vector<int>* computed = nullptr;
   hooks.computeFields = [&] {
-    for (int c : computed) {
+    for (int c : *computed) {
       formulas.evaluateFormula(c);
       s_.fields.fieldValue.at(c) = formulas.computedFieldText(c, false);
       if (formulas.interruptRequested()) throw ReportEnded{device.lastKeyCode()};
@@ -104,8 +68,8 @@ int ListPrnt::runCopy() {
     return totals.totals.at(field, level);
   };
   RecordReader reader(s_, env_, device, hooks);
+  computed = &reader.computedFields();
   const bool form = isFormOutput(s_.report.outputCode);
-  std::string pendingReset;
 
   int stopKey = 0;
   try {
@@ -122,13 +86,7 @@ int ListPrnt::runCopy() {
     if (s_.report.sortKeyLength == 0 && !reader.openUnsorted()) throw ReportEnded{0};
     if (form) {
       FormReport report(s_, device, totals, breaks, reader, todayText, computeTotal);
-      try {
-        report.run();
-      } catch (...) {
-        pendingReset = report.pendingReset();
-        throw;
-      }
-      pendingReset = report.pendingReset();
+      report.run();
     } else {
       ListReport report(s_, device, totals, breaks, todayText, computeTotal);
       if (report.begin()) {
@@ -144,11 +102,15 @@ int ListPrnt::runCopy() {
     device.switchToScreen();
     device.showMessage(printerNotAvailable(s_.report.printerId));
     stopKey = 7;
+  } catch (const FileError& e) {
+    // A data or index file that fails while it is read ends the report like a stop key.
+    device.showMessage("59-CANNOT READ FILE " + e.path().stem().string());
+    stopKey = 7;
   }
   lastKeyCode_ = device.lastKeyCode();
   // finishReport 1-3: the owed printer code, work files, files, width.
   try {
-    if (!pendingReset.empty()) device.writeCode(pendingReset);
+    device.sendPending();
   } catch (const ReportEnded&) {
   } catch (const PrinterFailed&) {
   }

@@ -337,8 +337,7 @@ void ListReport::end() {
   if (d_.capturing()) {
     d_.screenPageEnd();
   } else {
-    sc.print(", PRESS ANY KEY TO PROCEED");
-    d_.readKey();
+    d_.waitAnyKey();
   }
 }
 

@@ -2,23 +2,13 @@
 
 #include <algorithm>
 
-#include "formats/control_file.h"
+#include "formats/byte_codec.h"
 #include "formats/format_error.h"
 #include "formats/relation_index.h"
-#include "platform/dos_path.h"
-#include "platform/file_error.h"
-#include "platform/file_ops.h"
 
 namespace lister {
 
 namespace {
-
-int int16At(const std::string& bytes, size_t offset) {
-  if (offset + 2 > bytes.size()) return 0;
-  const int v = static_cast<unsigned char>(bytes[offset]) |
-                (static_cast<unsigned char>(bytes[offset + 1]) << 8);
-  return v >= 0x8000 ? v - 0x10000 : v;
-}
 
 bool allBlank(const std::string& text) {
   return text.find_first_not_of(' ') == std::string::npos;
@@ -48,125 +38,33 @@ RecordReader::RecordReader(SharedState& state, Environment& env, ReportDevice& d
   }
 }
 
-bool RecordReader::fail(const std::string& message) {
-  d_.showMessage(message);
-  close();
-  return false;
-}
-
-bool RecordReader::openDataFiles() {
-  const int files = static_cast<int>(lastRead_.size());
-  dataFiles_.clear();
-  dataFiles_.resize(static_cast<size_t>(files));
-  for (int n = 1; n <= files; ++n) {
-    const int slot = s_.multi.reportFileSource.at(1, n);
-    const int line = s_.multi.reportFileSource.at(2, n);
-    std::string stored;
-    const auto& names = s_.multi.relationFileNames;
-    if (slot >= 1 && slot <= names.size2() && line >= 1 && line <= names.size3())
-      stored = names.at(1, slot, line);
-    if (stored.empty() && n == 1) stored = s_.fields.dataFileName.substr(0, s_.fields.dataFileName.find('.'));
-    stored = stored.substr(0, stored.find(' '));
-    const std::string name =
-        dataFileName(stored, ".DAT", s_.handover.dataDirectory, s_.handover.driveOverride);
-    const int length = s_.multi.recordLength.at(n);
-    try {
-      if (length < 1) throw FileError(FileError::Kind::BadRecord, name, "record length");
-      dataFiles_[static_cast<size_t>(n - 1)].open(env_.drives.resolveOrThrow(name), length,
-                                                   RecordFile::Mode::ReadOnly);
-    } catch (const FileError&) {
-      return fail("06-CANNOT READ " + name);
-    }
-  }
-  s_.multi.numbersPerRecord = s_.multi.tuplesPerGroup * s_.multi.groupsPerRecord * files;
-  return true;
-}
-
 bool RecordReader::openUnsorted() {
   sorted_ = false;
-  const std::string& stored = s_.multi.relationIndexName;
-  const std::string name = stored.substr(0, std::min<size_t>(2, stored.size())) +
-                           s_.handover.dataDirectory +
-                           (stored.size() > 2 ? stored.substr(2) : std::string());
-  try {
-    relationIndex_.open(env_.drives.resolveOrThrow(name), 2 * s_.capacity.blockEntries,
-                        RecordFile::Mode::ReadOnly);
-  } catch (const FileError&) {
-    return fail("06-CANNOT READ " + name);
-  }
-  if (!openDataFiles()) return false;
+  if (!openRelationFiles(s_, env_.drives, files_, d_)) return false;
   s_.multi.relationRecord = s_.multi.relationCount + 1;
   s_.multi.relationPosition = 1;
   tupleCounter_ = 1;
   return true;
 }
 
-bool RecordReader::readSortControl() {
-  const std::string name = s_.handover.dataPrefix + "CONTROL.SRT";
-  ControlFile control;
-  try {
-    control = parseControlFile(readWholeFile(env_.drives.resolveOrThrow(name)));
-  } catch (const FileError&) {
-    d_.showMessage("59-CANNOT READ FILE " + s_.handover.dataPrefix + "CONTROL");
-    return false;
-  } catch (const FormatError&) {
-    d_.showMessage("59-CANNOT READ FILE " + s_.handover.dataPrefix + "CONTROL");
-    return false;
-  }
-  if (control.empty && control.pages.empty()) {
-    s_.fields.pageCount = 0;
-    return true;
-  }
-  s_.report.sortKeyLength = control.values.ctlKeyLength;
-  s_.fields.ctlValue2 = control.values.ctlValue2;
-  s_.fields.ctlPageSize = control.values.ctlPageSize;
-  s_.fields.ctlValue6 = control.values.ctlValue6;
-  const int pages = std::min(static_cast<int>(control.pages.size()), SharedState::kMaxIndexPages);
-  s_.fields.pageCount = pages;
-  for (int p = 1; p <= pages; ++p) {
-    const PageDirectoryEntry& e = control.pages[static_cast<size_t>(p - 1)];
-    s_.fields.pageDirectory.at(p, 1) = e.firstRecord;
-    s_.fields.pageDirectory.at(p, 2) = e.count;
-    s_.fields.pageDirectory.at(p, 3) = e.next;
-  }
-  return true;
-}
-
 bool RecordReader::openSorted() {
   sorted_ = true;
-  const std::string name = s_.handover.dataPrefix + "INDEX.SRT";
-  try {
-    sortIndex_.open(env_.drives.resolveOrThrow(name), 2 * s_.capacity.blockEntries,
-                    RecordFile::Mode::ReadOnly);
-  } catch (const FileError&) {
-    return fail("06-CANNOT READ " + name);
-  }
-  if (!openDataFiles()) return false;
   // A directory that cannot be read, or a geometry without whole entries per record, would
   // only deliver the records of an earlier run: the copy ends instead.
-  if (!readSortControl()) {
+  const bool ready = openSortResult(s_, env_.drives, files_, d_) &&
+                     openDataFiles(s_, env_.drives, files_, d_) &&
+                     readSortControl(s_, env_.drives, d_) && s_.report.sortKeyLength > 0 &&
+                     indexGeometry(s_);
+  if (!ready) {
     close();
     return false;
   }
-  auto& f = s_.fields;
-  f.entrySize = s_.report.sortKeyLength + 2 * static_cast<int>(lastRead_.size()) + 2;
-  f.entriesPerRecord = f.entrySize > 0 ? 2 * s_.capacity.blockEntries / f.entrySize : 0;
-  if (f.entriesPerRecord < 1 || s_.report.sortKeyLength < 1) {
-    close();
-    return false;
-  }
-  f.recordsPerPage = f.ctlPageSize / f.entriesPerRecord;
-  if (f.entriesPerRecord * f.recordsPerPage < f.ctlPageSize) ++f.recordsPerPage;
   s_.multi.relationPosition = 1;
   pageInMemory_ = 0;
   return true;
 }
 
-void RecordReader::close() {
-  relationIndex_ = RecordFile();
-  sortIndex_ = RecordFile();
-  dataFiles_.clear();
-}
+void RecordReader::close() { files_.close(); }
 
 bool RecordReader::buildRecord(const std::vector<int>& recordNumbers) {
   for (int f : computed_) {
@@ -176,21 +74,21 @@ bool RecordReader::buildRecord(const std::vector<int>& recordNumbers) {
   bool hasData = false;
   const int files = static_cast<int>(lastRead_.size());
   for (int n = 1; n <= files; ++n) {
-    const int r = n <= static_cast<int>(recordNumbers.size()) ? recordNumbers[static_cast<size_t>(n - 1)] : 0;
-    int& last = lastRead_[static_cast<size_t>(n - 1)];
+    const size_t i = static_cast<size_t>(n - 1);
+    const int r = i < recordNumbers.size() ? recordNumbers[i] : 0;
     std::string record;
     if (r <= 0) {
-      last = 0;
+      lastRead_[i] = 0;
       record.assign(static_cast<size_t>(std::max(s_.multi.recordLength.at(n), 0)), ' ');
-    } else if (r == last) {
+    } else if (r == lastRead_[i]) {
       hasData = true;
       continue;
     } else {
-      record = dataFiles_[static_cast<size_t>(n - 1)].get(r);
-      last = r;
+      record = files_.data[i].get(r);
+      lastRead_[i] = r;
       d_.pollKeys(!sorted_);
     }
-    for (int f : fieldsOfFile_[static_cast<size_t>(n - 1)]) {
+    for (int f : fieldsOfFile_[i]) {
       const int position = s_.fields.fieldAttr.at(f, attr::kPosition);
       const int length = std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0);
       // A field that runs past its file's record is padded with blanks.
@@ -214,54 +112,73 @@ bool RecordReader::nextUnsorted() {
   const int perRecord = m.numbersPerRecord;
   if (perRecord < files || files < 1) return (m.recordReady = 0, false);
   for (;;) {
+    // 1.
     if (tupleCounter_ > m.tupleCount) {
       m.recordReady = 0;
       return false;
     }
+    // 2.
     if (m.relationPosition == 1 || m.relationPosition + files - 1 > perRecord ||
         numbers_.empty()) {
       try {
-        numbers_ = unpackTupleRecord(relationIndex_.get(m.relationRecord), files, perRecord / files);
+        numbers_ = unpackTupleRecord(files_.relationIndex.get(m.relationRecord), files,
+                                     perRecord / files);
       } catch (const FormatError&) {
         numbers_.assign(static_cast<size_t>(perRecord), 0);
       }
       ++m.relationRecord;
       m.relationPosition = 1;
     }
+    // 3.
     ++tupleCounter_;
     const auto first = numbers_.begin() + (m.relationPosition - 1);
     const std::vector<int> tuple(first, first + files);
     m.relationPosition += files;
+    // 4.
     if (!buildRecord(tuple)) continue;
+    // 5.
     if (hooks_.computeFields) hooks_.computeFields();
+    // 6.
     if (!s_.query.queryText.empty() && hooks_.qualifies && !hooks_.qualifies()) continue;
+    // 7.
     m.recordReady = 1;
     return true;
   }
+}
+
+// The record-number parts of the entries of page `page`, in entry order.
+void RecordReader::readPage(int page) {
+  const auto& f = s_.fields;
+  const int files = static_cast<int>(lastRead_.size());
+  numbers_.clear();
+  const int firstRecord = f.pageDirectory.at(page, 1);
+  for (int r = 0; r < f.recordsPerPage; ++r) {
+    const std::string bytes = files_.sortIndex.get(firstRecord + r);
+    for (int j = 0; j < f.entriesPerRecord; ++j) {
+      const size_t at = static_cast<size_t>(j * f.entrySize + 2 + s_.report.sortKeyLength);
+      for (int n = 0; n < files; ++n) {
+        const size_t p = at + 2 * static_cast<size_t>(n);
+        numbers_.push_back(p + 2 <= bytes.size() ? getInt16(bytes, p, "index entry") : 0);
+      }
+    }
+  }
+  pageInMemory_ = page;
 }
 
 bool RecordReader::nextSorted() {
   auto& f = s_.fields;
   auto& m = s_.multi;
   const int files = static_cast<int>(lastRead_.size());
-  const int pages = std::min(f.pageCount, SharedState::kMaxIndexPages);
+  const int pages = std::min(f.pageCount, f.pageDirectory.rows());
   int page = pages > 0 ? 1 : 0;
   int before = 0;  // entries of the pages walked so far
+  // 1. The pages in their linked order, as many steps as there are pages.
   for (int step = 1; step <= pages && page >= 1 && page <= pages; ++step) {
     const int count = std::max(f.pageDirectory.at(page, 2), 0);
     if (before + count >= m.relationPosition) {
-      if (pageInMemory_ != page) {
-        numbers_.clear();
-        const int firstRecord = f.pageDirectory.at(page, 1);
-        for (int r = 0; r < f.recordsPerPage; ++r) {
-          const std::string bytes = sortIndex_.get(firstRecord + r);
-          for (int j = 0; j < f.entriesPerRecord; ++j) {
-            const size_t at = static_cast<size_t>(j * f.entrySize + 2 + s_.report.sortKeyLength);
-            for (int n = 0; n < files; ++n) numbers_.push_back(int16At(bytes, at + 2 * static_cast<size_t>(n)));
-          }
-        }
-        pageInMemory_ = page;
-      }
+      // 2.
+      if (pageInMemory_ != page) readPage(page);
+      // 3.
       for (int e = std::max(m.relationPosition - before, 1); e <= count; ++e) {
         const size_t at = static_cast<size_t>((e - 1) * files);
         if (at + static_cast<size_t>(files) > numbers_.size()) break;
@@ -277,6 +194,7 @@ bool RecordReader::nextSorted() {
     before += count;
     page = f.pageDirectory.at(page, 3);
   }
+  // 4.
   m.recordReady = 0;
   m.relationPosition = 1;
   return false;

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "evaluate/evaluation_reporter.h"
+#include "evaluate/file_opening.h"
 #include "foundation/shared_state.h"
 #include "output/report_device.h"
 #include "platform/environment.h"
-#include "platform/record_file.h"
 
 namespace lister {
 
@@ -24,12 +25,15 @@ class RecordReader {
  public:
   RecordReader(SharedState& state, Environment& env, ReportDevice& device, ReaderHooks hooks);
 
-  // Opens the relation index and the data files.  False (with a numbered message shown) when
-  // one of them cannot be opened.
+  // The computed fields of the report (no file of their own), in field order.
+  const std::vector<int>& computedFields() const { return computed_; }
+
+  // Opens the relation index and the data files.  False (with message 59 shown) when one of
+  // them cannot be opened.
   bool openUnsorted();
-  // Opens INDEX.SRT and the data files and reads the page directory of CONTROL.SRT.  False
-  // when the files cannot be opened or the directory gives no usable geometry: the copy then
-  // ends without printing anything stale.
+  // Opens INDEX.SRT and the data files, reads the page directory of CONTROL.SRT and works out
+  // the index geometry.  False when a file cannot be opened or read, or the geometry gives no
+  // whole entry per record: the copy then ends without printing anything stale.
   bool openSorted();
   // The next report record in fieldValue; false at the end of the data.
   bool next();
@@ -40,21 +44,17 @@ class RecordReader {
   bool buildRecord(const std::vector<int>& recordNumbers);
 
  private:
-  bool openDataFiles();
   bool nextUnsorted();
   bool nextSorted();
-  bool readSortControl();
-  bool fail(const std::string& message);
+  void readPage(int page);
 
   SharedState& s_;
   Environment& env_;
   ReportDevice& d_;
   ReaderHooks hooks_;
   bool sorted_ = false;
-  RecordFile relationIndex_;
-  RecordFile sortIndex_;
-  std::vector<RecordFile> dataFiles_;  // dataFiles_[n - 1] is data file n
-  std::vector<int> lastRead_;          // lastRead_[n - 1]
+  ReportFiles files_;
+  std::vector<int> lastRead_;  // lastRead_[n - 1]
   std::vector<std::vector<int>> fieldsOfFile_;
   std::vector<int> computed_;
   std::vector<int> numbers_;  // record numbers of the tuple record or page in memory

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "foundation/input_line.h"
+#include "foundation/messages.h"
 #include "output/capture_viewer.h"
 #include "platform/basic_num.h"
 #include "platform/file_error.h"
@@ -10,12 +12,20 @@
 
 namespace lister {
 
-namespace {
-constexpr std::string_view kPressAnyKey = ", PRESS ANY KEY TO PROCEED";
-}
-
 std::string printerNotAvailable(int printerId) {
   return "51-PRINTER" + basicPrint(printerId) + " IS NOT AVAILABLE";
+}
+
+std::string styleOnCode(std::string_view printerType, int style) {
+  const bool oki = printerType == "OKI";
+  if (style == 2) return oki ? "\x1F" : "\x0E";
+  return oki ? "\x1D" : "\x0F";
+}
+
+std::string styleOffCode(std::string_view printerType, int style) {
+  const bool oki = printerType == "OKI";
+  if (style == 2) return oki ? "\x1E" : "\x14";
+  return oki ? "\x1E" : "\x12";
 }
 
 int reportKeyCode(std::string_view key) {
@@ -26,7 +36,7 @@ int reportKeyCode(std::string_view key) {
 }
 
 ReportDevice::ReportDevice(SharedState& state, Console& console, Environment& env)
-    : s_(state), con_(console), env_(env) {}
+    : s_(state), con_(console), env_(env), ctx_(state, console, env) {}
 
 ReportDevice::~ReportDevice() {
   // Whatever way the report ended, no work file is left behind.
@@ -34,6 +44,12 @@ ReportDevice::~ReportDevice() {
 }
 
 std::string ReportDevice::readKey() {
+  KeyRead read = readOneKey(ctx_);
+  lastKeyCode_ = reportKeyCode(read.key);
+  return read.key;
+}
+
+std::string ReportDevice::readRawKey() {
   con_.flushKeys();
   std::string key = con_.waitKey();
   lastKeyCode_ = reportKeyCode(key);
@@ -51,17 +67,31 @@ void ReportDevice::pollKeys(bool carriageReturnFirst) {
 }
 
 std::string ReportDevice::showMessage(std::string_view text) {
+  std::string key = lister::showMessage(ctx_, text);
+  lastKeyCode_ = reportKeyCode(key);
+  return key;
+}
+
+std::string ReportDevice::waitAnyKey() {
+  std::string key = lister::waitAnyKey(ctx_);
+  lastKeyCode_ = reportKeyCode(key);
+  return key;
+}
+
+bool ReportDevice::askInterruptAfterDateError(std::string_view message) {
   Screen& sc = con_.screen();
   const auto& g = s_.screen;
-  for (int r = g.messageRow; r <= g.messageRow + 2; ++r) {
-    sc.locate(r, g.leftColumn);
-    sc.print(std::string(static_cast<size_t>(std::max(g.areaWidth, 0)), ' '));
-  }
-  sc.locate(g.messageRow, g.leftColumn);
-  sc.print(text);
-  if (sc.col() > g.areaWidth - 28) sc.locate(sc.row() + 1, g.leftColumn);
-  sc.print(kPressAnyKey);
-  return readKey();
+  const int row = sc.row();
+  sc.locate(g.messageRow + 2, g.leftColumn);
+  sc.print(message);
+  waitAnyKey();
+  sc.locate(g.messageRow + 2, g.leftColumn);
+  sc.print(std::string(static_cast<size_t>(std::max(g.areaWidth - 1, 0)), ' '));
+  sc.locate(g.messageRow + 2, g.leftColumn);
+  sc.print("PRESS F1-F3 KEYS TO INTERRUPT, OR PRESS ANY KEY TO PROCEED");
+  readKey();
+  sc.locate(row, 1);
+  return isStopKey(lastKeyCode_);
 }
 
 bool ReportDevice::openOutput() {
@@ -145,6 +175,13 @@ void ReportDevice::formFeed() {
   if (channel_) sendToPrinter([&] { return channel_->formFeed(); });
 }
 
+void ReportDevice::sendPending() {
+  if (pendingReset_.empty()) return;
+  const std::string code = std::move(pendingReset_);
+  pendingReset_.clear();
+  writeCode(code);
+}
+
 void ReportDevice::lineEnd() {
   if (channel_) {
     newLine();
@@ -183,19 +220,12 @@ void ReportDevice::screenPageEnd() {
 
 void ReportDevice::paperOut() {
   for (;;) {
-    Screen& sc = con_.screen();
-    const auto& g = s_.screen;
-    for (int r = g.messageRow; r <= g.messageRow + 2; ++r) {
-      sc.locate(r, g.leftColumn);
-      sc.print(std::string(static_cast<size_t>(std::max(g.areaWidth, 0)), ' '));
-    }
-    sc.locate(g.messageRow, g.leftColumn);
-    sc.print("INSERT PAPER IN PRINTER AND PRESS ENTER KEY, PRESS F3 KEY TO ABORT");
+    clearMessageArea(ctx_);
+    con_.screen().print("INSERT PAPER IN PRINTER AND PRESS ENTER KEY, PRESS F3 KEY TO ABORT");
     const std::string key = readKey();
     if (lastKeyCode_ == 7) throw ReportEnded{7};
     if (key == std::string(1, keys::kEnter)) {
-      sc.locate(g.messageRow, g.leftColumn);
-      sc.print(std::string(static_cast<size_t>(std::max(g.areaWidth, 0)), ' '));
+      clearMessageArea(ctx_);
       return;
     }
   }
@@ -263,9 +293,8 @@ bool ReportDevice::flushCapturePage() {
     sc.locate(s_.screen.keyBarRow, s_.screen.leftColumn);
     sc.color(15, 0);
     sc.print("DISKETTE " + s_.handover.dataPrefix.substr(0, 2) + " IS FULL, SCROLLING ABORTED");
-    sc.print(kPressAnyKey);
+    waitAnyKey();
     sc.color(7, 0);
-    readKey();
     stopCapture();
     return false;
   }

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "evaluate/evaluation_reporter.h"
+#include "foundation/program_context.h"
 #include "foundation/shared_state.h"
 #include "foundation/table.h"
 #include "platform/console.h"
@@ -34,23 +36,39 @@ int reportKeyCode(std::string_view key);
 std::string printerNotAvailable(int printerId);
 inline bool isStopKey(int code) { return code >= 5 && code <= 7; }
 
-class ReportDevice {
+// The printer codes of a print style (2 double width, 3 condensed) for a printer type: "OKI"
+// has its own set, every other type the common one.
+std::string styleOnCode(std::string_view printerType, int style);
+std::string styleOffCode(std::string_view printerType, int style);
+
+// The device is also how the evaluation library speaks to the operator during the report.
+class ReportDevice : public EvaluationReporter {
  public:
   ReportDevice(SharedState& state, Console& console, Environment& env);
-  ~ReportDevice();
+  ~ReportDevice() override;
   ReportDevice(const ReportDevice&) = delete;
   ReportDevice& operator=(const ReportDevice&) = delete;
 
   // --- keys and messages -------------------------------------------------------------------
-  // Waits for one key (the keyboard buffer emptied first); remembers its code.
+  // Waits for one key with the shared key routine (buffer emptied, a typed key echoed);
+  // remembers its code.
   std::string readKey();
+  // Waits for one key without echo, for an input line that shows keys itself.
+  std::string readRawKey();
   // A non-blocking look at the keyboard: F1-F3 end the report (after a carriage return to the
   // printer when asked).
   void pollKeys(bool carriageReturnFirst);
   int lastKeyCode() const { return lastKeyCode_; }
   void noteKeyCode(int code) { lastKeyCode_ = code; }
+  // The press-any-key wait after the text just printed.
+  std::string waitAnyKey();
   // Clears the message area, shows text on the message row and waits for a key.
   std::string showMessage(std::string_view text);
+  // A numbered error of the evaluation library (file opening, the query).
+  void showError(std::string_view message) override { showMessage(message); }
+  // The first date error of a copy and the question whether to end the report.
+  bool askInterruptAfterDateError(std::string_view message) override;
+  ProgramContext& context() { return ctx_; }
 
   // --- opening and sizing ------------------------------------------------------------------
   // openOutput: the screen for outputCode 1 and -2, else the printer chosen by printerId.
@@ -80,6 +98,10 @@ class ReportDevice {
   void newLine();
   // Form feed on the printer.
   void formFeed();
+  // An off-code owed to the printer, sent at the start of the next line and at the end of the
+  // report.
+  void oweCode(std::string code) { pendingReset_ = std::move(code); }
+  void sendPending();
 
   // lineEnd and pageEnd of form reports.
   void lineEnd();
@@ -116,10 +138,12 @@ class ReportDevice {
   SharedState& s_;
   Console& con_;
   Environment& env_;
+  ProgramContext ctx_;
   std::unique_ptr<PrinterDevice> device_;
   std::unique_ptr<PrinterChannel> channel_;
   bool formScreen_ = false;
   int lastKeyCode_ = 0;
+  std::string pendingReset_;
 
   int capturePages_ = 0;  // 0 = capture off; else the number of the page being filled
   Table1<std::string> screenPage_;

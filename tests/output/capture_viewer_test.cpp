@@ -43,8 +43,10 @@ TEST_F(ScreenReportRun, EndStopsCapturingAndLaterPagesAskForAKey) {
   records(40);
   run("{End} x x");
   EXPECT_EQ(console->keysLeft(), 0);
-  EXPECT_NE(console->screen().text().find("40  RECORDS PROCESSED, PRESS ANY KEY"),
-            std::string::npos);
+  const std::string screen = console->screen().text();
+  const auto processed = screen.find("40  RECORDS PROCESSED");
+  ASSERT_NE(processed, std::string::npos) << screen;
+  EXPECT_NE(screen.find(", PRESS ANY KEY TO PROCEED", processed), std::string::npos) << screen;
   EXPECT_FALSE(fileThere("SCREEN.PRT"));
 }
 
