@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <utility>
 
 #include "platform/file_error.h"
 
@@ -124,20 +125,32 @@ std::string readWholeFile(const fs::path& path) {
   return out;
 }
 
-void writeFileAtomic(const fs::path& path, std::string_view bytes) {
+int createTempBeside(const fs::path& target, fs::path& tempPath) {
   static std::mt19937_64 rng{std::random_device{}()};
-  fs::path temp = path;
-  temp += fmt::format(".tmp{:08x}", static_cast<std::uint32_t>(rng()));
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) throw errnoError(errno, FileError::Kind::WriteError, path, "cannot create");
+  struct stat st;
+  mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  for (int attempt = 0;; ++attempt) {
+    tempPath = target;
+    tempPath += fmt::format(".tmp{:08x}", static_cast<std::uint32_t>(rng()));
+    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      if (::fchmod(fd, mode) != 0) errno = 0;  // the content matters more than its mode
+      return fd;
+    }
+    if (errno != EEXIST || attempt == 8)
+      throw errnoError(errno, FileError::Kind::WriteError, target, "cannot create");
+  }
+}
+
+void writeFileAtomic(const fs::path& path, std::string_view bytes) {
+  fs::path temp;
+  int fd = createTempBeside(path, temp);
   try {
     writeAll(fd, bytes, path);
     if (::fsync(fd) != 0) throw errnoError(errno, FileError::Kind::WriteError, path, "cannot sync");
-    if (::close(fd) != 0) {
-      fd = -1;
+    int closing = std::exchange(fd, -1);
+    if (::close(closing) != 0)
       throw errnoError(errno, FileError::Kind::WriteError, path, "cannot write");
-    }
-    fd = -1;
     renameFile(temp, path);
   } catch (...) {
     if (fd >= 0) ::close(fd);

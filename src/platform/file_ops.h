@@ -24,6 +24,10 @@ std::string readWholeFile(const std::filesystem::path& path);
 // directory, are synced, and the temporary file is renamed over the target.  On any failure the
 // old file is left exactly as it was and the temporary file is removed.
 void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// Creates a new, empty temporary file in the target's directory for a rewrite that will be
+// renamed over the target; it gets the target's permissions when the target exists.  Returns
+// the open descriptor and sets `tempPath`.  FileError NotFound / AccessDenied / WriteError.
+int createTempBeside(const std::filesystem::path& target, std::filesystem::path& tempPath);
 // Appends bytes to a file, creating it when missing.  On failure (a full disk included) the
 // file is cut back to its old length, so nothing half-written stays behind.
 void appendToFile(const std::filesystem::path& path, std::string_view bytes);

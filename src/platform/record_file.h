@@ -7,8 +7,9 @@
 // length; writing past the end extends the file (the gap reads as zero bytes).
 //
 // Buffered for speed: a read-only file is read whole on open; a writable one keeps a read
-// block and coalesces sequential writes.  Writes reach the file at flush(), close(), when the
-// write buffer fills, or before a read that overlaps them.
+// block and coalesces sequential writes; a read sees every record written before it.  Writes
+// reach the file at flush(), close(), or when the write buffer fills.  Because of the caches a
+// file is open through one RecordFile at a time.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +47,8 @@ class RecordFile {
 
   // Record n (1-based), recordLength bytes.  n < 1 throws FileError BadRecord.
   std::string get(std::int32_t recordNumber);
-  // Writes record n (1-based).  FileError BadRecord for n < 1 or a read-only file,
-  // DiskFull / WriteError when the bytes cannot be written.
+  // Writes record n (1-based).  FileError BadRecord for n < 1, AccessDenied for a read-only
+  // file, DiskFull / WriteError when the bytes cannot be written.
   void put(std::int32_t recordNumber, std::string_view bytes);
   // The number of records, a short tail counting as one.
   std::int32_t recordCount() const;

@@ -1,11 +1,9 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
-#include <fmt/format.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 #include <stdexcept>
 
 #include "platform/basic_num.h"
@@ -78,10 +76,7 @@ std::string TextReader::readValue() {
 
 TextWriter::TextWriter(const std::filesystem::path& path, Mode mode) : path_(path), mode_(mode) {
   if (mode == Mode::Replace) {
-    static std::mt19937_64 rng{std::random_device{}()};
-    writePath_ = path;
-    writePath_ += fmt::format(".tmp{:08x}", static_cast<std::uint32_t>(rng()));
-    fd_ = ::open(writePath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    fd_ = createTempBeside(path, writePath_);
   } else {
     writePath_ = path;
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

@@ -26,6 +26,15 @@ TEST_F(FileOps, AtomicWriteReplacesOrLeavesTheOldFileWhole) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path()), {}), 1);
 }
 
+TEST_F(FileOps, RewriteKeepsThePermissionsOfTheOldFile) {
+  namespace fs = std::filesystem;
+  tmp.writeFile("private.sel", "old");
+  fs::permissions(tmp / "private.sel", fs::perms::owner_read | fs::perms::owner_write);
+  writeFileAtomic(tmp / "private.sel", "new");
+  EXPECT_EQ(fs::status(tmp / "private.sel").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(FileOps, AppendCutsBackAFailedWrite) {
   appendToFile(tmp / "a.txt", "abc");
   FaultInjection::diskFullAfter(1);
