@@ -179,3 +179,205 @@ TEST(ListHomeList, TwentyFiveEntriesPageByTen) {
 
 }  // namespace
 }  // namespace lister
+
+namespace lister {
+namespace {
+
+// Defines a new view of ORDERS: NUMBER, AMOUNT and a computed DOUBLE = #2*2, then names it.
+constexpr const char* kDefineNewView =
+    "2 D ORDERS{Enter} B "           // menu, "define a new view", relation ORDERS on drive B
+    "1{Enter} 2{Enter} "               // NUMBER and AMOUNT into the sequence
+    "C {Enter} DOUBLE{Enter} 8{Enter} Q COMPUTE{Space}#2*2{Enter} "  // the computed field
+    "4{Enter} F "                      // into the sequence, finish
+    "Y ";                              // save it
+
+TEST(ListHomeNewView, DefinedWithAComputedFieldAndSavedUnderANewName) {
+  HomeFixture f(std::string(kDefineNewView) + "NEWV{Enter} B");
+  twoViews(f);
+  ASSERT_EQ(f.run(), ProgramName::ListAsk) << f.screenText();
+  const SharedState& s = f.state();
+  EXPECT_EQ(s.handover.statusCode, 130);
+  EXPECT_EQ(s.fields.screenFileName, "B:NEWV.SCR");
+  EXPECT_EQ(s.fields.dataFileName, "B:ORDERS.DAT");
+  EXPECT_EQ(s.fields.fieldCount, 3);
+  EXPECT_EQ(s.formula.formulaLink.at(3, 1, 3), 1001);
+  EXPECT_EQ(s.formula.formulaTokenCount.at(1, 1), 3);
+  EXPECT_EQ(s.formula.formulaConstants.at(1), "2");
+  EXPECT_EQ(s.lists.chosenRecord, 4);
+
+  const std::string scr =
+      "1,35,5,1,0,0,7,1,0,0,0,0,0,0,0,0,\"NUMBER:\"\r\n"
+      "\"\",\"\",\"B:ORDERS.SCR\"\r\n"
+      "2,35,8,6,0,0,7,1,0,0,0,0,0,0,0,0,\"AMOUNT:\"\r\n"
+      "\"+Q\",\"\",\"B:ORDERS.SCR\"\r\n"
+      "3,35,8,0,0,0,0,0,0,0,0,0,0,0,0,0,\"DOUBLE\"\r\n"
+      "\"+Q\",\"COMPUTE #2*2\",\"\"\r\n";
+  EXPECT_EQ(f.file("NEWV.SCR"), scr);
+
+  const std::string adm = f.file("SCREEN.ADM");
+  ASSERT_EQ(adm.size(), 5 * 80u);
+  const std::string record = std::string("B:ORDERS  B:NEWV    ADM1DBNUMBER:     ") + '\x05' + '\0' +
+                             "NEWV" + std::string(36, ' ');
+  EXPECT_EQ(adm.substr(3 * 80, 80), record);
+  EXPECT_EQ(adm.substr(4 * 80, 10), std::string("\x01") + std::string(9, ' '));
+  EXPECT_EQ(adm.substr(4 * 80 + 10, 70), record.substr(10));
+}
+
+TEST(ListHomeNewView, NameInUseIsRefusedAndNothingIsWritten) {
+  HomeFixture f(std::string(kDefineNewView) + "V2{Enter} B");
+  twoViews(f);
+  const std::string before = f.file("SCREEN.ADM");
+  EXPECT_FALSE(runScript(f));  // waits at the message
+  EXPECT_NE(f.row(22).find("68- B:V2       IS IN USE"), std::string::npos) << f.screenText();
+  EXPECT_EQ(f.file("SCREEN.ADM"), before);
+  EXPECT_FALSE(f.exists("V2.SCR") && f.file("V2.SCR").find("DOUBLE") != std::string::npos);
+}
+
+}  // namespace
+}  // namespace lister
+
+namespace lister {
+namespace {
+
+TEST(ListHomeHostFunctions, AdHocHostScreenGoesToTheDesigner) {
+  HomeFixture f("1 B");
+  twoViews(f);
+  f.state().hostFunction() = 12;
+  ASSERT_EQ(f.run(), ProgramName::Layouter) << f.screenText();
+  const SharedState& s = f.state();
+  EXPECT_EQ(s.handover.statusCode, 0);
+  EXPECT_EQ(s.handover.hostControl.at(9), 22);  // hostFunction
+  EXPECT_EQ(s.handover.hostControl.at(1), 1);   // layouterFlag
+  EXPECT_EQ(s.fields.screenFileName, "B:ORDERS.SCR");
+  EXPECT_EQ(s.lists.listCount, 1);  // the views are not offered below access level 4
+}
+
+TEST(ListHomeHostFunctions, AdHocViewGoesToTheSpecification) {
+  HomeFixture f("2 B");
+  twoViews(f);
+  f.state().hostFunction() = 12;
+  f.state().accessLevel() = 4;
+  ASSERT_EQ(f.run(), ProgramName::ListAsk) << f.screenText();
+  EXPECT_EQ(f.state().fields.screenFileName, "B:V1.SCR");
+  EXPECT_EQ(f.state().handover.statusCode, 130);
+}
+
+TEST(ListHomeHostFunctions, MaintenanceBuildsTheRelationIndex) {
+  for (int function : {14, 24}) {
+    HomeFixture f("ORDERS{Enter} B");
+    twoViews(f);
+    f.state().hostFunction() = function;
+    ASSERT_EQ(f.run(), ProgramName::ListSift) << function;
+    const SharedState& s = f.state();
+    EXPECT_EQ(s.handover.statusCode, 180);
+    EXPECT_EQ(s.lists.savedControlFileName, "B:ORDERS.CTL");
+    EXPECT_EQ(s.multi.relationCount, 1);
+    EXPECT_EQ(s.lists.reportTitle, " *** MAINTENANCE *** ");
+    EXPECT_EQ(s.handover.hostControl.at(9), 14);
+  }
+}
+
+TEST(ListHomeBuild, MenuOptionOneChecksAndHandsOverToTheSortProgram) {
+  HomeFixture f("1 ORDERS{Enter} B");
+  twoViews(f);
+  ASSERT_EQ(f.run(), ProgramName::ListSift);
+  EXPECT_EQ(f.state().handover.statusCode, 180);
+  EXPECT_EQ(f.state().lists.previousScreenName, "B:ORDERS.SCR");
+}
+
+TEST(ListHomeBuild, UnusableRelationIndexShowsItsMessageAndReturnsToTheMenu) {
+  HomeFixture f("1 CUST{Enter} B");
+  twoViews(f);
+  EXPECT_FALSE(runScript(f));
+  EXPECT_NE(f.row(22).find("106- B:CUST IS INCORRECT, PLEASE DEFINE RELATIONSHIPS (DESIGN)"),
+            std::string::npos)
+      << f.screenText();
+}
+
+TEST(ListHomeNamePrompt, RefusesNamesThatAreNotStoredNames) {
+  HomeFixture f("1 ../X{Enter} A.B{Enter}");
+  twoViews(f);
+  EXPECT_FALSE(runScript(f));
+  EXPECT_EQ(f.f.console.keysConsumed(), 10);
+  EXPECT_EQ(f.state().fields.dataFileName, "");  // nothing was taken
+  EXPECT_NE(f.row(22).find("ENTER RELATION NAME =>"), std::string::npos);
+}
+
+// A procedure on screens: its first line has mode "M", so the view lines are left out.
+void screenProcedure(HomeFixture& f) {
+  twoViews(f);
+  f.entry("B:ORDERS", "B:ORDALT", "UP");
+  f.entry("B:PROC1", "B:PROC1", "PC", "", 0, "MONTHLY");
+  f.dir.writeFile("PROC1.PRC", serialiseProcedureFile({{"B:ORDERS", "", "P", "M"},
+                                                      {"B:V1", "", "P", " "},
+                                                      {"B:ORDALT", "C:TAB1", "P", "A"},
+                                                      {"B:V2", "", "P", "B"}}));
+}
+
+TEST(ListHomeProcedure, ScreenProcedureSkipsViewLinesAndGoesToTheDesigner) {
+  HomeFixture f("1 B");
+  screenProcedure(f);
+  f.state().hostFunction() = 13;
+  f.state().handover.driveOverride = " ";
+  ASSERT_EQ(f.run(), ProgramName::Layouter) << f.screenText();
+  const SharedState& s = f.state();
+  EXPECT_EQ(s.procedure.procedureStepCount, 2);
+  EXPECT_EQ(s.procedure.stepScreen.at(1), "B:ORDERS  ");
+  EXPECT_EQ(s.procedure.stepMode.at(1), "M");
+  EXPECT_EQ(s.procedure.stepScreen.at(2), "B:ORDALT  ");
+  EXPECT_EQ(s.procedure.stepTableName.at(2), "C:TAB1");
+  EXPECT_EQ(s.handover.hostControl.at(9), 23);
+  EXPECT_EQ(s.handover.statusCode, 0);
+}
+
+TEST(ListHomeProcedure, MissingProcedureFileIsReported) {
+  HomeFixture f("1 B");
+  twoViews(f);
+  f.entry("B:PROC2", "B:PROC2", "PC", "", 0, "NONE");
+  f.state().hostFunction() = 13;
+  EXPECT_FALSE(runScript(f));
+  EXPECT_NE(f.row(22).find("121- PROCEDURE B:PROC2 IS NOT FOUND"), std::string::npos)
+      << f.screenText();
+}
+
+TEST(ListHomeProcedure, ViewProcedureRunsItsStepsAndAFailedBuildGoesOn) {
+  HomeFixture f("5 1 B");
+  twoViews(f);
+  f.entry("B:PROC1", "B:PROC1", "PC", "", 0, "DAILY");
+  f.dir.writeFile("PROC1.PRC",
+                  serialiseProcedureFile({{"B:V1", "", "P", "B"}, {"B:V2", "", "P", " "}}));
+  // The first step has its relation index rebuilt first.
+  ASSERT_EQ(f.run(), ProgramName::ListSift) << f.screenText();
+  SharedState& s = f.state();
+  EXPECT_EQ(s.handover.statusCode, 180);
+  EXPECT_EQ(s.procedureRunState(), 1);
+  EXPECT_EQ(s.procedure.procedureStep, 1);
+
+  // The build fails: the step is marked and the next step's view goes to the specification,
+  // loaded in normal mode with its format lines.
+  s.handover.statusCode = 120;
+  s.handover.lastExitKey = 0;
+  ListHome again(s, f.f.console, f.f.env);
+  ASSERT_EQ(again.run(), ProgramName::ListAsk) << f.screenText();
+  EXPECT_EQ(s.procedure.stepFailed.at(1), 1);
+  EXPECT_EQ(s.procedure.procedureStep, 2);
+  EXPECT_EQ(s.fields.screenFileName, "B:V2.SCR");
+  EXPECT_EQ(s.report.reportOption, 9);
+  EXPECT_EQ(s.handover.statusCode, 130);
+  EXPECT_EQ(s.fields.fieldSource.at(1), "B:ORDERS.SCR");
+}
+
+TEST(ListHomeReturn, ChangeRequestAsksTheUpdateQuestionAgain) {
+  HomeFixture f("2 1 B N");
+  twoViews(f);
+  ASSERT_EQ(f.run(), ProgramName::ListAsk);
+  SharedState& s = f.state();
+  s.handover.statusCode = 140;
+  testing::HomeFixture* fx = &f;
+  ListHome again(s, fx->f.console, fx->f.env);
+  EXPECT_THROW(again.run(), ScriptExhausted);
+  EXPECT_NE(f.row(22).find("DO YOU WANT TO UPDATE CURRENT VIEW ?(Y/N)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lister
