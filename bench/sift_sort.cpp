@@ -1,0 +1,36 @@
+// Selection and sort of a 32,767-record file with a query and two keys (region ascending,
+// balance descending) into INDEX.SRT / CONTROL.SRT.
+//
+//   sift_sort [DIR]     DIR holds (or receives) the benchmark database
+#include <cstdio>
+
+#include "bench_run.h"
+
+using namespace lister;
+using namespace lister::bench;
+
+int main(int argc, char** argv) {
+  fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "lister_bench_db";
+  const int n = 32767;
+  if (!fs::exists(dir / "CUSTOMER.CTR")) buildDatabase(dir, n);
+  Environment env = environmentFor(dir);
+  std::vector<double> times;
+  int entries = 0;
+  for (int run = 0; run < 7; ++run) {
+    SharedState s = customerReportState();
+    s.multi.tupleCount = n;
+    specifyRegionReport(s);
+    auto start = std::chrono::steady_clock::now();
+    ProgramName next = runSift(s, env);
+    times.push_back(elapsedMs(start));
+    if (next != ProgramName::ListPrnt) {
+      std::fprintf(stderr, "the run did not reach LISTPRNT\n");
+      return 1;
+    }
+    entries = s.fields.ctlNextEntry - 1;
+  }
+  std::printf("sift_sort: %d records read, %d selected and sorted, median %.1f ms, min %.1f ms, "
+              "peak %ld KB\n",
+              n, entries, median(times), *std::min_element(times.begin(), times.end()), peakKilobytes());
+  return 0;
+}
