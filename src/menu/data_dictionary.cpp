@@ -118,9 +118,8 @@ std::vector<AdminEntry> readAdministrationEntries(ProgramContext& ctx) {
   return entries;
 }
 
-void writeEntry(ProgramContext& ctx, const AdminEntry& entry, bool isNew) {
-  AdministrationFile adm(ctx, true);
-  const int count = adm.count();  // throws on a read error: nothing is written then
+void writeEntry(ProgramContext& ctx, AdministrationFile& adm, int count, const AdminEntry& entry,
+                bool isNew) {
   if (isNew) {
     adm.write(count + 1, entry);
     ctx.state.lists.chosenRecord = count + 1;
@@ -139,7 +138,6 @@ void writeEntry(ProgramContext& ctx, const AdminEntry& entry, bool isNew) {
       adm.write(n, copy);
     }
   }
-  adm.close();
 }
 
 bool nameInUse(ProgramContext& ctx, const std::string& storedName) {

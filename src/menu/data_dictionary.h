@@ -48,9 +48,12 @@ class AdministrationFile {
 // error.
 std::vector<AdminEntry> readAdministrationEntries(ProgramContext& ctx);
 
-// Writes a view's entry: a new one at the end with a new terminator (chosenRecord becomes its
-// record), or an existing one at chosenRecord together with its copies under other access names.
-void writeEntry(ProgramContext& ctx, const AdminEntry& entry, bool isNew);
+// Writes a view's entry into the table opened for writing, which holds `count` entries (counted
+// before anything was written): a new one at the end with a new terminator (chosenRecord
+// becomes its record), or an existing one at chosenRecord together with its copies under other
+// access names.
+void writeEntry(ProgramContext& ctx, AdministrationFile& adm, int count, const AdminEntry& entry,
+                bool isNew);
 
 // True when any entry, of any access name and kind, has the stored name (from the third
 // character on).

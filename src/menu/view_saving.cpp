@@ -53,9 +53,13 @@ bool saveView(ProgramContext& ctx, HomeValues& values, bool isNew) {
   entry.descriptor = blank ? entry.entryName.substr(std::min<size_t>(2, entry.entryName.size()))
                            : values.viewDescriptor;
   try {
-    readAdministrationEntries(ctx);  // a table that cannot be read is never written
+    // The table is opened and counted before anything is written: a table that cannot be read
+    // is never written, and a count cut short could overwrite entries.
+    AdministrationFile adm(ctx, true);
+    const int count = adm.count();
     writeScreen(ctx);
-    writeEntry(ctx, entry, isNew);
+    writeEntry(ctx, adm, count, entry, isNew);
+    adm.close();
   } catch (const FileError&) {
     showMessage(ctx, "60-CANNOT STORE FILE " + st.fields.screenFileName);
     return false;
