@@ -1,0 +1,241 @@
+#include "tools/data_file_writer.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "formats/byte_codec.h"
+#include "formats/data_record.h"
+#include "formats/field_format.h"
+#include "formats/paged_index.h"
+#include "formats/value_line.h"
+#include "platform/file_ops.h"
+
+namespace lister {
+
+namespace {
+
+constexpr int kRowsPerColumn = 18;
+constexpr int kFirstFieldRow = 4;
+constexpr int kWhite = 8, kBlack = 1;
+
+int parseNumber(const std::string& text, int line, const char* what) {
+  try {
+    size_t used = 0;
+    const int n = std::stoi(text, &used);
+    if (used != text.size()) throw std::invalid_argument(text);
+    return n;
+  } catch (const std::exception&) {
+    throw std::runtime_error(fmt::format("field definition line {}: {} \"{}\" is not a number",
+                                         line, what, text));
+  }
+}
+
+bool isDate(const std::string& v, size_t length) {
+  if (v.size() != length) return false;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const bool sep = i == 2 || i == 5;
+    if (sep ? (v[i] != '/' && v[i] != '-') : (v[i] < '0' || v[i] > '9')) return false;
+  }
+  return true;
+}
+
+bool isNumber(const std::string& v, bool& decimals, int& places) {
+  if (v.empty()) return false;
+  size_t i = (v[0] == '-') ? 1 : 0, point = std::string::npos;
+  if (i == v.size()) return false;
+  for (; i < v.size(); ++i) {
+    if (v[i] == '.' && point == std::string::npos) point = i;
+    else if (v[i] < '0' || v[i] > '9') return false;
+  }
+  if (point != std::string::npos) {
+    decimals = true;
+    places = std::max(places, static_cast<int>(v.size() - point - 1));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<FieldSpec> parseFieldSpecs(std::string_view text) {
+  std::vector<FieldSpec> specs;
+  int lineNumber = 0;
+  for (std::string_view line : splitTextLines(text)) {
+    ++lineNumber;
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+      const size_t bar = line.find('|', start);
+      parts.emplace_back(line.substr(start, bar == std::string_view::npos ? bar : bar - start));
+      if (bar == std::string_view::npos) break;
+      start = bar + 1;
+    }
+    if (parts.size() != 6)
+      throw std::runtime_error(fmt::format("field definition line {}: {} parts, six expected "
+                                           "(caption|length|format|key|flags|specification)",
+                                           lineNumber, parts.size()));
+    FieldSpec f;
+    f.caption = parts[0];
+    f.length = parseNumber(parts[1], lineNumber, "length");
+    f.format = parts[2];
+    f.keyOrder = parseNumber(parts[3], lineNumber, "key");
+    f.flags = parts[4];
+    f.specification = parts[5];
+    if (f.length < 0 || (f.length == 0 && f.keyOrder > 0))
+      throw std::runtime_error(fmt::format("field definition line {}: a key needs a length",
+                                           lineNumber));
+    specs.push_back(std::move(f));
+  }
+  return specs;
+}
+
+std::vector<FieldSpec> inferFieldSpecs(const std::vector<CsvRow>& table) {
+  if (table.empty()) throw std::runtime_error("CSV: no caption row");
+  std::vector<FieldSpec> specs;
+  for (size_t c = 0; c < table[0].size(); ++c) {
+    FieldSpec f;
+    f.caption = table[0][c] + ":";
+    bool numeric = table.size() > 1, decimals = false, date8 = numeric, date10 = numeric;
+    int places = 0;
+    size_t width = 1;
+    for (size_t r = 1; r < table.size(); ++r) {
+      const std::string v = c < table[r].size() ? table[r][c] : "";
+      width = std::max(width, v.size());
+      numeric = numeric && isNumber(v, decimals, places);
+      date8 = date8 && isDate(v, 8);
+      date10 = date10 && isDate(v, 10);
+    }
+    f.length = static_cast<int>(std::min<size_t>(width, 70));
+    if (date10 || date8) {
+      f.format = date10 ? "%N$L%N$L'N" : "%N$L%N$L%N";
+      f.specification = date10 ? "01/01/1800-12/31/2200" : "01/01/00-12/31/99";
+    } else if (numeric && decimals) {
+      f.format = std::string(1, static_cast<char>(kFormatCountBase + places)) + "Q";
+    } else if (numeric) {
+      f.format = "#I";
+    }
+    f.keyOrder = c == 0 ? 1 : 0;
+    specs.push_back(std::move(f));
+  }
+  return specs;
+}
+
+DataFileSet buildDataFileSet(const std::vector<FieldSpec>& fields,
+                             const std::vector<CsvRow>& rows, const DataFileOptions& options) {
+  DataFileSet set;
+  if (!options.title.empty()) {
+    ScreenItem title;
+    title.values = {2, 30, 0, 0, 0, 2, kWhite, kBlack, 0, 0, 0, 0, 0, 0, 0, 0};
+    title.caption = options.title;
+    set.items.push_back(std::move(title));
+  }
+  int position = 1, keyOffset = 1, placed = 0;
+  for (const FieldSpec& f : fields) {
+    auto has = [&](char flag) { return f.flags.find(flag) != std::string::npos; };
+    ScreenItem item;
+    const int row = kFirstFieldRow + placed % kRowsPerColumn;
+    const int column = placed < kRowsPerColumn ? 3 : 42;
+    ++placed;
+    item.values = {row,
+                   column,
+                   f.length,
+                   f.length > 0 ? position : 0,
+                   has('W') ? 2 : 0,
+                   has('H') ? 3 : (has('B') ? 2 : 1),
+                   kWhite,
+                   kBlack,
+                   has('F') ? 1 : 0,
+                   f.keyOrder > 0 ? keyOffset : 0,
+                   has('D') ? 1 : 0,
+                   0, 0, 0, 0, 0};
+    item.caption = f.caption;
+    item.format = f.format;
+    item.header = f.specification;
+    if (f.keyOrder > 0) {
+      keyOffset += f.length;
+      if (set.keyCaption.empty()) set.keyCaption = f.caption;
+    }
+    position += f.length;
+    set.items.push_back(std::move(item));
+  }
+  const int keyLength = keyLengthOf(set.items);
+  if (keyLength == 0) throw std::runtime_error("the screen has no key field");
+
+  std::vector<const ScreenItem*> data;
+  for (const ScreenItem& item : set.items)
+    if (item.length() > 0) data.push_back(&item);
+  if (rows.size() > static_cast<size_t>(kInt16Max))
+    throw std::runtime_error(fmt::format("{} records: a data file holds at most {}", rows.size(),
+                                         kInt16Max));
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].size() != data.size())
+      throw std::runtime_error(fmt::format("data row {}: {} values for {} fields", r + 1,
+                                           rows[r].size(), data.size()));
+    std::string record;
+    for (size_t k = 0; k < data.size(); ++k) {
+      const ScreenItem& item = *data[k];
+      std::string value = rows[r][k].substr(0, static_cast<size_t>(item.length()));
+      if (isNumericFormat(item.format, options.wholeFieldFormatChars))
+        value.insert(0, static_cast<size_t>(item.length()) - value.size(), ' ');
+      putFieldValue(record, item.position(), item.length(), value);
+    }
+    set.dataBytes += record;
+    set.records.push_back(std::move(record));
+  }
+  set.screenBytes = serialiseScreenDefinition(set.items);
+
+  const int count = static_cast<int>(set.records.size());
+  PagedIndex index(IndexShape{keyLength, 2 + keyLength, options.pageSize, 2 * options.blockEntries});
+  for (int r = 1; r <= count; ++r)
+    index.insertEntry(int16Bytes(r, "record number") +
+                      recordKey(set.items, set.records[static_cast<size_t>(r - 1)]));
+  index.flushPage();
+  set.indexBytes = index.fileImage();
+  set.controlBytes = serialiseControlFile(index.controlFile(count, count));
+
+  if (!options.secondaryKey.empty()) {
+    const ScreenItem* key = nullptr;
+    for (const ScreenItem& item : set.items)
+      if (item.caption == options.secondaryKey && item.keyPosition() > 0) key = &item;
+    if (!key)
+      throw std::runtime_error(fmt::format("the secondary key {} is not a key field",
+                                           options.secondaryKey));
+    PagedIndex secondary(
+        IndexShape{key->length(), 2 + key->length(), options.pageSize, 2 * options.blockEntries});
+    for (int r = 1; r <= count; ++r)
+      secondary.insertEntry(int16Bytes(r, "record number") +
+                            fieldValue(set.records[static_cast<size_t>(r - 1)], key->position(),
+                                       key->length()));
+    secondary.flushPage();
+    set.secondaryIndex = secondary.fileImage();
+    set.secondaryControl = serialiseControlFile(secondary.controlFile(count, count));
+  }
+  return set;
+}
+
+void writeDataFiles(const std::filesystem::path& dir, const std::string& name,
+                    const DataFileSet& set) {
+  writeFileAtomic(dir / (name + ".SCR"), set.screenBytes);
+  writeFileAtomic(dir / (name + ".DAT"), set.dataBytes);
+  writeFileAtomic(dir / (name + ".IND"), set.indexBytes);
+  writeFileAtomic(dir / (name + ".CTL"), set.controlBytes);
+  if (!set.secondaryControl.empty()) {
+    writeFileAtomic(dir / (name + ".INS"), set.secondaryIndex);
+    writeFileAtomic(dir / (name + ".CTS"), set.secondaryControl);
+  }
+}
+
+void appendAdminEntries(const std::filesystem::path& path, const std::vector<AdminEntry>& entries,
+                        bool formAdmin) {
+  if (entries.empty()) return;
+  std::vector<AdminEntry> all =
+      fileExists(path) ? parseAdminFile(readWholeFile(path)) : std::vector<AdminEntry>{};
+  all.insert(all.end(), entries.begin(), entries.end());
+  std::string bytes;
+  for (const AdminEntry& e : all) bytes += serialiseAdminRecord(e);
+  bytes += formAdmin ? formAdminTerminator(all.back()) : screenAdminTerminator(all.back());
+  writeFileAtomic(path, bytes);
+}
+
+}  // namespace lister
