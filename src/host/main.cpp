@@ -120,7 +120,13 @@ int run(int argc, char** argv) {
       return kExitUsage;
     }
   } else {
-    console = std::make_unique<TerminalConsole>(rows, cols);
+    try {
+      console = std::make_unique<TerminalConsole>(rows, cols);
+    } catch (const std::exception& e) {
+      std::cerr << "lister: cannot use this terminal: " << e.what()
+                << " (a key script runs without one: --keys)\n";
+      return kExitUsage;
+    }
   }
 
   int status = kExitOk;

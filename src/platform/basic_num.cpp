@@ -65,36 +65,30 @@ std::string basicStr(double value) {
 std::string basicPrint(double value) { return basicStr(value) + " "; }
 
 double basicVal(std::string_view text) {
-  // Gather the characters of the number (blanks between them skipped), then convert them.
+  // Leading blanks are skipped; then the number runs up to the first character that cannot
+  // continue it (a blank inside a number ends it: "1 2" reads as 1).
   std::string number;
   size_t i = 0;
-  auto skipBlanks = [&] {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
-  };
   auto digitsInto = [&](std::string& into) {
     bool any = false;
-    for (skipBlanks(); i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
-         skipBlanks()) {
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
       into += text[i++];
       any = true;
     }
     return any;
   };
-  skipBlanks();
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
   bool mantissa = digitsInto(number);
-  skipBlanks();
   if (i < text.size() && text[i] == '.') {
     ++i;
     number += '.';
     mantissa = digitsInto(number) || mantissa;
   }
   if (!mantissa) return 0;
-  skipBlanks();
   if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
     ++i;
     std::string exponent = "e";
-    skipBlanks();
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponent += text[i++];
     if (digitsInto(exponent)) number += exponent;
   }

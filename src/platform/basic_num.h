@@ -16,7 +16,7 @@ std::string basicStr(double value);
 std::string basicPrint(double value);
 // VAL: leading blanks skipped, an optional sign, digits, an optional point, an optional
 // exponent (E or D, optional sign, digits); reading stops at the first character that cannot
-// continue the number; blanks between the characters of the number are skipped.  No digits
+// continue the number, so a blank inside a number ends it ("1 2" reads as 1).  No digits
 // read as 0.  A value beyond the range of a double gives the largest value of its sign.
 double basicVal(std::string_view text);
 // CINT: the nearest whole number, halves to the even neighbour.  Outside -32768..32767 throws
