@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "evaluate/file_opening.h"
 #include "evaluate/formula_evaluation.h"
 #include "evaluate/query_evaluation.h"
 #include "foundation/frames.h"
@@ -15,7 +16,6 @@
 #include "platform/record_file.h"
 #include "sift/extract_record.h"
 #include "sift/record_selection.h"
-#include "sift/report_files.h"
 #include "sift/sift_reporter.h"
 
 namespace lister {
@@ -207,14 +207,9 @@ ProgramName DataExtract::extract() {
   }
 
   // 9. The source files.
-  std::string failedName;
+  SiftReporter reporter(ctx_);
   ReportFiles files;
-  try {
-    files = openRelationFiles(s, ctx_.env, failedName);
-  } catch (const FileError&) {
-    report("59-CANNOT READ FILE " + failedName.substr(0, failedName.rfind('.')));
-    return returnTo(ProgramName::ListHome, 0);
-  }
+  if (!openRelationFiles(s, ctx_.env.drives, files, reporter)) return returnTo(ProgramName::ListHome, 0);
   clearMessageArea(ctx_);
   scr.print("DATA EXTRACT FUNCTION IN PROGRESS");
   for (int f = 1; f <= std::min(s.capacity.maxFields, s.fields.fieldValue.size()); ++f)
@@ -223,7 +218,6 @@ ProgramName DataExtract::extract() {
 
   // 11 to 13. The qualifying records, written a group at a time.
   const int group = std::clamp(s.fields.ctlPageSize, 1, kMaxBufferRecords);
-  SiftReporter reporter(ctx_);
   const Date today = ctx_.env.clock.today();
   QueryEvaluator query(s, reporter, today);
   FormulaEvaluator formulas(s, reporter, today, false);

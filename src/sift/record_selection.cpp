@@ -39,7 +39,8 @@ RecordSelection::RecordSelection(SharedState& state, Console& console, RecordFil
     // A single screen's items may carry file number 0: they belong to its one data file.
     if (file == 0 && files == 1 && position > 0) file = 1;
     if (file >= 1 && file <= files && length > 0 && position > 0)
-      fields_[static_cast<size_t>(file)].push_back(f);
+      fields_[static_cast<size_t>(file)].push_back(
+          {f, static_cast<size_t>(position - 1), static_cast<size_t>(length)});
   }
 }
 
@@ -67,8 +68,7 @@ bool RecordSelection::fillFile(int file, int recordNumber) {
   RecordFile& data = dataFiles_[static_cast<size_t>(file - 1)];
   if (recordNumber > 0 && recordNumber == last) return true;
   if (recordNumber <= 0 || recordNumber > data.recordCount()) {
-    for (int f : items)
-      s_.fields.fieldValue.at(f).assign(static_cast<size_t>(s_.fields.fieldAttr.at(f, attr::kLength)), ' ');
+    for (const FieldSlot& slot : items) s_.fields.fieldValue.at(slot.item).assign(slot.length, ' ');
     last = 0;
     return false;
   }
@@ -76,12 +76,10 @@ bool RecordSelection::fillFile(int file, int recordNumber) {
   last = recordNumber;
   if (pollStop()) return false;
   bool hasData = false;
-  for (int f : items) {
-    auto position = static_cast<size_t>(s_.fields.fieldAttr.at(f, attr::kPosition) - 1);
-    auto length = static_cast<size_t>(s_.fields.fieldAttr.at(f, attr::kLength));
-    std::string& value = s_.fields.fieldValue.at(f);
-    value.assign(record_, std::min(position, record_.size()), length);
-    value.resize(length, ' ');
+  for (const FieldSlot& slot : items) {
+    std::string& value = s_.fields.fieldValue.at(slot.item);
+    value.assign(record_, std::min(slot.position, record_.size()), slot.length);
+    value.resize(slot.length, ' ');
     if (!hasData && !allBlank(value)) hasData = true;
   }
   return hasData;

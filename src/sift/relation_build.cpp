@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "evaluate/file_opening.h"
 #include "formats/relation_index.h"
 #include "foundation/messages.h"
 #include "platform/file_error.h"
@@ -23,13 +24,6 @@ std::string trimmed(std::string_view text) {
 
 BuildOutcome failed(std::string message) {
   return {BuildOutcome::Kind::Failed, 0, std::move(message)};
-}
-
-// The relation index's DOS name: drive and colon, the data directory, the rest of the name.
-std::string relationIndexPath(const SharedState& s) {
-  const std::string& name = s.multi.relationIndexName;
-  if (name.size() < 2) return name;
-  return name.substr(0, 2) + s.handover.dataDirectory + name.substr(2);
 }
 
 }  // namespace
@@ -183,7 +177,7 @@ void RelationBuild::writeRelationIndex(const TupleList& list) {
   const int tuplesPerGroup = recordBytes / layout_.entrySize;
   const int groupsPerRecord = recordBytes / (2 * fileCount_ * tuplesPerGroup);
   const int perRecord = tuplesPerGroup * groupsPerRecord;
-  RecordFile ctr(env_.drives.resolveOrThrow(relationIndexPath(s_)), recordBytes,
+  RecordFile ctr(env_.drives.resolveOrThrow(relationIndexFileName(s_)), recordBytes,
                  RecordFile::Mode::ReadWrite);
 
   std::string header = ctr.get(1);

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "evaluate/file_opening.h"
 #include "evaluate/formula_evaluation.h"
 #include "evaluate/query_evaluation.h"
 #include "formats/byte_codec.h"
@@ -14,7 +15,6 @@
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "sift/record_selection.h"
-#include "sift/report_files.h"
 #include "sift/sift_reporter.h"
 #include "sift/sort_key.h"
 
@@ -33,9 +33,8 @@ std::string withoutExtension(const std::string& name) {
 void writeSortResult(ProgramContext& ctx, const PagedIndex& index, int tupleCount) {
   auto& s = ctx.state;
   ControlFile control = index.controlFile(tupleCount, tupleCount);
-  writeFileAtomic(ctx.env.drives.resolveOrThrow(s.handover.dataPrefix + "INDEX.SRT"),
-                  index.fileImage());
-  writeFileAtomic(ctx.env.drives.resolveOrThrow(s.handover.dataPrefix + "CONTROL.SRT"),
+  writeFileAtomic(ctx.env.drives.resolveOrThrow(sortIndexFileName(s)), index.fileImage());
+  writeFileAtomic(ctx.env.drives.resolveOrThrow(sortControlFileName(s)),
                   serialiseControlFile(control));
   s.fields.ctlKeyLength = control.values.ctlKeyLength;
   s.fields.ctlValue2 = control.values.ctlValue2;
@@ -50,9 +49,9 @@ void writeSortResult(ProgramContext& ctx, const PagedIndex& index, int tupleCoun
 SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
   auto& s = ctx.state;
   SiftReporter reporter(ctx);
-  std::string failedName;
   try {
-    ReportFiles files = openRelationFiles(s, ctx.env, failedName);
+    ReportFiles files;
+    if (!openRelationFiles(s, ctx.env.drives, files, reporter)) return {SortOutcome::Kind::Failed, 0};
     const Date today = ctx.env.clock.today();
     const std::string todayText = fmt::format("{:02}/{:02}/{:04}", today.month, today.day, today.year);
     QueryEvaluator query(s, reporter, today);
@@ -89,7 +88,6 @@ SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
       pending = 0;
     };
     for (;;) {
-      failedName = "";
       selection.selectNextRecord();
       if (s.multi.recordReady == 0) break;
       entry.assign(2, '\0');
@@ -111,13 +109,12 @@ SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
     try {
       writeSortResult(ctx, index, s.multi.tupleCount);
     } catch (const FileError&) {
-      showMessage(ctx, "60-CANNOT STORE FILE " + s.handover.dataPrefix + "CONTROL");
+      showMessage(ctx, "60-CANNOT STORE FILE " + withoutExtension(sortControlFileName(s)));
       return {SortOutcome::Kind::Failed, 0};
     }
     return {SortOutcome::Kind::Sorted, 0};
   } catch (const FileError& e) {
-    std::string name = failedName.empty() ? e.path().filename().string() : failedName;
-    showMessage(ctx, "59-CANNOT READ FILE " + withoutExtension(name));
+    showMessage(ctx, "59-CANNOT READ FILE " + withoutExtension(e.path().filename().string()));
   } catch (const FormatError&) {
     showMessage(ctx, "59-CANNOT READ FILE " + withoutExtension(s.multi.relationIndexName));
   }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "sift/report_files.h"
+#include "evaluate/file_opening.h"
+#include "foundation/program_context.h"
+#include "sift/sift_reporter.h"
 #include "sift/sift_fixture.h"
 
 namespace lister::testing {
@@ -24,8 +26,8 @@ struct TwoFileSelection {
     s.multi.recordLength.at(2) = 20;
     s.multi.reportFileSource.at(1, 2) = 8;
     s.multi.reportFileSource.at(2, 2) = 1;
-    std::string failed;
-    files = openRelationFiles(s, x.f.env, failed);
+    SiftReporter reporter(x.f.ctx);
+    openRelationFiles(s, x.f.env.drives, files, reporter);
     s.multi.relationRecord = 2;
     s.multi.relationPosition = 1;
     selection = std::make_unique<RecordSelection>(s, x.f.console, files.relationIndex, files.data,

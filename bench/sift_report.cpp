@@ -1,0 +1,76 @@
+// The whole report unattended, from the relation index to a printer file: the selection and
+// sort of LISTSIFT (region NE or SW with a balance above 100.00, by region and descending
+// balance) and the list report of LISTPRNT with a subtotal per region on printer 1, a file.
+//
+//   sift_report                 builds a database in a temporary folder and times 7 reports
+//   sift_report prepare DIR     builds the host files for DIR/CUSTOMER.DAT (generated when
+//                               missing), untimed
+//   sift_report run DIR         one report, as a whole process; the report goes to DIR/REPORT.PRN
+#include <cstdio>
+#include <cstring>
+
+#include "bench_run.h"
+
+using namespace lister;
+using namespace lister::bench;
+
+namespace {
+
+int customerCount(const fs::path& dir) {
+  return static_cast<int>(fileSize(dir / "CUSTOMER.DAT") / kCustomerLength);
+}
+
+// One report; false when a program did not end as an unattended report should.
+bool report(const fs::path& dir) {
+  Environment env = environmentFor(dir);
+  SharedState s = customerReportState();
+  s.multi.tupleCount = customerCount(dir);
+  specifyRegionReport(s);
+  for (int f : {1, 2, 3, 4, 5}) s.report.fieldSelected.at(f) = 1;
+  s.report.fieldsSelected = 1;
+  s.report.breakFields.at(1, 1) = 4;
+  s.report.breakFields.at(1, 2) = 1;
+  s.report.breakFields.at(1, 3) = 2;
+  s.report.breakCount = 1;
+  s.fields.fieldAttr.at(5, attr::kUsageCode) = 1;  // total of BALANCE
+  s.report.reportStyle = 1;
+  s.report.outputCode = 2;
+  s.report.printerId = 1;
+  s.printer.printerDevice.at(1) = "file:" + (dir / "REPORT.PRN").string();
+  s.report.reportOption = 9;
+  s.procedureRunState() = 2;
+  s.procedure.procedureStep = 1;
+  s.procedure.stepFlags.at(1) = "P";
+  removeFile(dir / "REPORT.PRN");
+  ScriptConsole console("");
+  try {
+    if (ListSift(s, console, env).run() != ProgramName::ListPrnt) return false;
+    ListPrnt(s, console, env).run();
+  } catch (const ScriptExhausted&) {
+    std::fprintf(stderr, "the report waited for a key\n");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "prepare") == 0) {
+    buildDatabase(argv[2], 32767);
+    return 0;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "run") == 0) return report(argv[2]) ? 0 : 1;
+  fs::path dir = fs::temp_directory_path() / "lister_bench_db";
+  if (!fs::exists(dir / "CUSTOMER.CTR")) buildDatabase(dir, 32767);
+  std::vector<double> times;
+  for (int run = 0; run < 7; ++run) {
+    auto start = std::chrono::steady_clock::now();
+    if (!report(dir)) return 1;
+    times.push_back(elapsedMs(start));
+  }
+  std::printf("sift_report: %d records, report of %lld bytes, median %.1f ms, min %.1f ms, peak %ld KB\n",
+              customerCount(dir), static_cast<long long>(fileSize(dir / "REPORT.PRN")), median(times),
+              *std::min_element(times.begin(), times.end()), peakKilobytes());
+  return 0;
+}
