@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "foundation/frames.h"
+#include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "query/sort_keys.h"
 
@@ -61,6 +62,12 @@ std::string optionLabel(const SharedState& state, int option) {
 }
 
 bool helpAvailable(const SharedState& state) { return state.help.helpTopicCount > 0; }
+
+bool offerHelp(ProgramContext& ctx, std::string_view topic) {
+  if (!helpAvailable(ctx.state)) return false;
+  showHelp(ctx, topic);
+  return true;
+}
 
 void drawRuleAboveMessages(ProgramContext& ctx) {
   const SharedState& s = ctx.state;

@@ -25,6 +25,10 @@ std::string optionLabel(const SharedState& state, int option);
 
 bool helpAvailable(const SharedState& state);
 
+// F4 on a screen of LISTASK: shows `topic` when help is available and returns true; without
+// help the key means nothing and false comes back.  The caller redraws its screen.
+bool offerHelp(ProgramContext& ctx, std::string_view topic);
+
 // Row messageRow - 1 from leftColumn: areaWidth frameHorizontal characters in black on white.
 void drawRuleAboveMessages(ProgramContext& ctx);
 // Text at column `column` of the row above the message line, in black on white.

@@ -3,6 +3,7 @@
 #include "formats/form_file.h"
 #include "formats/format_error.h"
 #include "formats/screen_definition.h"
+#include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "platform/environment.h"
@@ -66,8 +67,12 @@ bool checkItems(ProgramContext& ctx) {
     scr.print("DO YOU WANT TO USE THIS FORM ? (Y/N) =>");
     const KeyRead k = readOneKey(ctx);
     scr.color(7, 0);
-    if (k.keyCode == keycode::kReadF4 && helpAvailable(s)) {
+    if (k.keyCode == keycode::kReadF4 && offerHelp(ctx, "1.07.4")) {
       redrawScreenImage(ctx);
+      continue;
+    }
+    if (k.keyCode == keycode::kNotepad) {
+      takeNotes(ctx);
       continue;
     }
     const std::string answer = translateKeys(s, k.key);
@@ -141,7 +146,11 @@ AskExit askForm(ProgramContext& ctx, const std::string& formAdmName) {
     if (code == keycode::kF1) return AskExit::TopLevel;
     if (code == keycode::kF2 || code == keycode::kF3) return exitForKey(code);
     if (code == keycode::kHelp) {
-      if (helpAvailable(s)) redrawScreenImage(ctx);
+      if (offerHelp(ctx, "0.06")) redrawScreenImage(ctx);
+      continue;
+    }
+    if (code == keycode::kNotepad) {
+      takeNotes(ctx);
       continue;
     }
     std::string typed = text;
@@ -162,7 +171,7 @@ AskExit askForm(ProgramContext& ctx, const std::string& formAdmName) {
         }
         if (key == keycode::kF2 || key == keycode::kF3) return exitForKey(key);
         if (key == keycode::kHelp || !chosen) {
-          if (key == keycode::kHelp) redrawScreenImage(ctx);
+          if (key == keycode::kHelp && offerHelp(ctx, "0.06")) redrawScreenImage(ctx);
           continue;
         }
         text = *chosen;
@@ -173,7 +182,11 @@ AskExit askForm(ProgramContext& ctx, const std::string& formAdmName) {
       if (key == keycode::kF1) return AskExit::TopLevel;
       if (key == keycode::kF2 || key == keycode::kF3) return exitForKey(key);
       if (key == keycode::kHelp) {
-        redrawScreenImage(ctx);
+        if (offerHelp(ctx, "0.06")) redrawScreenImage(ctx);
+        continue;
+      }
+      if (key == keycode::kNotepad) {
+        takeNotes(ctx);
         continue;
       }
       // 9. No extension.

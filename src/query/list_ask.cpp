@@ -4,7 +4,9 @@
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "platform/basic_num.h"
+#include "foundation/help_viewer.h"
 #include "query/form_prompt.h"
+#include "query/overview_screen.h"
 #include "query/query_screen.h"
 #include "query/report_fields.h"
 #include "query/selection_tables.h"
@@ -58,13 +60,7 @@ ProgramName ListAsk::run() {
         next = s.report.fieldScreenActive == 1 ? fieldScreen() : mainMenu();
         break;
       case Next::Finish: return finishReport();
-      case Next::Exit: {
-        const ProgramName p = exitToHome();
-        if (!restart_) return p;
-        restart_ = false;
-        next = Next::EntryScreen;
-        break;
-      }
+      case Next::Exit: return exitToHome();
       case Next::ToHome: return handOver(s, ProgramName::ListHome, s.handover.statusCode);
     }
   }
@@ -145,6 +141,15 @@ ListAsk::Next ListAsk::procedureStep() {
   return Next::Finish;
 }
 
+// After help on a top-level screen: the screen image again and a freshly set up field screen.
+ListAsk::Next ListAsk::afterHelp() {
+  drawScreenForm(ctx_);
+  drawRuleAboveMessages(ctx_);
+  ctx_.state.report.fieldScreenActive = 1;
+  setUp_ = true;
+  return Next::TopLevel;
+}
+
 void ListAsk::setUpFieldScreen() {
   SharedState& s = ctx_.state;
   s.report.formItemCount = 0;
@@ -190,8 +195,10 @@ ListAsk::Next ListAsk::fieldScreen() {
       return Next::TopLevel;
     }
     if (a.keyCode == keycode::kF3) return Next::Exit;
-    if (a.keyCode == keycode::kHelp && helpAvailable(s)) {
-      redrawScreenImage(ctx_);
+    if (a.keyCode == keycode::kHelp && offerHelp(ctx_, "4.04")) return afterHelp();
+    if (a.keyCode == keycode::kNotepad) {
+      takeNotes(ctx_);
+      drawStatusLine(ctx_);
       continue;
     }
     const int p = a.optionChoice;
@@ -249,9 +256,13 @@ ListAsk::Next ListAsk::fieldScreen() {
         if (e != AskExit::Done && e != AskExit::TopLevel) return afterSubScreen(e);
         break;
       }
-      case 51:
+      case 51: {
+        const AskExit e = runOverview(ctx_);
+        if (e == AskExit::Restart) return Next::EntryScreen;
+        if (e == AskExit::Leave) return Next::Exit;
         setUp_ = true;
         return Next::TopLevel;
+      }
       case 30:
         s.report.fieldScreenActive = 0;
         return Next::TopLevel;
@@ -292,6 +303,15 @@ ListAsk::Next ListAsk::mainMenu() {
     if (a.keyCode == keycode::kF1) continue;
     if (a.keyCode == keycode::kF2) return Next::EntryScreen;
     if (a.keyCode == keycode::kF3) return Next::Exit;
+    if (a.keyCode == keycode::kHelp && offerHelp(ctx_, extract ? "4.06" : "4.04"))
+      return afterHelp();
+    if (a.keyCode == keycode::kNotepad) {
+      // The notepad leaves the main menu for a freshly set up field screen.
+      takeNotes(ctx_);
+      s.report.fieldScreenActive = 1;
+      setUp_ = true;
+      return Next::TopLevel;
+    }
     switch (a.optionChoice) {
       case 1: s.report.outputCode = 1; return Next::Finish;
       case 2:
@@ -302,8 +322,7 @@ ListAsk::Next ListAsk::mainMenu() {
       case 4: runReportStyleMenu(ctx_); break;
       case 5:
         if (extract) {
-          applyDefaultSelection(s);
-          s.report.outputCode = 3;  // the hand-over turns it into the extract code
+          s.handover.statusCode = 181;
           return Next::Finish;
         } else {
           s.report.outputCode = -1;
@@ -336,6 +355,14 @@ ListAsk::Next ListAsk::outputMenu() {
     showOptionMenu(ctx_, m);
     const OptionAnswer a = chooseOption(ctx_, m);
     if (a.keyCode == keycode::kF3) return Next::Exit;
+    if (a.keyCode == keycode::kHelp && offerHelp(ctx_, "2.08")) {
+      redrawScreenImage(ctx_);
+      continue;
+    }
+    if (a.keyCode == keycode::kNotepad) {
+      takeNotes(ctx_);
+      continue;
+    }
     const int p = a.optionChoice;
     if (p >= 1 && p <= 3) {
       s.report.printWidthFactor = 1.0f;
@@ -350,14 +377,27 @@ ListAsk::Next ListAsk::outputMenu() {
 // 9. The cancel menu.
 ListAsk::Next ListAsk::cancelMenu() {
   SharedState& s = ctx_.state;
-  drawRuleAboveMessages(ctx_);
-  writeAboveMessages(ctx_, s.screen.leftColumn + 33, optionLabel(s, 12));
+  const auto drawTitle = [&] {
+    drawRuleAboveMessages(ctx_);
+    writeAboveMessages(ctx_, s.screen.leftColumn + 33, optionLabel(s, 12));
+  };
+  drawTitle();
   OptionMenu m = offerOptions(s, {22, 35, 10, 33, 39, 43, 78}, 1);
   for (;;) {
     showOptionMenu(ctx_, m);
     const OptionAnswer a = chooseOption(ctx_, m);
     if (a.keyCode == keycode::kF1 || a.keyCode == keycode::kF2) break;
     if (a.keyCode == keycode::kF3) return Next::Exit;
+    if (a.keyCode == keycode::kHelp && offerHelp(ctx_, "2.02.3")) {
+      redrawScreenImage(ctx_);
+      drawTitle();
+      continue;
+    }
+    if (a.keyCode == keycode::kNotepad) {
+      takeNotes(ctx_);
+      drawTitle();
+      continue;
+    }
     const int p = a.optionChoice;
     if (p == 0) {
       const int i = typedNumber(a.fieldText);
@@ -397,7 +437,14 @@ ListAsk::Next ListAsk::cancelMenu() {
 // 8. Finishing a report and handing over to LISTSIFT.
 ProgramName ListAsk::finishReport() {
   SharedState& s = ctx_.state;
+  // 1. The default selection.
   applyDefaultSelection(s);
+  // 2. LISTPRNT's reading state starts afresh for the new report.
+  s.multi.relationPosition = 1;
+  s.multi.relationRecord = 0;
+  s.multi.recordReady = 0;
+  s.multi.numbersPerRecord = 0;
+  // 3. An extract under way goes on as an extract.
   if (s.report.outputCode > 2) s.handover.statusCode = 181;
   if (s.report.outputCode == -1) s.report.outputCode = 0;
   return handOver(s, ProgramName::ListSift, s.handover.statusCode);

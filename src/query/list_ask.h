@@ -30,12 +30,12 @@ class ListAsk {
   Next afterSubScreenSort(AskExit exit);
   ProgramName finishReport();
   ProgramName exitToHome();
+  Next afterHelp();
   void setUpFieldScreen();
 
   ProgramContext ctx_;
   StartUp startUp_;
-  bool setUp_ = false;     // the field screen is to be set up before it is shown
-  bool restart_ = false;   // F2 led to the exit: restart at the entry screen
+  bool setUp_ = false;  // the field screen is to be set up before it is shown
 };
 
 }  // namespace lister

@@ -1,5 +1,6 @@
 #include "query/query_screen.h"
 
+#include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "query/query_compiler.h"
@@ -56,11 +57,14 @@ AskExit runQueryScreen(ProgramContext& ctx) {
       exit = exitForKey(code);
       break;
     }
-    if (code == keycode::kHelp && helpAvailable(s)) {
+    if (code == keycode::kHelp && offerHelp(ctx, "2.04")) {
       redrawScreenImage(ctx);
       continue;
     }
-    if (code == keycode::kNotepad) continue;
+    if (code == keycode::kNotepad) {
+      takeNotes(ctx);
+      continue;
+    }
     // 4. The answer up to its first "_".
     const size_t underscore = text.find('_');
     std::string answer = underscore == std::string::npos ? text : text.substr(0, underscore);

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "platform/basic_num.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int kAscending = 9, kDescending = 15, kSimpleBreak = 10, kPageBreak = 32,
               kStartLength = 25, kClear = 12, kList = 38, kFinish = 78;
+constexpr const char* kTopic = "2.05";
 
 class SortScreen {
  public:
@@ -75,10 +77,11 @@ class SortScreen {
           exit_ = exitForKey(a.keyCode);
           return Step::Leave;
         case keycode::kHelp:
-          if (!helpAvailable(s_)) break;
+          if (!offerHelp(ctx_, kTopic)) break;
           redrawScreenImage(ctx_);
           return Step::Restart;
         case keycode::kNotepad:
+          takeNotes(ctx_);
           return Step::Restart;
         default:
           break;
@@ -199,6 +202,7 @@ class SortScreen {
       case keycode::kHelp:
         if (!helpAvailable(s_)) return std::nullopt;
         finish();
+        offerHelp(ctx_, kTopic);
         redrawScreenImage(ctx_);
         restart_ = true;
         return Step::Restart;

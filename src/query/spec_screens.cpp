@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "platform/basic_num.h"
@@ -20,6 +21,16 @@ int typedItem(const SharedState& s, const std::string& text) {
 }
 void showActive(ProgramContext& ctx, int item) {
   writeAboveMessages(ctx, ctx.state.screen.leftColumn, fmt::format("{:>2} IS ACTIVE", item));
+}
+// An edit ended with a key that takes the edited value.
+bool takesValue(int code) {
+  return exitForKey(code) == AskExit::Done && code != keycode::kHelp && code != keycode::kNotepad;
+}
+// The notepad from a screen of this module: afterwards its title row again.
+void notesThenTitle(ProgramContext& ctx, int option) {
+  takeNotes(ctx);
+  drawRuleAboveMessages(ctx);
+  writeAboveMessages(ctx, ctx.state.screen.leftColumn + 31, " " + optionLabel(ctx.state, option));
 }
 void notSpecified(ProgramContext& ctx) { showMessage(ctx, "39-FIELD NUMBER WAS NOT SPECIFIED"); }
 void incorrect(ProgramContext& ctx, const std::string& text) {
@@ -46,6 +57,14 @@ AskExit runFieldSpecifications(ProgramContext& ctx) {
       const OptionAnswer a = chooseOption(ctx, m);
       if (a.keyCode == keycode::kF1 || a.keyCode == keycode::kF2 || a.keyCode == keycode::kF3)
         return exitForKey(a.keyCode);
+      if (a.keyCode == keycode::kHelp && offerHelp(ctx, "2.07")) {
+        redrawScreenImage(ctx);
+        break;
+      }
+      if (a.keyCode == keycode::kNotepad) {
+        notesThenTitle(ctx, 26);
+        continue;
+      }
       const int p = a.optionChoice;
       if (p == 0) {
         if (trimAnswer(a.fieldText).empty()) continue;
@@ -93,7 +112,7 @@ AskExit runFieldSpecifications(ProgramContext& ctx) {
         if (p == 1) {
           code = editAt(ctx, below, left + 7, lengthWidth, length);
           const int v = static_cast<int>(basicVal(length));
-          if (exitForKey(code) == AskExit::Done && code != keycode::kHelp && v >= 1) {
+          if (takesValue(code) && v >= 1) {
             if (s.report.reportKind == 0 && v > s.screen.screenWidth - 1) continue;
             s.report.printLength.at(current) = v;
           }
@@ -102,12 +121,10 @@ AskExit runFieldSpecifications(ProgramContext& ctx) {
           mask.resize(16, ' ');
           mask = mask.substr(0, std::min<size_t>(16, static_cast<size_t>(itemLength(s, current))));
           code = editAt(ctx, below, left + 25, static_cast<int>(mask.size()), mask);
-          if (exitForKey(code) == AskExit::Done && code != keycode::kHelp)
-            setDecimalsFromMask(s, current, mask);
+          if (takesValue(code)) setDecimalsFromMask(s, current, mask);
         } else {
           code = editAt(ctx, below, left + 57, 20, header);
-          if (exitForKey(code) == AskExit::Done && code != keycode::kHelp)
-            s.report.columnHeader.at(current) = trimAnswer(header);
+          if (takesValue(code)) s.report.columnHeader.at(current) = trimAnswer(header);
         }
       } else if (p == 4) {
         // 9. The report title.
@@ -122,14 +139,21 @@ AskExit runFieldSpecifications(ProgramContext& ctx) {
         const size_t cut = title.find('_');
         if (cut != std::string::npos) title.resize(cut);
         code = editAt(ctx, below, start, std::max(1, s.screen.areaWidth - start + 1), title);
-        if (exitForKey(code) == AskExit::Done && code != keycode::kHelp) {
+        if (takesValue(code)) {
           const std::string t = trimAnswer(title);
           s.fields.fieldHeader.at(report) = t.empty() ? "_" : t;
         }
       }
       // 10. Keys in an edit.
       if (code == keycode::kF1) continue;
-      if (code == keycode::kHelp && helpAvailable(s)) break;
+      if (code == keycode::kHelp && offerHelp(ctx, "2.07")) {
+        redrawScreenImage(ctx);
+        break;
+      }
+      if (code == keycode::kNotepad) {
+        notesThenTitle(ctx, 26);
+        continue;
+      }
       if (code == keycode::kF2 || code == keycode::kF3 || p == 5) {
         exit = exitForKey(code);
         // 11. An extract record may not exceed its limit.
@@ -159,6 +183,14 @@ AskExit runTotals(ProgramContext& ctx) {
       const OptionAnswer a = chooseOption(ctx, m);
       if (a.keyCode == keycode::kF1 || a.keyCode == keycode::kF2 || a.keyCode == keycode::kF3)
         return exitForKey(a.keyCode);
+      if (a.keyCode == keycode::kHelp && offerHelp(ctx, "2.06")) {
+        redrawScreenImage(ctx);
+        break;
+      }
+      if (a.keyCode == keycode::kNotepad) {
+        notesThenTitle(ctx, 43);
+        continue;
+      }
       const int p = a.optionChoice;
       if (p == 0) {
         if (trimAnswer(a.fieldText).empty()) continue;
@@ -237,6 +269,14 @@ void runReportStyleMenu(ProgramContext& ctx) {
     showOptionMenu(ctx, m);
     const OptionAnswer a = chooseOption(ctx, m);
     if (a.keyCode == keycode::kF1 || a.keyCode == keycode::kF2 || a.keyCode == keycode::kF3) return;
+    if (a.keyCode == keycode::kHelp && offerHelp(ctx, "2.08.2")) {
+      redrawScreenImage(ctx);
+      continue;
+    }
+    if (a.keyCode == keycode::kNotepad) {
+      takeNotes(ctx);
+      continue;
+    }
     if (a.optionChoice >= 1 && a.optionChoice <= 3) {
       s.fields.fieldAttr.at(s.capacity.maxFields + 1, attr::kComputedFlag) = a.optionChoice;
       s.report.reportStyle = a.optionChoice;

@@ -1,5 +1,6 @@
 #include "query/table_dialogs.h"
 
+#include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "platform/environment.h"
@@ -12,6 +13,7 @@ namespace lister {
 namespace {
 
 constexpr int kNameWidth = 8;
+constexpr const char* kTableTopic = "2.03.3";  // help of the name, drive and deletion prompts
 
 int promptBackground(const SharedState& s) { return isMonochrome(s) ? 0 : 1; }
 
@@ -72,10 +74,11 @@ std::optional<std::string> chooseName(ProgramContext& ctx, const std::string& fo
 char askDrive(ProgramContext& ctx, std::string_view prompt, int& keyCode) {
   SharedState& s = ctx.state;
   keyCode = 0;
-  if (!s.handover.driveOverride.empty() && s.handover.driveOverride[0] != ' ')
-    return s.handover.driveOverride[0];
-  Screen& scr = ctx.screen();
   const char last = s.screen.lastDriveLetter.empty() ? 'Z' : s.screen.lastDriveLetter[0];
+  // An override outside the drives the host offers is not taken: the question is asked.
+  const char override = s.handover.driveOverride.empty() ? ' ' : s.handover.driveOverride[0];
+  if (override >= 'A' && override <= last) return override;
+  Screen& scr = ctx.screen();
   for (;;) {
     scr.color(15, promptBackground(s));
     scr.locate(s.screen.messageRow, s.screen.leftColumn + 30);
@@ -118,13 +121,16 @@ NamePrompt askTableName(ProgramContext& ctx, const std::string& formAdmName) {
     s.handover.statusCode = mode;
     scr.color(7, 0);
     // 3. Keys.
-    if (code == keycode::kF1 || code == keycode::kF2 || code == keycode::kF3 ||
-        code == keycode::kNotepad) {
+    if (code == keycode::kF1 || code == keycode::kF2 || code == keycode::kF3) {
       result.keyCode = code;
       return result;
     }
     if (code == keycode::kHelp) {
-      if (helpAvailable(s)) redrawScreenImage(ctx);
+      if (offerHelp(ctx, kTableTopic)) redrawScreenImage(ctx);
+      continue;
+    }
+    if (code == keycode::kNotepad) {
+      takeNotes(ctx);
       continue;
     }
     std::string answer = trimAnswer(text);
@@ -144,7 +150,7 @@ NamePrompt askTableName(ProgramContext& ctx, const std::string& formAdmName) {
         return result;
       }
       if (key == keycode::kHelp) {
-        redrawScreenImage(ctx);
+        if (offerHelp(ctx, kTableTopic)) redrawScreenImage(ctx);
         continue;
       }
       if (!chosen) continue;
@@ -154,7 +160,11 @@ NamePrompt askTableName(ProgramContext& ctx, const std::string& formAdmName) {
     int key = 0;
     const char drive = askDrive(ctx, "ENTER DRIVE (A-" + s.screen.lastDriveLetter + ") =>", key);
     if (key == keycode::kHelp) {
-      redrawScreenImage(ctx);
+      if (offerHelp(ctx, kTableTopic)) redrawScreenImage(ctx);
+      continue;
+    }
+    if (key == keycode::kNotepad) {
+      takeNotes(ctx);
       continue;
     }
     if (drive == 0) {
@@ -257,7 +267,11 @@ AskExit deleteTableDialogue(ProgramContext& ctx, const std::string& formAdmName)
     if (k.keyCode == keycode::kF1 || k.keyCode == keycode::kF2 || k.keyCode == keycode::kF3)
       return exitForKey(k.keyCode);
     if (k.keyCode == keycode::kReadF4) {
-      if (helpAvailable(s)) redrawScreenImage(ctx);
+      if (offerHelp(ctx, kTableTopic)) redrawScreenImage(ctx);
+      continue;
+    }
+    if (k.keyCode == keycode::kNotepad) {
+      takeNotes(ctx);
       continue;
     }
     if (translateKeys(s, k.key) != "Y") return AskExit::Done;
@@ -295,10 +309,14 @@ AskExit askPrinter(ProgramContext& ctx) {
     if (code == keycode::kF1 || code == keycode::kF2 || code == keycode::kF3)
       return exitForKey(code);
     if (code == keycode::kHelp) {
-      if (!helpAvailable(s)) continue;
+      if (!offerHelp(ctx, "2.03.2")) continue;
       redrawScreenImage(ctx);
       drawStatusLine(ctx);
       return AskExit::Done;
+    }
+    if (code == keycode::kNotepad) {
+      takeNotes(ctx);
+      continue;
     }
     if (code == keycode::kEnter && text == std::to_string(s.report.printerId).substr(0, 1))
       return AskExit::Done;
