@@ -1,0 +1,152 @@
+// lister-tool: the host's writers.
+//   lister-tool make-sample DIR
+//   lister-tool import-csv CSV DATADIR NAME [--fields FILE] [--secondary CAPTION]
+//                          [--title TEXT] [--access NAME] [--right AL|UP|BR]
+//   lister-tool write-help SOURCE FILE
+//   lister-tool write-glyphs SOURCE FILE
+// Exit status: 0 done, 64 bad arguments, 65 bad input data, 74 a file could not be written.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "formats/format_error.h"
+#include "formats/glyph_file.h"
+#include "platform/file_error.h"
+#include "platform/file_ops.h"
+#include "tools/data_file_writer.h"
+#include "tools/glyph_source.h"
+#include "tools/help_source.h"
+#include "tools/sample_database.h"
+
+namespace {
+
+using namespace lister;
+
+constexpr int kUsage = 64, kDataError = 65, kIoError = 74;
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+const char* const kUsageText =
+    "usage: lister-tool make-sample DIR\n"
+    "       lister-tool import-csv CSV DATADIR NAME [--fields FILE] [--secondary CAPTION]\n"
+    "                              [--title TEXT] [--access NAME] [--right AL|UP|BR]\n"
+    "       lister-tool write-help SOURCE FILE\n"
+    "       lister-tool write-glyphs SOURCE FILE\n";
+
+// Positional arguments and --name value options.
+struct Arguments {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> options;
+};
+
+Arguments split(int argc, char** argv, const std::vector<std::string>& known) {
+  Arguments a;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--", 0) == 0) {
+      if (std::find(known.begin(), known.end(), arg) == known.end())
+        throw UsageError("unknown option " + arg);
+      if (i + 1 >= argc) throw UsageError(arg + " needs a value");
+      a.options[arg] = argv[++i];
+    } else {
+      a.positional.push_back(arg);
+    }
+  }
+  return a;
+}
+
+// A dictionary name: 1 to 8 letters or digits.
+std::string dictionaryName(const std::string& name) {
+  if (name.empty() || name.size() > 8)
+    throw UsageError("160-NAME NOT VALID: " + name + " (1 to 8 letters or digits)");
+  std::string upper;
+  for (char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)))
+      throw UsageError("160-NAME NOT VALID: " + name + " (1 to 8 letters or digits)");
+    upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return upper;
+}
+
+int importCsv(const Arguments& a) {
+  if (a.positional.size() != 3) throw UsageError("import-csv needs CSV DATADIR NAME");
+  const std::filesystem::path dir = a.positional[1];
+  const std::string name = dictionaryName(a.positional[2]);
+  const std::string right = a.options.count("--right") ? a.options.at("--right") : "AL";
+  if (right != "AL" && right != "UP" && right != "BR") throw UsageError("--right is AL, UP or BR");
+  const std::string access = a.options.count("--access") ? a.options.at("--access") : "ADM1";
+  if (access.empty() || access.size() > 4) throw UsageError("--access is 1 to 4 characters");
+  std::vector<CsvRow> rows = parseCsv(readWholeFile(a.positional[0]));
+  const std::vector<FieldSpec> fields = a.options.count("--fields")
+                                            ? parseFieldSpecs(readWholeFile(a.options.at("--fields")))
+                                            : inferFieldSpecs(rows);
+  if (!rows.empty()) rows.erase(rows.begin());
+  DataFileOptions options;
+  options.title = a.options.count("--title") ? a.options.at("--title") : name;
+  if (a.options.count("--secondary")) options.secondaryKey = a.options.at("--secondary");
+  const DataFileSet set = buildDataFileSet(fields, rows, options);
+  writeDataFiles(dir, name, set);
+  int keyLength = 0;
+  for (const ScreenItem& item : set.items)
+    if (item.caption == set.keyCaption) keyLength = item.length();
+  appendAdminEntries(dir / "SCREEN.ADM",
+                     {AdminEntry{"B:" + name, "B:" + name, access, right,
+                                 set.keyCaption.substr(0, 12), keyLength, name + " DATA FILE"}},
+                     false);
+  fmt::print("{}: {} records of {} bytes, key of {} bytes\n", name, set.records.size(),
+             set.records.empty() ? 0 : set.records.front().size(), keyLength);
+  return 0;
+}
+
+int run(int argc, char** argv) {
+  if (argc < 2) throw UsageError("a verb is needed");
+  const std::string verb = argv[1];
+  if (verb == "make-sample") {
+    const Arguments a = split(argc, argv, {});
+    if (a.positional.size() != 1) throw UsageError("make-sample needs DIR");
+    makeSample(a.positional[0], LISTER_SAMPLE_DIR);
+    return 0;
+  }
+  if (verb == "import-csv")
+    return importCsv(split(argc, argv, {"--fields", "--secondary", "--title", "--access", "--right"}));
+  if (verb == "write-help") {
+    const Arguments a = split(argc, argv, {});
+    if (a.positional.size() != 2) throw UsageError("write-help needs SOURCE FILE");
+    writeFileAtomic(a.positional[1],
+                    buildHelpFileFromSource(parseHelpSource(readWholeFile(a.positional[0]))));
+    return 0;
+  }
+  if (verb == "write-glyphs") {
+    const Arguments a = split(argc, argv, {});
+    if (a.positional.size() != 2) throw UsageError("write-glyphs needs SOURCE FILE");
+    const GlyphSource g = parseGlyphSource(readWholeFile(a.positional[0]));
+    writeFileAtomic(a.positional[1], serialiseGlyphFile(g.pictures, g.rows, g.width));
+    fmt::print("{} glyphs of {} rows and {} columns\n", g.pictures.size(), g.rows, g.width);
+    return 0;
+  }
+  throw UsageError("unknown verb " + verb);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const UsageError& e) {
+    fmt::print(stderr, "lister-tool: {}\n{}", e.what(), kUsageText);
+    return kUsage;
+  } catch (const FileError& e) {
+    fmt::print(stderr, "lister-tool: {}\n", e.what());
+    return e.kind() == FileError::Kind::NotFound ? kDataError : kIoError;
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "lister-tool: {}\n", e.what());
+    return kDataError;
+  }
+}
