@@ -7,39 +7,7 @@
 namespace lister {
 namespace {
 
-struct Option {
-  int number;
-  const char* code;
-  const char* text;
-};
-
-// The option codes of the host's default table for the menus of LISTASK.
-const Option kOptions[] = {
-    {9, "A", "ASCENDING"},    {10, "B", "SIMPLE BREAK"}, {12, "C", "CANCEL"},
-    {15, "D", "DESCENDING"},  {17, "D", "DELETE TABLE"}, {19, "D", "DECIMALS"},
-    {20, "R", "RUN EXTRACT"}, {21, "F", "FORM"},         {22, "A", "ALL SELECTIONS"},
-    {25, "P", "LENGTH"},      {26, "F", "FIELD SPECS"},  {28, "L", "LOAD TABLE"},
-    {29, "H", "HEADER"},      {30, "M", "MAIN MENU"},    {32, "N", "NEW PAGE BREAK"},
-    {33, "Q", "QUERY"},       {34, "S", "SELECT"},       {35, "S", "SORT"},
-    {37, "V", "SAVE TABLE"},  {38, "L", "LIST"},         {39, "R", "REPORT TITLE"},
-    {42, "W", "WIDE PRINT"},  {43, "T", "TOTALS"},       {44, "Y", "TALLY"},
-    {45, "C", "COMPUTE"},     {46, "A", "AVERAGE"},      {47, "1", "DETAIL AND TOTALS"},
-    {48, "2", "DETAIL ONLY"}, {49, "3", "TOTALS ONLY"},  {50, "Y", "STYLE"},
-    {51, "O", "OVERVIEW"},    {52, "N", "NEW VIEW"},     {74, "D", "DISPLAY"},
-    {75, "P", "PRINTER"},     {76, "X", "EXIT"},         {77, "P", "PRINT"},
-    {78, "E", "END"},
-};
-
-struct AskRun {
-  explicit AskRun(std::string_view keys, int statusCode = 130) : f(keys, testing::itemState()) {
-    for (const Option& o : kOptions) testing::setOption(f.state, o.number, o.code, o.text);
-    f.state.handover.statusCode = statusCode;
-    f.state.report.reportOption = 2;
-    f.state.fields.viewKind = "AL";
-  }
-  ProgramName run() { return ListAsk(f.state, f.console, f.env).run(); }
-  testing::ConsoleFixture f;
-};
+using testing::AskRun;
 
 TEST(ListAsk, DisplayWithoutSelectionTakesEveryEligibleItem) {
   AskRun r("M D");
