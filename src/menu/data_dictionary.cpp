@@ -62,7 +62,7 @@ std::filesystem::path dictionaryPath(ProgramContext& ctx, const std::string& fil
   return ctx.env.drives.resolveOrThrow(dos);
 }
 
-char currentDataDrive(const SharedState& st) {
+char dataDriveLetter(const SharedState& st) {
   const std::string& over = st.handover.driveOverride;
   if (!over.empty() && over != " " && over[0] != ' ') return over[0];
   return st.fields.screenFileName.empty() ? '\0' : st.fields.screenFileName[0];
@@ -91,7 +91,7 @@ AdminEntry AdministrationFile::readStored(int n) {
 
 AdminEntry AdministrationFile::read(int n) {
   AdminEntry e = readStored(n);
-  char drive = currentDataDrive(ctx_.state);
+  char drive = dataDriveLetter(ctx_.state);
   if (drive != '\0') applyDataDrive(e, drive);
   return e;
 }
@@ -172,6 +172,22 @@ std::optional<std::vector<ScreenItem>> readScreenItems(ProgramContext& ctx,
     items.push_back(*item);
   }
   return items;
+}
+
+KeptItems loadScreenInto(ProgramContext& ctx, const std::string& screenFileName) {
+  KeptItems kept;
+  std::vector<ScreenItem> items;
+  try {
+    items = readScreenItems(ctx, screenFileName).value_or(std::vector<ScreenItem>{});
+  } catch (const FileError&) {
+    return kept;
+  }
+  for (const ScreenItem& item : items) {
+    ++kept.itemCount;
+    kept.recordLength += item.length();
+    if (item.length() > 0 && !item.isHidden()) kept.items.push_back({kept.itemCount, item});
+  }
+  return kept;
 }
 
 void loadScreenItems(ProgramContext& ctx, const std::string& screenFileName, int count) {

@@ -23,7 +23,7 @@ namespace lister {
 std::filesystem::path dictionaryPath(ProgramContext& ctx, const std::string& fileName);
 
 // The current data drive: driveOverride when it is set, else the drive of screenFileName.
-char currentDataDrive(const SharedState& st);
+char dataDriveLetter(const SharedState& st);
 
 // SCREEN.ADM opened for reading (a missing file reads as an empty table) or for writing.
 class AdministrationFile {
@@ -71,6 +71,19 @@ ScreenCount countScreen(ProgramContext& ctx, const std::string& screenFileName);
 // nullopt.
 std::optional<std::vector<ScreenItem>> readScreenItems(ProgramContext& ctx,
                                                        const std::string& screenFileName);
+
+// The items of a screen definition that a view may take (data fields that are not hidden),
+// each with its item number; captions and hidden fields are passed over but keep their numbers.
+struct KeptItem {
+  int itemNumber = 0;
+  ScreenItem item;
+};
+struct KeptItems {
+  std::vector<KeptItem> items;
+  int itemCount = 0;     // every item read, captions and hidden fields included
+  int recordLength = 0;  // the sum of the lengths of all items
+};
+KeptItems loadScreenInto(ProgramContext& ctx, const std::string& screenFileName);
 
 // Second pass: items 1..count into the field table; fieldCount becomes the number of items read
 // completely, so no item of a previous screen survives a damaged file.

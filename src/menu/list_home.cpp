@@ -219,7 +219,7 @@ ListHome::Step ListHome::menu() {
     ctx_.screen().color(7, 0);
     st_.report.reportOption = 0;
     if (key.keyCode == keycode::kF3) return Step::Exit;
-    if (key.keyCode == keycode::kReadF4 && helpAvailable(st_)) {
+    if (key.keyCode == keycode::kReadF4 && helpOffered(st_)) {
       showHelp(ctx_, "4.01");
       return Step::FunctionStart;
     }
@@ -392,7 +392,7 @@ ListHome::Step ListHome::definitionLoop() {
         KeyRead key = readOneKey(ctx_);
         if (key.keyCode == keycode::kF1 || key.keyCode == keycode::kF2) return Step::BackToList;
         if (key.keyCode == keycode::kF3) return Step::Leave;
-        if (key.keyCode == keycode::kReadF4 && helpAvailable(st_)) {
+        if (key.keyCode == keycode::kReadF4 && helpOffered(st_)) {
           showHelp(ctx_, "4.03");
           drawDefaultFrame(ctx_);
           continue;

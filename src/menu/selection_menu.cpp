@@ -192,7 +192,7 @@ class SelectionMenu {
       st_.handover.statusCode = saved;
       ctx_.screen().color(7, 0);
       const std::string& answer = field.fieldText;
-      if (keyCode == keycode::kHelp && helpAvailable(st_)) {
+      if (keyCode == keycode::kHelp && helpOffered(st_)) {
         showHelp(ctx_, v_.helpTopic);
         return false;
       }
@@ -249,7 +249,7 @@ class SelectionMenu {
       return;
     }
     if (d.keyCode == keycode::kReadF4) {
-      if (helpAvailable(st_)) showHelp(ctx_, "0.06.1");
+      if (helpOffered(st_)) showHelp(ctx_, "0.06.1");
       redraw = true;
       return;
     }

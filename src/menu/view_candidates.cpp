@@ -18,22 +18,6 @@ namespace {
 
 constexpr size_t kCandidateCaption = 20;
 
-// The kept items of a relationship file with their running field numbers.
-struct NumberedItem {
-  int fieldNumber;
-  ScreenItem item;
-};
-
-std::vector<ScreenItem> itemsOf(ProgramContext& ctx, const std::string& screenName) {
-  try {
-    return readScreenItems(ctx, screenName).value_or(std::vector<ScreenItem>{});
-  } catch (const FileError&) {
-    return {};
-  }
-}
-
-bool kept(const ScreenItem& item) { return item.length() > 0 && !item.isHidden(); }
-
 bool isFormula(const std::string& header) {
   return header.find("COMPUTE ") != std::string::npos ||
          header.find("COMPUTE-DATE ") != std::string::npos ||
@@ -74,19 +58,17 @@ bool collectCandidates(ProgramContext& ctx) {
   bool failed = false;
   // 2.
   for (int k = 1; k <= st.multi.relationFileCount; ++k) {
-    st.multi.recordLength.at(k) = 0;
-    int found = 0;
-    for (const ScreenItem& item : itemsOf(ctx, relationScreenName(st, k))) {
-      ++fieldNumber;
-      st.multi.recordLength.at(k) += item.length();
-      if (!kept(item)) continue;
+    KeptItems kept = loadScreenInto(ctx, relationScreenName(st, k));
+    const int found = static_cast<int>(kept.items.size());
+    for (const KeptItem& one : kept.items) {
       const int r = std::min(rows + 1, limit);
       rows = r;
-      v.viewFields.at(r, 1) = fieldNumber;
+      v.viewFields.at(r, 1) = fieldNumber + one.itemNumber;
       v.viewFields.at(r, 3) = k;
-      v.candidateCaption.at(r) = item.caption.substr(0, kCandidateCaption);
-      ++found;
+      v.candidateCaption.at(r) = one.item.caption.substr(0, kCandidateCaption);
     }
+    st.multi.recordLength.at(k) = kept.recordLength;
+    fieldNumber += kept.itemCount;
     // 3.
     if (found == 0 || st.multi.recordLength.at(k) == 0) {
       showMessage(ctx, "111- FIELDS FROM " + st.multi.relationFiles.at(k) + " ARE NOT PRESENT IN " +
@@ -182,11 +164,11 @@ void buildFieldTable(ProgramContext& ctx) {
   int fieldNumber = 0;
   for (int k = 1; k <= st.multi.relationFileCount; ++k) {
     const std::string screen = relationScreenName(st, k);
-    for (const ScreenItem& item : itemsOf(ctx, screen)) {
-      ++fieldNumber;
-      if (!kept(item)) continue;
+    KeptItems kept = loadScreenInto(ctx, screen);
+    for (const KeptItem& one : kept.items) {
+      const ScreenItem& item = one.item;
       for (int s = 1; s <= f.fieldCount; ++s) {
-        if (v.viewFields.at(s, 2) != fieldNumber) continue;
+        if (v.viewFields.at(s, 2) != fieldNumber + one.itemNumber) continue;
         for (int a = 1; a <= attr::kCount; ++a)
           if (a != attr::kCaptionLength) f.fieldAttr.at(s, a) = item.attribute(a);
         f.fieldAttr.at(s, attr::kCaptionLength) = static_cast<int>(item.caption.size());
@@ -197,6 +179,7 @@ void buildFieldTable(ProgramContext& ctx) {
         f.fieldHeader.at(s) = isFormula(item.header) ? std::string() : item.header;
       }
     }
+    fieldNumber += kept.itemCount;
   }
   // 3. Computed rows.
   for (int s = 1; s <= f.fieldCount; ++s) {

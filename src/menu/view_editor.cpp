@@ -31,7 +31,7 @@ Action actionOf(int keyCode, const SharedState& st) {
     case keycode::kF2: return Action::Finish;
     case keycode::kF3: return Action::Abandon;
     case keycode::kNotepad: return Action::Notes;
-    case keycode::kHelp: return helpAvailable(st) ? Action::Help : Action::None;
+    case keycode::kHelp: return helpOffered(st) ? Action::Help : Action::None;
     default: return Action::None;
   }
 }
@@ -500,7 +500,7 @@ class ViewEditor {
       scr_.color(7, 0);
       KeyRead key = readOneKey(ctx_);
       if (key.keyCode == keycode::kF3) return Action::Abandon;
-      if (key.keyCode == keycode::kReadF4 && helpAvailable(st_)) {
+      if (key.keyCode == keycode::kReadF4 && helpOffered(st_)) {
         showHelp(ctx_, "4.03.3");
         drawScreen();
         continue;
