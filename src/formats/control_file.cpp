@@ -4,7 +4,6 @@
 
 #include "formats/byte_codec.h"
 #include "formats/format_error.h"
-#include "formats/value_line.h"
 
 namespace lister {
 
@@ -37,12 +36,33 @@ static int directoryNumber(std::string_view field, int page, const char* what) {
   return parseWhole(digits, what);
 }
 
+// The directory lines after line 1.  A line is read as its 120 characters when they are followed
+// by a line end, since a separator holds key bytes, which may be line-end or end-of-file codes
+// themselves; a shorter line (trailing blanks lost) runs to the next line end.
+static std::vector<std::string_view> directoryLines(std::string_view rest, int count) {
+  std::vector<std::string_view> lines;
+  auto skipLineEnd = [&rest](size_t at) {
+    if (at < rest.size() && rest[at] == '\r') ++at;
+    if (at < rest.size() && rest[at] == '\n') ++at;
+    rest = rest.substr(std::min(at, rest.size()));
+  };
+  while (static_cast<int>(lines.size()) < count && !rest.empty() && rest[0] != '\x1a') {
+    const bool whole = rest.size() == kDirectoryLineWidth ||
+                       (rest.size() > kDirectoryLineWidth &&
+                        (rest[kDirectoryLineWidth] == '\r' || rest[kDirectoryLineWidth] == '\n'));
+    const size_t end = whole ? kDirectoryLineWidth : std::min(rest.find_first_of("\r\n"), rest.size());
+    lines.push_back(rest.substr(0, end));
+    skipLineEnd(end);
+  }
+  return lines;
+}
+
 ControlFile parseControlFile(std::string_view bytes) {
   ControlFile control;
-  const std::vector<std::string_view> lines = splitTextLines(bytes);
-  if (lines.empty()) return control;
+  const size_t eof = bytes.find('\x1a');
+  const size_t line1End = std::min(bytes.find_first_of("\r\n"), bytes.size());
+  const std::string_view line1 = bytes.substr(0, std::min(line1End, eof));
   std::vector<std::string_view> tokens;
-  const std::string_view line1 = lines[0];
   for (size_t pos = 0; pos < line1.size();) {
     const size_t start = line1.find_first_not_of(" ,\t", pos);
     if (start == std::string_view::npos) break;
@@ -50,6 +70,7 @@ ControlFile parseControlFile(std::string_view bytes) {
     tokens.push_back(line1.substr(start, end - start));
     pos = end;
   }
+  if (tokens.empty()) return control;
   if (tokens.size() < 6)
     throw FormatError(fmt::format("control file: line 1 holds {} values, six expected",
                                   tokens.size()));
@@ -68,11 +89,15 @@ ControlFile parseControlFile(std::string_view bytes) {
   if (v.ctlPageSize < 1)
     throw FormatError(fmt::format("control file: page size {}", v.ctlPageSize));
   const int lineCount = (v.ctlPageCount + kDirectoryPagesPerLine - 1) / kDirectoryPagesPerLine;
-  if (static_cast<int>(lines.size()) - 1 < lineCount)
+  std::string_view rest = bytes.substr(line1End);
+  if (!rest.empty() && rest[0] == '\r') rest.remove_prefix(1);
+  if (!rest.empty() && rest[0] == '\n') rest.remove_prefix(1);
+  const std::vector<std::string_view> lines = directoryLines(rest, lineCount);
+  if (static_cast<int>(lines.size()) < lineCount)
     throw FormatError(fmt::format("control file: {} pages need {} directory lines, {} present",
-                                  v.ctlPageCount, lineCount, lines.size() - 1));
+                                  v.ctlPageCount, lineCount, lines.size()));
   for (int p = 1; p <= v.ctlPageCount; ++p) {
-    const std::string line = padTo(lines[static_cast<size_t>(1 + (p - 1) / kDirectoryPagesPerLine)],
+    const std::string line = padTo(lines[static_cast<size_t>((p - 1) / kDirectoryPagesPerLine)],
                                    kDirectoryLineWidth);
     const std::string_view slot = std::string_view(line).substr(
         static_cast<size_t>((p - 1) % kDirectoryPagesPerLine) * kDirectorySlotWidth,

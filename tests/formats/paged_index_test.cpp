@@ -230,6 +230,16 @@ TEST(ControlFile, MalformedControlFilesAreRefused) {
             "EEE      ");
 }
 
+TEST(ControlFile, SeparatorsHoldingLineEndBytesReadBack) {
+  // Key bytes become separators: a key with CR, LF or Ctrl-Z must not break the directory.
+  PagedIndex index(IndexShape{3, 5, 2, 10});
+  for (const char* key : {"A\r\n", "B\x1a\n", "\n\n\n", "C\rC", "ZZZ"})
+    index.insertEntry(std::string(2, '\x01') + key);
+  index.flushPage();
+  const ControlFile c = index.controlFile(5, 5);
+  EXPECT_EQ(parseControlFile(serialiseControlFile(c)), c);
+}
+
 TEST(ControlFile, AChainThatLoopsIsRefusedWhenRead) {
   ControlFile c = parseControlFile(" 3  5  2  4  6  5 \r\n" +
                                    directoryLine("    1    2    2BBB          3    3    2EEE      "));
