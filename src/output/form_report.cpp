@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "formats/glyph_file.h"
 #include "output/report_numbers.h"
 #include "platform/basic_num.h"
 #include "platform/file_error.h"
@@ -146,7 +147,9 @@ void FormReport::printItems(int from, int to) {
     // 6. The item's text.
     int valueWidth = 0;
     const std::string text = itemText(i, valueWidth);
-    const int labelLength = i == p_.dateItem ? static_cast<int>(it.label.size())
+    // The date is printed instead of its label: the column moves on by what was printed, so
+    // that the items after it on the row stay where the form has them.
+    const int labelLength = i == p_.dateItem ? static_cast<int>(text.size())
                                              : static_cast<int>(it.label.size());
     // 7. Printing by style.
     if (it.style == 4) {
@@ -191,31 +194,22 @@ void FormReport::printLargeLetters(int i, const std::string& text) {
   const int rows = std::max(pr.glyphRows, 0);
   const int width = std::max(pr.glyphWidth, 0);
   if (n <= 0 || rows * width <= 0) return;
-  // Record k of the glyph file pictures the character at position k of keyMapTo, record 36
-  // the digit 0; every other character prints as a blank block.
-  std::vector<std::string> glyphs(static_cast<size_t>(n),
-                                  std::string(static_cast<size_t>(rows * width), ' '));
-  RecordFile file;
+  std::vector<std::string> glyphs(static_cast<size_t>(n));
   try {
-    file = d_.openProgramFile("LETTERS.LOG", rows * width);
-  } catch (const FileError&) {
-    d_.showMessage("06-CANNOT READ " + s_.handover.programPrefix + "LETTERS.LOG");
-  }
-  if (file.isOpen()) {
+    RecordFile file = d_.openProgramFile("LETTERS.LOG", rows * width);
     for (int k = 0; k < n; ++k) {
-      const char c = text[static_cast<size_t>(k)];
-      const auto at = s_.screen.keyMapTo.find(c);
-      const int record = at != std::string::npos ? static_cast<int>(at) + 1 : c == '0' ? 36 : 0;
+      const int record = glyphRecordFor(text[static_cast<size_t>(k)], s_.screen.keyMapTo);
       if (record > 0) glyphs[static_cast<size_t>(k)] = file.get(record);
     }
+  } catch (const FileError&) {
+    d_.showMessage("59-CANNOT READ FILE " + s_.handover.programPrefix + "LETTERS");
   }
-  for (int r = 0; r < rows; ++r) {
+  for (int r = 1; r <= rows; ++r) {
     std::string line(static_cast<size_t>(width * n + 4 * (n - 1)), ' ');
     for (int k = 0; k < n; ++k) {
-      std::string part = glyphs[static_cast<size_t>(k)].substr(static_cast<size_t>(r * width),
-                                                               static_cast<size_t>(width));
-      for (char& ch : part)
-        if (ch == '\0') ch = ' ';
+      std::string part = glyphRow(glyphs[static_cast<size_t>(k)], r, width);
+      // A record past the end of the file reads as zero bytes: no picture.
+      std::replace(part.begin(), part.end(), '\0', ' ');
       line.replace(static_cast<size_t>(k * (width + 4)), part.size(), part);
     }
     d_.write(std::string(static_cast<size_t>(std::max(it.column - 1, 0)), ' ') + line);
@@ -225,73 +219,82 @@ void FormReport::printLargeLetters(int i, const std::string& text) {
   formColumn_ = 1;
 }
 
-void FormReport::printDetail(int from, int to) {
-  // The detail line of the record before is still open: it is ended before the next one.
-  if (formLine_ > p_.item(from).row) {
-    formColumn_ = 1;
-    d_.lineEnd();
+// A detail line is always the full line width: the channel ends it by itself after the last
+// column, so the form line counter and the paper stay in step without a line end of ours.
+void FormReport::printDetailLine(const std::string& line, int firstStyle) {
+  if (firstStyle >= 2 && firstStyle <= 4) {
+    const int codeStyle = firstStyle == 2 ? 2 : 3;
+    d_.writeCode(onCode(codeStyle));
+    d_.write(line);
+    d_.writeCode(offCode(codeStyle));
+    d_.setPrinterWidth(p_.outputWidth);
+    return;
   }
+  if (!d_.toPrinter()) d_.capture(d_.screen().row(), 1, line);
+  d_.write(line);
+}
+
+void FormReport::printDetail(int from, int to) {
+  // 1.
   positionTo(p_.item(from).row);
+  // 2.
   const int firstStyle = p_.item(from).style;
   charWidthFactor_ = firstStyle == 3 ? 1.65 : 1.0;
   d_.sendPending();
   int i = from;
   while (i <= to) {
+    // 3.
     const int row = p_.item(i).row;
     d_.setPrinterWidth(p_.outputWidth * charWidthFactor_);
     const int width = static_cast<int>(std::lround(p_.outputWidth * charWidthFactor_));
-    std::string line(static_cast<size_t>(width), ' ');
-    auto put = [&](int column, const std::string& text) {
-      const size_t at = static_cast<size_t>(std::max(column, 1) - 1);
-      if (at >= line.size()) return;
-      line.replace(at, std::min(text.size(), line.size() - at), text.substr(0, line.size() - at));
-    };
-    auto printLine = [&] {
-      const std::string text = line.substr(0, line.find_last_not_of(' ') + 1);
-      if (firstStyle >= 2 && firstStyle <= 4) {
-        const int codeStyle = firstStyle == 2 ? 2 : 3;
-        d_.writeCode(onCode(codeStyle));
-        d_.write(text);
-        d_.writeCode(offCode(codeStyle));
-        d_.setPrinterWidth(p_.outputWidth);
-      } else {
-        if (!d_.toPrinter()) d_.capture(d_.screen().row(), 1, text);
-        d_.write(text);
-      }
-    };
+    std::string line(static_cast<size_t>(std::max(width, 1)), ' ');
+    int shift = 0;  // columns the rest of the row has moved left on a continuation line
     for (; i <= to && p_.item(i).row == row; ++i) {
       const FormItem& it = p_.item(i);
+      std::string text;
       if (i == p_.detailTallyItem) {
-        put(it.column, basicStr(tallyCount_));
-        continue;
-      }
-      if (it.width == 0 && isUnderlineItem(it)) {
+        text = basicStr(tallyCount_);
+      } else if (it.width == 0 && isUnderlineItem(it)) {
         line.assign(line.size(), '-');
         continue;
-      }
-      if (it.field < 1 || it.field > s_.fields.fieldCount || it.width == 0 || hidden(it))
+      } else if (it.field < 1 || it.field > s_.fields.fieldCount || it.width == 0 ||
+                 hidden(it)) {
         continue;
-      const std::string value = itemValue(it, it.width);
-      const int end = it.column - 1 + static_cast<int>(it.label.size() + value.size());
-      if (end > width) {
-        // The value would run past the line: the rest of the row goes on the next line.
-        printLine();
-        ++formLine_;
-        formColumn_ = 1;
-        d_.lineEnd();
-        line.assign(line.size(), ' ');
+      } else {
+        text = it.label + itemValue(it, it.width);
       }
-      put(it.column, it.label + value);
+      int column = it.column - shift;
+      if (column > 1 && column - 1 + static_cast<int>(text.size()) > width) {
+        // The value would run past the line: this line is printed and the item and the rest
+        // of the row continue on the next line, from its first column.
+        printDetailLine(line, firstStyle);
+        ++formLine_;
+        line.assign(line.size(), ' ');
+        shift = it.column - 1;
+        column = 1;
+      }
+      const size_t at = static_cast<size_t>(std::max(column, 1) - 1);
+      if (at < line.size()) line.replace(at, std::min(text.size(), line.size() - at), text);
     }
-    printLine();
-    if (i <= to) {
-      ++formLine_;
-      d_.lineEnd();
-    }
+    // 4.
+    printDetailLine(line, firstStyle);
+    // 5.
+    if (i <= to) ++formLine_;
   }
+  formColumn_ = 1;
+}
+
+// The totals section directly below the last printed line: a line still open is ended by the
+// positioning of the section's first item; a detail line the channel has ended already is not
+// followed by an empty one.
+void FormReport::placeTotalsBelow() {
+  formLine_ = p_.item(p_.totalsStart()).row - (formColumn_ > 1 ? 1 : 0);
 }
 
 void FormReport::printTotalsSection(int level) {
+  // On a form without a page-end marker nothing else brings the next level's section back to
+  // the section's rows: it follows directly below the level before.
+  if (level > 1 && p_.pageEndMode == 0) placeTotalsBelow();
   totalLevel_ = level;
   printingTotals_ = true;
   printItems(p_.totalsStart(), p_.sectionEnd3);
@@ -350,10 +353,7 @@ void FormReport::finalTotals() {
     const int length = s_.fields.fieldAttr.at(f, attr::kLength);
     if (length > 0) s_.fields.fieldValue.at(f) = std::string(static_cast<size_t>(length), '*');
   }
-  if (p_.pageEndMode == 0) {
-    formLine_ = p_.item(p_.totalsStart()).row - 1;
-    formColumn_ = 1;
-  }
+  if (p_.pageEndMode == 0) placeTotalsBelow();
   grandTotals_ = s_.report.breakCount > 0;
   printTotalsSection(grand);
   grandTotals_ = false;
@@ -370,7 +370,7 @@ void FormReport::run() {
   const bool sorted = s_.report.sortKeyLength > 0;
   if (sorted && !r_.openSorted()) return;
   if (!r_.next()) return;
-  if (sorted && s_.report.breakCount > 0) b_.saveGroup(s_);
+  if (s_.report.breakCount > 0) b_.saveGroup(s_);
 
   const bool headerOnly = !p_.hasDetail() && !p_.hasTotals();
   const int detailFrom = p_.sectionEnd1 + 1;
@@ -419,10 +419,11 @@ void FormReport::run() {
           formLine_ = 1;
           d_.pageEnd();
         } else {
-          // Continuous paper: advanced line by line over the rest of the form.
-          positionTo(nextRow);
-          for (int i = detailTo + 2; i <= p_.count(); ++i)
-            if (p_.item(i).row != p_.item(i - 1).row) d_.lineEnd();
+          // Continuous paper: advanced line by line over the rows of the rest of the form down
+          // to the marker's row, whose line end starts the next form, as after a printed
+          // totals section.
+          for (int i = detailTo + 1; i <= p_.count(); ++i) positionTo(p_.item(i).row);
+          d_.lineEnd();
           formLine_ = 1;
         }
         step = 1;

@@ -25,8 +25,10 @@ class FormReport {
  private:
   void printItems(int from, int to);
   void printDetail(int from, int to);
+  void printDetailLine(const std::string& line, int firstStyle);
   void printLargeLetters(int i, const std::string& text);
   void printTotalsSection(int level);
+  void placeTotalsBelow();
   void breakTotals(int level);
   void finalTotals();
   std::string itemValue(const FormItem& it, int width);

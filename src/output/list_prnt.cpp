@@ -107,7 +107,8 @@ int ListPrnt::runCopy() {
     device.showMessage("59-CANNOT READ FILE " + e.path().stem().string());
     stopKey = 7;
   }
-  lastKeyCode_ = device.lastKeyCode();
+  // The last key of the whole run is handed back, also when a later copy read none.
+  if (device.lastKeyCode() != 0) lastKeyCode_ = device.lastKeyCode();
   // finishReport 1-3: the owed printer code, work files, files, width.
   try {
     device.sendPending();

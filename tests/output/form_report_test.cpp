@@ -7,6 +7,8 @@
 namespace lister {
 namespace {
 
+using test::full;
+
 class FormReportRun : public test::ReportRun {
  protected:
   void SetUp() override {
@@ -39,11 +41,16 @@ TEST_F(FormReportRun, HeaderDetailAndTotalsOnAFilePrinter) {
   const std::string& out = printer.bytes();
   EXPECT_EQ(out.substr(0, 38), std::string(9, ' ') + "SALES " + std::string(14, ' ') + "PAGE:   1");
   // Two detail groups fit above the totals row; the third starts a new page.
-  EXPECT_NE(out.find("\r\n NAME \r\nANN         2.0\r\nBOB         3.0\f"), std::string::npos)
+  // Detail lines are full printer lines; the column heading prints once per page.
+  EXPECT_NE(out.find("\r\n NAME \r\n" + full("ANN         2.0") + full("BOB         3.0") + "\f"),
+            std::string::npos)
       << out;
-  EXPECT_NE(out.find("PAGE:   2"), std::string::npos);
-  EXPECT_NE(out.find("SUM:  20.0"), std::string::npos) << out;
-  EXPECT_NE(out.find('\f'), std::string::npos);
+  // Page 2 ends with the totals on their own row and the bottom margin's form feed.
+  EXPECT_NE(out.find("PAGE:   2\r\n\r\n NAME \r\n" + full("CID         5.0") +
+                     full("DAN        10.0") + "     SUM:  20.0\r\n\r\n\f"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.back(), '\f');
 }
 
 TEST_F(FormReportRun, DoubleWidthAndCondensedCodesForBothPrinterTypes) {
