@@ -6,6 +6,7 @@
 //   sift_report prepare DIR     builds the host files for DIR/CUSTOMER.DAT (generated when
 //                               missing), untimed
 //   sift_report run DIR         one report, as a whole process; the report goes to DIR/REPORT.PRN
+//   sift_report split DIR       7 reports, the time of each program apart
 #include <cstdio>
 #include <cstring>
 
@@ -20,8 +21,9 @@ int customerCount(const fs::path& dir) {
   return static_cast<int>(fileSize(dir / "CUSTOMER.DAT") / kCustomerLength);
 }
 
-// One report; false when a program did not end as an unattended report should.
-bool report(const fs::path& dir) {
+// One report; false when a program did not end as an unattended report should.  The time of
+// each program is added to siftMs and prntMs.
+bool report(const fs::path& dir, double* siftMs = nullptr, double* prntMs = nullptr) {
   Environment env = environmentFor(dir);
   SharedState s = customerReportState();
   s.multi.tupleCount = customerCount(dir);
@@ -44,8 +46,12 @@ bool report(const fs::path& dir) {
   removeFile(dir / "REPORT.PRN");
   ScriptConsole console("");
   try {
+    auto start = std::chrono::steady_clock::now();
     if (ListSift(s, console, env).run() != ProgramName::ListPrnt) return false;
+    if (siftMs) *siftMs += elapsedMs(start);
+    start = std::chrono::steady_clock::now();
     ListPrnt(s, console, env).run();
+    if (prntMs) *prntMs += elapsedMs(start);
   } catch (const ScriptExhausted&) {
     std::fprintf(stderr, "the report waited for a key\n");
     return false;
@@ -61,6 +67,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 3 && std::strcmp(argv[1], "run") == 0) return report(argv[2]) ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "split") == 0) {
+    double sift = 0, prnt = 0;
+    for (int run = 0; run < 7; ++run)
+      if (!report(argv[2], &sift, &prnt)) return 1;
+    std::printf("sift_report: LISTSIFT %.1f ms, LISTPRNT %.1f ms (means of 7)\n", sift / 7, prnt / 7);
+    return 0;
+  }
   fs::path dir = fs::temp_directory_path() / "lister_bench_db";
   if (!fs::exists(dir / "CUSTOMER.CTR")) buildDatabase(dir, 32767);
   std::vector<double> times;
