@@ -166,12 +166,12 @@ void HelpViewer::run(std::string_view topicId) {
   if (!entry || !showEntry(*entry)) return;
   // 4. Browse.
   for (;;) {
-    OptionMenu menu = offerOptions(s_, {kNextPage, kPreviousPage, kSelectTopic, kEndHelp});
-    showOptionMenu(ctx_, menu);
     int enabled = 0;
     for (int k : {kNextPage, kPreviousPage, kSelectTopic, kEndHelp})
       enabled += s_.options.optionTable.at(3, k) == "Y" ? 1 : 0;
     if (enabled == 0) return;
+    OptionMenu menu = offerOptions(s_, {kNextPage, kPreviousPage, kSelectTopic, kEndHelp});
+    showOptionMenu(ctx_, menu);
     OptionAnswer answer = chooseOption(ctx_, menu);
     if (answer.optionChoice == 4 || answer.keyCode == keycode::kF2 ||
         answer.keyCode == keycode::kF3)

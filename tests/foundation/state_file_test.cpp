@@ -149,5 +149,42 @@ TEST(StateFile, MalformedFilesAreRefusedWithTheLine) {
   }
 }
 
+TEST(StateFile, DamagedFilesAreReadOrRefusedNeverCrash) {
+  SharedState s;
+  s.capacity.maxFields = 2;
+  s.capacity.maxRelationLines = 1;
+  s.sizeTables();
+  s.help.noteLines.at(1) = "a \"note\"";
+  s.preserved["K"] = "V";
+  // A small file of one member of every kind: integers, texts, reals, tables, entries.
+  std::string text;
+  std::istringstream all(writeStateText(s));
+  for (std::string line; std::getline(all, line);) {
+    for (const char* keep : {"handover.dataPrefix ", "handover.hostControl ", "help.noteLines ",
+                             "fields.fieldAttr ", "capacity.numericTolerance ",
+                             "multi.relationFileNames ", "preserved "})
+      if (line.rfind(keep, 0) == 0) text += line + "\n";
+  }
+  ASSERT_GT(text.size(), 200u);
+  ASSERT_LT(text.size(), 1000u);
+  // Every byte position in turn gets one of a few damaging bytes; and the file is cut short at
+  // every length.
+  const char damage[] = {'"', '\\', ':', '\n', '9'};
+  for (size_t at = 0; at < text.size(); ++at) {
+    for (char d : damage) {
+      std::string bad = text;
+      bad[at] = d;
+      try {
+        readStateText(bad);
+      } catch (const StateFileError&) {
+      }
+    }
+    try {
+      readStateText(std::string_view(text).substr(0, at));
+    } catch (const StateFileError&) {
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lister
