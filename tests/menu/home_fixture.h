@@ -79,11 +79,11 @@ struct HomeFixture {
 
   // A relation index whose lines relate `added` files to the master (one line per file).
   void relation(const std::string& master, const std::vector<std::string>& added,
-                int tupleCount = 3) {
+                int tupleCount = 3, const std::string& updated = "") {
     const size_t size = 2 * static_cast<size_t>(f.state.capacity.blockEntries);
     std::vector<std::string> records(std::max<size_t>(added.size(), 1), std::string(size, ' '));
     RelationHeader h{static_cast<int>(added.size()) + 1, 1, 1, 2, tupleCount,
-                     static_cast<int>(added.size()), std::string(10, ' ')};
+                     static_cast<int>(added.size()), padTo(updated, 10)};
     for (size_t r = 0; r < added.size(); ++r) {
       RelationLine line;
       for (auto& slot : line.slots) slot = {std::string(10, ' '), std::string(10, ' ')};
@@ -93,6 +93,7 @@ struct HomeFixture {
       writeRelationLine(records[r], static_cast<int>(r) + 1, line);
     }
     writeRelationHeader(records[0], h);
+    if (!updated.empty()) records[0].replace(kUpdatedNameOffset, kUpdatedNameWidth, h.updatedFileName);
     std::string bytes;
     for (const std::string& rec : records) bytes += rec;
     dir.writeFile(master.substr(2) + ".CTR", bytes);

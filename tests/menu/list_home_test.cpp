@@ -381,3 +381,69 @@ TEST(ListHomeReturn, ChangeRequestAsksTheUpdateQuestionAgain) {
 
 }  // namespace
 }  // namespace lister
+
+namespace lister {
+namespace {
+
+TEST(ListHomeReport, OutdatedRelationIndexAsksBeforeGoingOn) {
+  struct Case {
+    const char* answer;
+    bool goesOn;
+  };
+  for (const Case& c : {Case{"Y N", true}, Case{"X", false}}) {
+    HomeFixture f(std::string("2 1 B ") + c.answer);
+    twoViews(f);
+    f.relation("B:ORDERS", {"B:ORDERS"}, 3, "B:ORDERS");
+    auto next = runScript(f);
+    if (c.goesOn) {
+      EXPECT_EQ(next, ProgramName::ListAsk) << f.screenText();
+    } else {
+      EXPECT_FALSE(next);
+      EXPECT_NE(f.row(4).find("REPORT VIEWS"), std::string::npos);  // back at the list
+    }
+  }
+  HomeFixture f("2 1 B");
+  twoViews(f);
+  f.relation("B:ORDERS", {"B:ORDERS"}, 3, "B:ORDERS");
+  EXPECT_FALSE(runScript(f));
+  EXPECT_NE(f.row(22).find("118- RELATION FILE B:ORDERS SHOULD BE RE-BUILT"), std::string::npos);
+  EXPECT_NE(f.row(23).find("BECAUSE B:ORDERS   WAS UPDATED, DO YOU WANT TO CONTINUE ? (Y/N)"),
+            std::string::npos)
+      << f.screenText();
+}
+
+TEST(ListHomeReport, OutdatedIndexFromAHostFunctionIsRebuiltFirst) {
+  HomeFixture f("2 B");
+  twoViews(f);
+  f.relation("B:ORDERS", {"B:ORDERS"}, 3, "B:ORDERS");
+  f.state().hostFunction() = 12;
+  f.state().accessLevel() = 4;
+  ASSERT_EQ(f.run(), ProgramName::ListSift) << f.screenText();
+  EXPECT_EQ(f.state().handover.statusCode, 180);
+  EXPECT_EQ(f.state().handover.hostControl.at(9), 112);
+  EXPECT_EQ(f.state().lists.savedControlFileName, "B:ORDERS.CTL");
+}
+
+TEST(ListHomeNewView, DoubleQuotesInAComputedFieldAreRefused) {
+  HomeFixture f(
+      "2 D ORDERS{Enter} B 1{Enter} "
+      "C {Enter} A\"B{Enter} DOUBLE{Enter} 8{Enter} Q COMPUTE{Space}#1\"{Enter} "
+      "COMPUTE{Space}#1*2{Enter} 4{Enter} F Y NEWV{Enter} B");
+  twoViews(f);
+  ASSERT_EQ(f.run(), ProgramName::ListAsk) << f.screenText();
+  EXPECT_EQ(f.state().view.computedFields.at(1, 1), "DOUBLE");
+  EXPECT_EQ(f.state().view.computedFields.at(1, 4), "COMPUTE #1*2");
+  EXPECT_NE(f.file("NEWV.SCR").find("\"DOUBLE\""), std::string::npos);
+}
+
+TEST(ListHomeHostFunctions, DesignerOfAMultiFileViewAsksForTheSecondDiskette) {
+  HomeFixture f("1 B");
+  twoViews(f);
+  f.state().hostFunction() = 12;
+  f.state().multi.multiIndicator = "MULTI ";
+  EXPECT_FALSE(runScript(f));
+  EXPECT_NE(f.row(22).find("INSERT DISKETTE #2 IN DRIVE A:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lister
