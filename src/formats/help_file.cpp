@@ -36,8 +36,8 @@ std::string buildHelpPage(const std::vector<HelpField>& layout,
     if (f.start < 1 || f.length < 1 || f.start - 1 + f.length > recordLength)
       throw FormatError(fmt::format("help page: field {} does not lie inside the record", i + 1));
     if (texts[i].size() > static_cast<size_t>(f.length))
-      throw FormatError(fmt::format("help page: text of field {} is longer than {}", i + 1,
-                                    f.length));
+      throw FormatError(
+          fmt::format("help page: text of field {} is longer than {}", i + 1, f.length));
     record.replace(static_cast<size_t>(f.start - 1), texts[i].size(), texts[i]);
   }
   return record;

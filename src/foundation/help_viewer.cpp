@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "formats/help_file.h"
+#include "foundation/frames.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
-#include "foundation/frames.h"
 #include "platform/environment.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"

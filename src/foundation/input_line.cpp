@@ -106,13 +106,20 @@ int Editor::run() {
         return end(keycode::kAltDigit);
       }
       switch (sc) {
-        case keys::kF1: return end(keycode::kF1);
-        case keys::kF2: return end(keycode::kF2);
-        case keys::kF3: return end(keycode::kF3);
-        case keys::kAltF4: return end(keycode::kNotepad);
-        case keys::kF4: return end(keycode::kHelp);
-        case keys::kF5: return end(keycode::kF5);
-        default: break;
+        case keys::kF1:
+          return end(keycode::kF1);
+        case keys::kF2:
+          return end(keycode::kF2);
+        case keys::kF3:
+          return end(keycode::kF3);
+        case keys::kAltF4:
+          return end(keycode::kNotepad);
+        case keys::kF4:
+          return end(keycode::kHelp);
+        case keys::kF5:
+          return end(keycode::kF5);
+        default:
+          break;
       }
       if (sc == keys::kF6 && mode() == 0) return endTranslated(keycode::kF6);
       if (sc >= keys::kF7 && sc <= keys::kF10 && mode() == 6 && onePosition())

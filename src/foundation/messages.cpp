@@ -1,7 +1,8 @@
 #include "foundation/messages.h"
 
-#include <cstdlib>
 #include <fmt/format.h>
+
+#include <cstdlib>
 
 #include "foundation/input_line.h"
 
@@ -147,10 +148,15 @@ OptionAnswer chooseOption(ProgramContext& ctx, const OptionMenu& menu) {
   scr.color(7, 0);
   // 4.
   switch (answer.keyCode) {
-    case keycode::kF1: case keycode::kF2: case keycode::kF3: case keycode::kHelp:
-    case keycode::kPgUp: case keycode::kPgDn:
+    case keycode::kF1:
+    case keycode::kF2:
+    case keycode::kF3:
+    case keycode::kHelp:
+    case keycode::kPgUp:
+    case keycode::kPgDn:
       return answer;
-    default: break;
+    default:
+      break;
   }
   // 5. The first enabled option whose code occurs in the answer.
   const int count = std::min(menu.optionCount, s.options.optionList.size());

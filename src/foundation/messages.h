@@ -33,9 +33,9 @@ std::string waitAnyKey(ProgramContext& ctx);
 // optionList(1..optionCount) of the shared state; only enabled ones (optionTable column 3 "Y")
 // are shown and can be chosen.
 struct OptionMenu {
-  int menuKind = 0;     // 0 plain; 1 "FIELD_NUMBER"; -1 "WINDOW_NUMBER" without clearing the
-                        // message area; 2 and more "WINDOW_NUMBER" (changed by showOptionMenu)
-  int optionCount = 0;  // entries of optionList in use
+  int menuKind = 0;      // 0 plain; 1 "FIELD_NUMBER"; -1 "WINDOW_NUMBER" without clearing the
+                         // message area; 2 and more "WINDOW_NUMBER" (changed by showOptionMenu)
+  int optionCount = 0;   // entries of optionList in use
   int answerColumn = 0;  // column of the answer field, set by showOptionMenu
 };
 
@@ -48,8 +48,8 @@ OptionMenu offerOptions(SharedState& state, std::initializer_list<int> optionNum
 void showOptionMenu(ProgramContext& ctx, OptionMenu& menu);
 
 struct OptionAnswer {
-  int optionChoice = 0;  // position in optionList of the option chosen; 0 = none
-  int keyCode = 0;       // how the answer ended (input_line.h)
+  int optionChoice = 0;   // position in optionList of the option chosen; 0 = none
+  int keyCode = 0;        // how the answer ended (input_line.h)
   std::string fieldText;  // the answer as typed (a field number, for example)
 };
 

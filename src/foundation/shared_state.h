@@ -45,11 +45,11 @@ constexpr int kCount = 17;
 
 // One entry of the name list of LISTHOME's selection menus.
 struct NameListEntry {
-  std::string listLabel;       // name (and " by " + sequence field in the name form), padded
-  std::string listScreen;      // entryName, 10 characters
-  std::string listMaster;      // masterName, 10 characters
-  std::string listKind;        // entryKind
-  std::string listDescriptor;  // descriptor, 40 characters
+  std::string listLabel;           // name (and " by " + sequence field in the name form), padded
+  std::string listScreen;          // entryName, 10 characters
+  std::string listMaster;          // masterName, 10 characters
+  std::string listKind;            // entryKind
+  std::string listDescriptor;      // descriptor, 40 characters
   std::int32_t listReference = 0;  // record number of the entry in SCREEN.ADM
   bool operator==(const NameListEntry&) const = default;
 };
@@ -79,32 +79,32 @@ struct SharedState {
 
   // Hand-over and paths.
   struct Handover {
-    std::int32_t statusCode = 6;  // hand-over code on entry; screen mode while a program runs
-    std::string dataPrefix;       // H: drive and directory of the data and work files
-    std::string programPrefix;    // H: drive and directory of the programs
-    std::string dataDirectory;    // H: directory inserted after the drive of data-file names
+    std::int32_t statusCode = 6;      // hand-over code on entry; screen mode while a program runs
+    std::string dataPrefix;           // H: drive and directory of the data and work files
+    std::string programPrefix;        // H: drive and directory of the programs
+    std::string dataDirectory;        // H: directory inserted after the drive of data-file names
     std::string driveOverride = " ";  // H: data drive letter; blank = drive of screenFileName
-    std::string hostAccessName;   // access name from the host
-    std::string currentAccess;    // access name in use
-    std::int32_t lastExitKey = 0;  // key code with which the last program was left
+    std::string hostAccessName;       // access name from the host
+    std::string currentAccess;        // access name in use
+    std::int32_t lastExitKey = 0;     // key code with which the last program was left
     Table1<std::int32_t> hostControl{kHostControlSize};  // H: host control values
     bool operator==(const Handover&) const = default;
   } handover;
 
   // Screen, keyboard and appearance (all H).
   struct ScreenMembers {
-    std::int32_t screenWidth = 80;     // screen width in columns
-    std::int32_t leftColumn = 1;       // first column of the work area
-    std::int32_t areaWidth = 80;       // width of the work area
-    std::int32_t messageRow = 22;      // first of the three message rows
-    std::int32_t lastRow = 24;         // last usable screen row
-    std::int32_t keyBarRow = 25;       // row of the reverse-video key-help bar
-    std::int32_t cursorStopLine = 7;   // bottom scan line of the cursor
-    std::int32_t maxCharCode = 254;    // highest character code accepted by the editor
-    std::string keyMapFrom;            // input translation: characters to replace ...
-    std::string keyMapTo;              // ... and their replacements, position by position
-    std::string configRecord;          // configuration text; characters 46..49 "MONO"
-    std::string frameHorizontal = "\xC4";   // frame characters
+    std::int32_t screenWidth = 80;         // screen width in columns
+    std::int32_t leftColumn = 1;           // first column of the work area
+    std::int32_t areaWidth = 80;           // width of the work area
+    std::int32_t messageRow = 22;          // first of the three message rows
+    std::int32_t lastRow = 24;             // last usable screen row
+    std::int32_t keyBarRow = 25;           // row of the reverse-video key-help bar
+    std::int32_t cursorStopLine = 7;       // bottom scan line of the cursor
+    std::int32_t maxCharCode = 254;        // highest character code accepted by the editor
+    std::string keyMapFrom;                // input translation: characters to replace ...
+    std::string keyMapTo;                  // ... and their replacements, position by position
+    std::string configRecord;              // configuration text; characters 46..49 "MONO"
+    std::string frameHorizontal = "\xC4";  // frame characters
     std::string frameVertical = "\xB3";
     std::string frameTopLeft = "\xDA";
     std::string frameTopRight = "\xBF";
@@ -128,35 +128,35 @@ struct SharedState {
 
   // Help file, its index, and the notepad.
   struct Help {
-    std::string helpFileName;          // H: stored name of the help file
-    std::int32_t helpRecordLength = 0;  // H: bytes per help page record
-    std::int32_t helpIdField = 0;      // H: display field holding the topic id
-    std::string helpFileTag;           // H: highest topic id of the index
-    std::int32_t helpTopicCount = 0;   // H: display fields per page; 0 = no help available
-    Table2<std::int32_t> helpLayout;   // H: (field, 1 row 2 column 3 length 4 offset 5 start)
-    Table1<std::string> helpIndexIds;  // H: topic id per index entry, ascending
+    std::string helpFileName;               // H: stored name of the help file
+    std::int32_t helpRecordLength = 0;      // H: bytes per help page record
+    std::int32_t helpIdField = 0;           // H: display field holding the topic id
+    std::string helpFileTag;                // H: highest topic id of the index
+    std::int32_t helpTopicCount = 0;        // H: display fields per page; 0 = no help available
+    Table2<std::int32_t> helpLayout;        // H: (field, 1 row 2 column 3 length 4 offset 5 start)
+    Table1<std::string> helpIndexIds;       // H: topic id per index entry, ascending
     Table1<std::int32_t> helpIndexRecords;  // H: help-file record per index entry
-    std::int32_t helpIndexSize = 0;    // H: number of index entries
+    std::int32_t helpIndexSize = 0;         // H: number of index entries
     Table1<std::string> noteLines{kNoteLineCount};  // the three notepad lines
     bool operator==(const Help&) const = default;
   } help;
 
   // Capacities (all H).
   struct Capacity {
-    std::int32_t maxFields = 60;          // items of the field table
-    std::int32_t maxBreakFields = 5;      // break fields
-    std::int32_t setCapacity = 5;         // sets of a compiled query
+    std::int32_t maxFields = 60;           // items of the field table
+    std::int32_t maxBreakFields = 5;       // break fields
+    std::int32_t setCapacity = 5;          // sets of a compiled query
     std::int32_t maxQueryConditions = 10;  // conditions of a compiled query
-    std::int32_t maxComputedFields = 10;  // computed fields of one view
-    std::int32_t blockEntries = 128;      // record numbers per block-file record
-    std::int32_t sortPageEntries = 100;   // page size of new paged indexes
-    std::int32_t screenKeyLength = 0;     // key length of an empty paged index
-    double numericTolerance = 1e-6;       // numbers closer than this are equal
-    std::int32_t listCapacity = 99;       // entries of the name list
-    std::int32_t maxProcedureSteps = 20;  // steps of a report procedure
-    std::int32_t maxRelationLines = 8;    // relationship lines of a relation index
-    std::int32_t maxFormulaGroups = 10;   // groups per formula, the whole body included
-    std::int32_t maxGroupTokens = 20;     // tokens per formula group
+    std::int32_t maxComputedFields = 10;   // computed fields of one view
+    std::int32_t blockEntries = 128;       // record numbers per block-file record
+    std::int32_t sortPageEntries = 100;    // page size of new paged indexes
+    std::int32_t screenKeyLength = 0;      // key length of an empty paged index
+    double numericTolerance = 1e-6;        // numbers closer than this are equal
+    std::int32_t listCapacity = 99;        // entries of the name list
+    std::int32_t maxProcedureSteps = 20;   // steps of a report procedure
+    std::int32_t maxRelationLines = 8;     // relationship lines of a relation index
+    std::int32_t maxFormulaGroups = 10;    // groups per formula, the whole body included
+    std::int32_t maxGroupTokens = 20;      // tokens per formula group
     bool operator==(const Capacity&) const = default;
   } capacity;
 
@@ -173,28 +173,28 @@ struct SharedState {
 
   // Current data file, field table and the control values of the current paged index.
   struct Fields {
-    std::string screenFileName;    // stored name with ".SCR" of the current screen or view
-    std::string controlFileName;   // ".CTL" of its master file
-    std::string indexFileName;     // ".IND" of its master file
-    std::string dataFileName;      // ".DAT" of its master file
-    std::string masterScreenName;  // stored name of the master screen of the current view
-    std::string viewKind;          // entry kind of the current choice ("DB" for views)
-    std::int32_t fieldCount = 0;   // items loaded; -1 the definition does not exist
-    std::int32_t widestItem = 0;   // largest length + caption length over all items
-    Table2<std::int32_t> fieldAttr;   // (item 1..maxFields+1, attribute 1..17), see attr::
+    std::string screenFileName;        // stored name with ".SCR" of the current screen or view
+    std::string controlFileName;       // ".CTL" of its master file
+    std::string indexFileName;         // ".IND" of its master file
+    std::string dataFileName;          // ".DAT" of its master file
+    std::string masterScreenName;      // stored name of the master screen of the current view
+    std::string viewKind;              // entry kind of the current choice ("DB" for views)
+    std::int32_t fieldCount = 0;       // items loaded; -1 the definition does not exist
+    std::int32_t widestItem = 0;       // largest length + caption length over all items
+    Table2<std::int32_t> fieldAttr;    // (item 1..maxFields+1, attribute 1..17), see attr::
     Table1<std::string> fieldCaption;  // caption per item
     Table1<std::string> fieldFormat;   // format mask per item (run-length coded)
     Table1<std::string> fieldHeader;   // value specification or formula; slot maxFields+1: title
     Table1<std::string> fieldSource;   // ".SCR" name of the field's screen in a view
     Table1<std::string> fieldValue;    // text of each item for the current record
     std::int32_t hiddenItemsExcluded = 0;  // 0 host screen; 1 or 3 a report view in use
-    std::int32_t ctlKeyLength = 0;   // control values of the current paged index: key length
-    std::int32_t ctlValue2 = 0;      // record count
-    std::int32_t ctlPageCount = 0;   // pages
-    std::int32_t ctlPageSize = 0;    // entries per page
-    std::int32_t ctlNextEntry = 0;   // next free entry
-    std::int32_t ctlValue6 = 0;      // sixth control value
-    std::int32_t pageCount = 0;      // pages of the sorted index (report output)
+    std::int32_t ctlKeyLength = 0;         // control values of the current paged index: key length
+    std::int32_t ctlValue2 = 0;            // record count
+    std::int32_t ctlPageCount = 0;         // pages
+    std::int32_t ctlPageSize = 0;          // entries per page
+    std::int32_t ctlNextEntry = 0;         // next free entry
+    std::int32_t ctlValue6 = 0;            // sixth control value
+    std::int32_t pageCount = 0;            // pages of the sorted index (report output)
     Table2<std::int32_t> pageDirectory{kMaxIndexPages, kPageValues};  // (page, value)
     std::int32_t entrySize = 0;         // bytes of one sorted-index entry
     std::int32_t entriesPerRecord = 0;  // sorted-index entries per record
@@ -222,7 +222,7 @@ struct SharedState {
     std::string formFileName;            // current form d:NAME.FRM
     std::int32_t formItemCount = 0;      // -1 no form, 0 none loaded, n items loaded
     Table2<std::int32_t> formItems{kFormItemValues, kFormItemCapacity};  // (attribute, item)
-    Table1<std::string> formItemLabel{kFormItemCapacity};               // label per form item
+    Table1<std::string> formItemLabel{kFormItemCapacity};                // label per form item
     std::string selectionFileName;       // current selection table d:NAME.SEL
     std::int32_t selectionCurrent = 0;   // 1 = INDEX.SRT and CONTROL.SRT match the specification
     std::int32_t fieldsSelected = 0;     // 1 = items chosen explicitly
@@ -234,8 +234,8 @@ struct SharedState {
 
   // Compiled query.
   struct Query {
-    std::string queryText;       // the query line as typed; empty = no query
-    std::string queryLiterals;   // texts of all constants, concatenated
+    std::string queryText;                // the query line as typed; empty = no query
+    std::string queryLiterals;            // texts of all constants, concatenated
     Table2<std::int32_t> setProgram;      // (entry, set): condition, -set, 11 AND, 12 OR
     Table2<std::int32_t> setState;        // (value 1..3, set)
     Table2<std::int32_t> queryCondition;  // (value 1..7, condition)
@@ -245,53 +245,53 @@ struct SharedState {
 
   // Multi-file views and relations.
   struct Multi {
-    std::string multiIndicator;          // "MULTI " while a multi-file view is current
-    std::int32_t fileCount = 1;          // data files of one report record, 1..9
-    std::int32_t relationCount = 0;      // relationship lines after a check; -1 failed
-    std::int32_t definedRelationCount = 0;  // lines named by the relation index header
-    std::string relationIndexName;       // d:NAME.CTR of the current view
-    std::int32_t tupleCount = 0;         // record tuples of the relation index
-    std::int32_t tuplesPerGroup = 0;     // packing value 1 of the tuple records
-    std::int32_t groupsPerRecord = 0;    // packing value 2 of the tuple records
-    std::int32_t relationRecord = 0;     // next tuple record to read
-    std::int32_t relationPosition = 0;   // next record number within the record in memory
-    std::int32_t recordReady = 0;        // 1 = a record tuple is ready, 0 = source exhausted
-    std::int32_t numbersPerRecord = 0;   // record numbers in one tuple record
-    Table1<std::string> relationFiles;   // distinct master files of the view, 1 = master
-    std::int32_t relationFileCount = 0;  // entries of relationFiles
-    Table2<std::int32_t> relationFileOrigin;     // (1 slot 2 line, file)
-    Table3<std::string> relationFileNames;       // (1 masterName 2 entryName, slot, line)
-    Table1<std::int32_t> relationFirstSlot;      // per line: first slot in use
-    Table2<std::int32_t> relationFileNumber;     // (slot, line): file number
-    Table1<std::int32_t> relationType;           // per line: relation type 1..7
-    Table1<std::int32_t> relationDuplicates;     // per line: 1 = "DUP"
-    Table2<std::string> relationKeyNames;        // (slot, line): key field caption
-    Table3<std::int32_t> relationKeyTable;       // (1 offset 2 length 3 key length 4, slot, line)
-    Table1<std::int32_t> recordLength{kMaxDataFiles};  // record length of data file 1..9
+    std::string multiIndicator;               // "MULTI " while a multi-file view is current
+    std::int32_t fileCount = 1;               // data files of one report record, 1..9
+    std::int32_t relationCount = 0;           // relationship lines after a check; -1 failed
+    std::int32_t definedRelationCount = 0;    // lines named by the relation index header
+    std::string relationIndexName;            // d:NAME.CTR of the current view
+    std::int32_t tupleCount = 0;              // record tuples of the relation index
+    std::int32_t tuplesPerGroup = 0;          // packing value 1 of the tuple records
+    std::int32_t groupsPerRecord = 0;         // packing value 2 of the tuple records
+    std::int32_t relationRecord = 0;          // next tuple record to read
+    std::int32_t relationPosition = 0;        // next record number within the record in memory
+    std::int32_t recordReady = 0;             // 1 = a record tuple is ready, 0 = source exhausted
+    std::int32_t numbersPerRecord = 0;        // record numbers in one tuple record
+    Table1<std::string> relationFiles;        // distinct master files of the view, 1 = master
+    std::int32_t relationFileCount = 0;       // entries of relationFiles
+    Table2<std::int32_t> relationFileOrigin;  // (1 slot 2 line, file)
+    Table3<std::string> relationFileNames;    // (1 masterName 2 entryName, slot, line)
+    Table1<std::int32_t> relationFirstSlot;   // per line: first slot in use
+    Table2<std::int32_t> relationFileNumber;  // (slot, line): file number
+    Table1<std::int32_t> relationType;        // per line: relation type 1..7
+    Table1<std::int32_t> relationDuplicates;  // per line: 1 = "DUP"
+    Table2<std::string> relationKeyNames;     // (slot, line): key field caption
+    Table3<std::int32_t> relationKeyTable;    // (1 offset 2 length 3 key length 4, slot, line)
+    Table1<std::int32_t> recordLength{kMaxDataFiles};         // record length of data file 1..9
     Table2<std::int32_t> reportFileSource{2, kMaxDataFiles};  // (1 slot 2 line, data file)
     bool operator==(const Multi&) const = default;
   } multi;
 
   // View definition and computed fields.
   struct View {
-    Table2<std::int32_t> viewFields;     // (row or position, 1 field 2 sequence 3 file)
-    std::int32_t viewRowCapacity = 200;  // H: rows of the candidate table
-    std::int32_t candidateCount = 0;     // candidate rows of data fields
-    std::int32_t rowCount = 0;           // candidate rows including computed rows
+    Table2<std::int32_t> viewFields;       // (row or position, 1 field 2 sequence 3 file)
+    std::int32_t viewRowCapacity = 200;    // H: rows of the candidate table
+    std::int32_t candidateCount = 0;       // candidate rows of data fields
+    std::int32_t rowCount = 0;             // candidate rows including computed rows
     Table1<std::string> candidateCaption;  // first 20 characters of each row's caption
     Table2<std::string> computedFields;    // (computed row, 1 header 2 length 3 format 4 formula)
-    std::int32_t viewChanged = 0;        // 1 = the chosen view is to be saved again
+    std::int32_t viewChanged = 0;          // 1 = the chosen view is to be saved again
     bool operator==(const View&) const = default;
   } view;
 
   // Compiled formulas of computed fields.
   struct Formula {
     std::string formulaOperators = "+-*/^<>";  // H: the seven operator characters
-    Table3<std::int32_t> formulaLink;      // (3, 2, item): slot (3, 1) = 1000 + formula
-    Table1<std::string> formulaConstants;  // per formula: constant texts, concatenated
-    Table3<std::int32_t> formulaOperands;  // (formula, operand, 1..2)
-    Table3<std::int32_t> formulaTokens;    // (formula, group, token)
-    Table2<std::int32_t> formulaTokenCount;  // (group, formula)
+    Table3<std::int32_t> formulaLink;          // (3, 2, item): slot (3, 1) = 1000 + formula
+    Table1<std::string> formulaConstants;      // per formula: constant texts, concatenated
+    Table3<std::int32_t> formulaOperands;      // (formula, operand, 1..2)
+    Table3<std::int32_t> formulaTokens;        // (formula, group, token)
+    Table2<std::int32_t> formulaTokenCount;    // (group, formula)
     bool operator==(const Formula&) const = default;
   } formula;
 
@@ -310,14 +310,14 @@ struct SharedState {
 
   // Name lists and choices of the main menu program.
   struct Lists {
-    std::string reportTitle;         // title of the selection menu and the name prompt
-    std::int32_t listMode = 0;       // how the last name prompt ended, which list is wanted
-    std::int32_t listCount = 0;      // entries in nameList
-    std::int32_t chosenEntry = 0;    // position of the chosen entry; 0 = define a new view
-    std::int32_t chosenRecord = 0;   // SCREEN.ADM record of the chosen entry
-    std::string previousScreenName;  // screenFileName of the last accepted name
+    std::string reportTitle;           // title of the selection menu and the name prompt
+    std::int32_t listMode = 0;         // how the last name prompt ended, which list is wanted
+    std::int32_t listCount = 0;        // entries in nameList
+    std::int32_t chosenEntry = 0;      // position of the chosen entry; 0 = define a new view
+    std::int32_t chosenRecord = 0;     // SCREEN.ADM record of the chosen entry
+    std::string previousScreenName;    // screenFileName of the last accepted name
     std::string savedControlFileName;  // controlFileName kept across relationship building
-    Table1<NameListEntry> nameList;  // listCapacity + 1 entries
+    Table1<NameListEntry> nameList;    // listCapacity + 1 entries
     bool operator==(const Lists&) const = default;
   } lists;
 

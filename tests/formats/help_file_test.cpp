@@ -31,7 +31,7 @@ TEST(HelpFile, RecordNumbersOutsideTheFileAreNotFound) {
   struct Case {
     int recordLength, recordNumber;
     bool found;
-  } cases[] = {{40, 0, false}, {40, -3, false}, {40, 1, true}, {40, 3, true},
+  } cases[] = {{40, 0, false}, {40, -3, false}, {40, 1, true},          {40, 3, true},
                {40, 4, false}, {0, 1, false},   {40, 2000000000, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.recordNumber);

@@ -88,7 +88,8 @@ void drawForm(ConsoleFixture& f, int statusCode, int hiddenExcluded) {
   struct Item {
     int row, col, length, intensity;
     const char* caption;
-  } items[] = {{3, 5, 10, 0, "NAME:"}, {4, 5, 0, 0, ":"}, {5, 5, 4, 3, "SECRET:"}, {6, 5, 2, 2, "X"}};
+  } items[] = {
+      {3, 5, 10, 0, "NAME:"}, {4, 5, 0, 0, ":"}, {5, 5, 4, 3, "SECRET:"}, {6, 5, 2, 2, "X"}};
   int i = 0;
   for (const auto& it : items) {
     ++i;

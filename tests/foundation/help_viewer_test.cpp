@@ -28,9 +28,8 @@ class HelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("lister_help_" + std::string(::testing::UnitTest::GetInstance()
-                                             ->current_test_info()
-                                             ->name()));
+           ("lister_help_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     writeHelpFile({{"0.00.1", "CONTENTS", "END"},
@@ -90,7 +89,10 @@ TEST_F(HelpTest, FindsTheFirstTopicStartingWithTheId) {
   struct Case {
     const char* id;
     const char* shown;
-  } cases[] = {{"2.03", "2.03  "}, {"2.0", "2.03  "}, {"2.03.", "2.03.3"}, {"0", "0.00.1"},
+  } cases[] = {{"2.03", "2.03  "},
+               {"2.0", "2.03  "},
+               {"2.03.", "2.03.3"},
+               {"0", "0.00.1"},
                {"4.01", "4.01  "}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);

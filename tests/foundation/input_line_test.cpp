@@ -114,7 +114,9 @@ TEST(EditField, EchoesAsTypedAndReturnsTranslated) {
 }
 
 TEST(EditField, RefusesCharactersAboveMaxCharCode) {
-  ConsoleFixture f("é" "a{Enter}");  // CP437 130
+  ConsoleFixture f(
+      "é"
+      "a{Enter}");  // CP437 130
   f.state.screen.maxCharCode = 126;
   InputField field{kStart, kStart + 1, "__"};
   f.screen().locate(kRow, kStart);
@@ -215,8 +217,8 @@ TEST(ApplyFieldColours, ByStoredColourIntensityAndDisplay) {
     bool mono;
     int expectFg, expectBg;
   } cases[] = {
-      {4, 2, 0, false, 3, 1},  {4, 2, 2, false, 11, 1}, {0, 5, 0, false, 7, 0},
-      {9, 5, 0, false, 1, 0},  {4, 2, 0, true, 7, 0},   {8, 1, 2, true, 15, 0},
+      {4, 2, 0, false, 3, 1}, {4, 2, 2, false, 11, 1}, {0, 5, 0, false, 7, 0},
+      {9, 5, 0, false, 1, 0}, {4, 2, 0, true, 7, 0},   {8, 1, 2, true, 15, 0},
       {1, 8, 0, false, 0, 7},
   };
   for (const auto& c : cases) {
@@ -241,12 +243,12 @@ TEST(ExpandFieldFormat, RunLengthPairsAndWholeFieldCharacters) {
   } cases[] = {
       {"%N$L%N$L%N", 8, 10, "NNLNNLNN"},
       {"%N$L%N$L'N", 10, 10, "NNLNNLNNNN"},
-      {"%N$L", 8, 2, "NN"},              // only the given length of the format
-      {"(Q", 5, 2, "QQQQQ"},            // whole-field character: the item's length
-      {"\"N", 3, 2, ""},                // count below 1 appends nothing
-      {"%N#", 3, 3, "NN"},              // a count without its mask character ends it
-      {"%N", 3, 40, "NN"},              // a length past the format reads what is there
-      {"\x7FX\x7FY", 3, 4, "80 X"},     // capped at 80 characters
+      {"%N$L", 8, 2, "NN"},          // only the given length of the format
+      {"(Q", 5, 2, "QQQQQ"},         // whole-field character: the item's length
+      {"\"N", 3, 2, ""},             // count below 1 appends nothing
+      {"%N#", 3, 3, "NN"},           // a count without its mask character ends it
+      {"%N", 3, 40, "NN"},           // a length past the format reads what is there
+      {"\x7FX\x7FY", 3, 4, "80 X"},  // capped at 80 characters
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);

@@ -88,9 +88,8 @@ TEST(OptionMenu, ThreeOptionsBesideThePromptKeyBarStaysReverse) {
   ConsoleFixture f("b", menuState());
   OptionMenu m = offerOptions(f.state, {1, 2, 3});
   showOptionMenu(f.ctx, m);
-  EXPECT_EQ(f.row(22),
-            "   ENTER =>__" + std::string(9, ' ') + "A-OPTION 1" + std::string(9, ' ') +
-                "B-OPTION 2" + std::string(9, ' ') + "C-OPTION 3");
+  EXPECT_EQ(f.row(22), "   ENTER =>__" + std::string(9, ' ') + "A-OPTION 1" + std::string(9, ' ') +
+                           "B-OPTION 2" + std::string(9, ' ') + "C-OPTION 3");
   EXPECT_EQ(f.row(23), "");
   EXPECT_EQ(f.cell(22, 4).fg, 15);
   EXPECT_EQ(f.cell(22, 4).bg, 1);

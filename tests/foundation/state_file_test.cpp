@@ -160,9 +160,9 @@ TEST(StateFile, DamagedFilesAreReadOrRefusedNeverCrash) {
   std::string text;
   std::istringstream all(writeStateText(s));
   for (std::string line; std::getline(all, line);) {
-    for (const char* keep : {"handover.dataPrefix ", "handover.hostControl ", "help.noteLines ",
-                             "fields.fieldAttr ", "capacity.numericTolerance ",
-                             "multi.relationFileNames ", "preserved "})
+    for (const char* keep :
+         {"handover.dataPrefix ", "handover.hostControl ", "help.noteLines ", "fields.fieldAttr ",
+          "capacity.numericTolerance ", "multi.relationFileNames ", "preserved "})
       if (line.rfind(keep, 0) == 0) text += line + "\n";
   }
   ASSERT_GT(text.size(), 200u);
