@@ -56,7 +56,8 @@ class CaptureViewer {
     sc_.color(15, 0);
     sc_.locate(s_.screen.keyBarRow, s_.screen.leftColumn);
     sc_.print("ENTER=>");
-    std::string key = d_.readKey();
+    // Not the shared key routine: it would blank the rest of the row, and with it the bar.
+    std::string key = d_.readRawKey();
     sc_.color(7, 0);
     const int code = d_.lastKeyCode();
     if (code == 6 || code == 7 || (code == 5 && f1EndsReport)) throw ReportEnded{code};
@@ -90,7 +91,7 @@ class CaptureViewer {
     int current = pages_;
     for (;;) {
       bar(15, "F-FORWARD    B-BACKWARD    E-END SCROLL");
-      const std::string key = d_.readKey();
+      const std::string key = d_.readRawKey();
       const int code = d_.lastKeyCode();
       if (code == 6 || code == 7) throw ReportEnded{code};
       if (code == 5 || letter(key) == 'E') {

@@ -409,7 +409,7 @@ void FormReport::run() {
           break;
         }
         if (pageBreakPending_) {
-          d_.showMessage("53-FORM DETAIL LINES DO NOT FIT ON ONE PAGE");
+          d_.showMessage("53-DETAIL LINES DO NOT FIT ON A PAGE");
           return;
         }
         pageBreakPending_ = true;

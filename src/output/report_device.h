@@ -53,7 +53,8 @@ class ReportDevice : public EvaluationReporter {
   // Waits for one key with the shared key routine (buffer emptied, a typed key echoed);
   // remembers its code.
   std::string readKey();
-  // Waits for one key without echo, for an input line that shows keys itself.
+  // Waits for one key without echo or blanking, for an input line that shows keys itself and
+  // for key bars that must stay visible while the key is awaited.
   std::string readRawKey();
   // A non-blocking look at the keyboard: F1-F3 end the report (after a carriage return to the
   // printer when asked).

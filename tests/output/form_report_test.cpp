@@ -2,12 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/glyph_file.h"
 #include "output/report_run_fixture.h"
 
 namespace lister {
 namespace {
 
 using test::full;
+
+// Control codes shown as <n>, line ends as <CR><LF>, so a failure shows where bytes differ.
+std::string visible(const std::string& bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    if (c == '\r')
+      out += "<CR>";
+    else if (c == '\n')
+      out += "<LF>\n";
+    else if (static_cast<unsigned char>(c) < 32)
+      out += "<" + std::to_string(static_cast<int>(c)) + ">";
+    else
+      out += c;
+  }
+  return out;
+}
 
 class FormReportRun : public test::ReportRun {
  protected:
@@ -27,6 +44,9 @@ class FormReportRun : public test::ReportRun {
     f.at(7, i) = section;
     s.report.formItemLabel.at(i) = std::move(label);
   }
+  void expectPrinted(const std::string& expected) {
+    EXPECT_EQ(visible(printer.bytes()), visible(expected));
+  }
 };
 
 TEST_F(FormReportRun, HeaderDetailAndTotalsOnAFilePrinter) {
@@ -38,31 +58,186 @@ TEST_F(FormReportRun, HeaderDetailAndTotalsOnAFilePrinter) {
   item(6, 6, 6, qty, 0, 3, "SUM:");
   item(8, 1, 0, 0, 0, 0, "BOTTOM MARGIN:");
   run();
-  const std::string& out = printer.bytes();
-  EXPECT_EQ(out.substr(0, 38), std::string(9, ' ') + "SALES " + std::string(14, ' ') + "PAGE:   1");
-  // Two detail groups fit above the totals row; the third starts a new page.
-  // Detail lines are full printer lines; the column heading prints once per page.
-  EXPECT_NE(out.find("\r\n NAME \r\n" + full("ANN         2.0") + full("BOB         3.0") + "\f"),
-            std::string::npos)
-      << out;
-  // Page 2 ends with the totals on their own row and the bottom margin's form feed.
-  EXPECT_NE(out.find("PAGE:   2\r\n\r\n NAME \r\n" + full("CID         5.0") +
-                     full("DAN        10.0") + "     SUM:  20.0\r\n\r\n\f"),
-            std::string::npos)
-      << out;
-  EXPECT_EQ(out.back(), '\f');
+  // Labels ending in ":" and beginning with "." print with blanks there; the column heading
+  // above the detail row prints once per page; two detail groups fit above the totals row.
+  const std::string heading = " NAME \r\n";
+  expectPrinted(std::string(9, ' ') + "SALES " + std::string(14, ' ') + "PAGE:   1\r\n\r\n" +
+                heading + full("ANN         2.0") + full("BOB         3.0") + "\f" +
+                std::string(9, ' ') + "SALES " + std::string(14, ' ') + "PAGE:   2\r\n\r\n" +
+                heading + full("CID         5.0") + full("DAN        10.0") +
+                "     SUM:  20.0\r\n\r\n\f");
 }
 
-TEST_F(FormReportRun, DoubleWidthAndCondensedCodesForBothPrinterTypes) {
+TEST_F(FormReportRun, PageEndMarkerEjectsOrAdvancesLineByLine) {
+  struct Case {
+    const char* marker;
+    std::string pageEnd;  // after the last detail group that fits on page 1
+    std::string formEnd;  // after the totals
+  };
+  const Case cases[] = {
+      {"BOTTOM MARGIN:", "\f", "\r\n\r\n\f"},
+      // Continuous paper: rows 4 and 5 stay empty, the marker's row 6 ends the form.
+      {"FORM END:", "\r\n\r\n\r\n", "\r\n\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.marker);
+    printer = MemoryPrinter();
+    s.report.formItemCount = 0;
+    item(1, 1, 0, 0, 0, 1, "LIST:");
+    item(2, 1, 4, name, 0, 2, "");
+    item(4, 1, 6, qty, 0, 3, "SUM:");
+    item(6, 1, 0, 0, 0, 0, c.marker);
+    run();
+    expectPrinted("LIST \r\n" + full("ANN") + full("BOB") + c.pageEnd + "LIST \r\n" + full("CID") +
+                  full("DAN") + "SUM:  20.0" + c.formEnd);
+  }
+}
+
+TEST_F(FormReportRun, HeaderOnlyFormPrintsAPagePerRecordWithDateAndPageNumber) {
+  std::vector<std::string> records;
+  for (int i = 1; i <= 12; ++i) records.push_back("SALEA1N" + std::to_string(100 + i));
+  writeData(records);
+  item(1, 1, 0, 0, 0, 1, "MM/DD/YY:");
+  item(1, 20, 4, 0, 0, 1, "PAGE:");
+  item(2, 1, 4, name, 0, 1, "");
+  run();
+  std::string expected;
+  for (int page = 1; page <= 12; ++page) {
+    const std::string number = (page < 10 ? "   " : "  ") + std::to_string(page);
+    // The date has "-" separators whatever its label; PAGE: counts the number's sign blank
+    // in its width.
+    expected += "03-15-92" + std::string(11, ' ') + "PAGE:" + number + "\r\n" + "N" +
+                std::to_string(100 + page) + "\r\n";
+  }
+  expectPrinted(expected);
+}
+
+TEST_F(FormReportRun, BreakTotalsWithAsterisksInTheFinerKey) {
+  test::addBreak(s, sect, 1, 2, 0);
+  test::addBreak(s, dept, 1, 4, 0);
+  item(1, 1, 0, 0, 0, 1, "DEPT LIST:");
+  item(2, 1, 4, dept, 0, 2, "");
+  item(2, 6, 2, sect, 0, 2, "");
+  item(2, 9, 4, name, 0, 2, "");
+  item(5, 1, 4, dept, 0, 3, "");
+  item(5, 6, 2, sect, 0, 3, "");
+  item(5, 9, 6, qty, 0, 3, "");
+  run();
+  // Each level's section follows directly below the one before; the department totals show
+  // "**" for the section, the grand total asterisks for every key.
+  expectPrinted("DEPT LIST \r\n" + full("SALE A1 ANN") + full("SALE A1 BOB") + "\r\n" +
+                "SALE A1    5.0\r\n" +
+                "DEPT LIST \r\n" + full("SALE B2 CID") + "\r\n\r\n" + "SALE B2    5.0\r\n" +
+                "SALE **   10.0\r\n" +
+                "DEPT LIST \r\n" + full("WORK C3 DAN") + "\r\n\r\n" + "WORK C3   10.0\r\n" +
+                "WORK **   10.0\r\n" + " GRAND TOTAL:**** **   20.0\r\n");
+}
+
+TEST_F(FormReportRun, FormWithoutDetailStillCountsAndTotalsEveryRecord) {
+  item(1, 1, 0, 0, 0, 1, "SUMMARY:");
+  item(3, 1, 6, qty, 0, 3, "SUM:");
+  item(3, 20, 0, 0, 0, 3, "TALLY:");
+  run();
+  // The tally item of the totals becomes the record count, 5 wide; without a page-end marker
+  // the grand total follows directly below the last printed line.
+  expectPrinted("SUMMARY \r\nSUM:  20.0" + std::string(9, ' ') + "TALLY:    4\r\n");
+}
+
+TEST_F(FormReportRun, DetailValuePastTheLineMovesToTheNextLine) {
+  writeData({"SALEA1ANN    2"});
+  item(1, 1, 0, 0, 0, 1, "LIST:");
+  item(2, 1, 4, name, 0, 2, "");
+  item(2, 35, 4, dept, 0, 2, "DEPT=");
+  item(2, 45, 2, sect, 0, 2, "");
+  run();
+  // DEPT=SALE would end at column 43 of 40: it and the rest of the row continue on the next
+  // line, keeping their distance.
+  expectPrinted("LIST \r\n" + full("ANN") + full("DEPT=SALE A1") + "\r\n");
+}
+
+TEST_F(FormReportRun, DetailGroupThatNeverFitsEndsWithAMessage) {
+  item(2, 1, 4, name, 0, 2, "");
+  item(3, 1, 4, dept, 0, 2, "");
+  item(2, 10, 6, qty, 0, 3, "SUM:");
+  EXPECT_EQ(run("{Enter}"), ProgramName::ListHome);
+  EXPECT_NE(console->screen().text().find("53-DETAIL LINES DO NOT FIT ON A PAGE"),
+            std::string::npos);
+  EXPECT_EQ(printer.bytes().find("ANN"), std::string::npos);
+}
+
+TEST_F(FormReportRun, PrintStyleCodesForBothPrinterTypes) {
+  struct Case {
+    const char* printerType;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // Double width is switched off at once; the condensed gap and item are too, and the
+      // off-code is owed once more at the next line start.
+      {"", "\x0E" "ANN \x14" "\x0F \x12" "\x0F" "ANN \x12" "\r\n\x12" "END \r\n"},
+      // The second set never switches off within the line: code 30 follows at its start.
+      {"OKI", "\x1F" "ANN " "\x1D \x1E" "\x1D" "ANN " "\r\n\x1E" "END \r\n"},
+  };
+  writeData({"SALEA1ANN    2"});
   item(1, 1, 4, name, 2, 1, "");
   item(1, 10, 4, name, 3, 1, "");
   item(2, 1, 0, 0, 0, 1, "END.");
-  s.printer.printerType = "";
-  run();
-  EXPECT_NE(printer.bytes().find("\x0E" "ANN \x14"), std::string::npos);
-  EXPECT_NE(printer.bytes().find("\x0F" "ANN "), std::string::npos);
-  EXPECT_NE(printer.bytes().find("\x12"), std::string::npos);  // owed after condensed
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printerType);
+    printer = MemoryPrinter();
+    s.printer.printerType = c.printerType;
+    run();
+    expectPrinted(c.expected);
+  }
+}
 
+TEST_F(FormReportRun, LargeLettersFromTheGlyphFile) {
+  struct Case {
+    std::string keyMapTo;
+    std::string one;  // the block printed for "1", row 1 and row 2
+  };
+  const Case cases[] = {
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "      "},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ1", " | _|_"},
+  };
+  std::vector<std::vector<std::string>> pictures(36, {"   ", "   "});
+  pictures[0] = {"/-\\", "|-|"};   // A
+  pictures[1] = {"|-)", "|-)"};    // B
+  pictures[26] = {" | ", "_|_"};   // 1, when the key map has it at position 27
+  pictures[35] = {"/-\\", "\\-/"};  // 0
+  writeFileAtomic(dir_ / "LETTERS.LOG", serialiseGlyphFile(pictures, 2, 3));
+  s.printer.glyphRows = 2;
+  s.printer.glyphWidth = 3;
+  s.printer.bigCharLimit = 12;
+  writeData({"SALEA1AB10   2"});
+  item(1, 5, 4, name, 4, 1, "");
+  item(4, 1, 0, 0, 0, 1, "END.");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyMapTo);
+    printer = MemoryPrinter();
+    s.screen.keyMapTo = c.keyMapTo;
+    run();
+    const std::string gap(4, ' ');
+    expectPrinted("    /-\\" + gap + "|-)" + gap + c.one.substr(0, 3) + gap + "/-\\\r\n" +
+                  "    |-|" + gap + "|-)" + gap + c.one.substr(3) + gap + "\\-/\r\n" +
+                  "\r\nEND \r\n");
+  }
+}
+
+TEST_F(FormReportRun, FormOnTheScreenEndsWithTheViewer) {
+  s.report.outputCode = -2;
+  s.screen.screenWidth = s.screen.areaWidth = consoleWidth = 80;
+  item(1, 1, 0, 0, 0, 1, "LIST:");
+  item(2, 1, 4, name, 0, 2, "");
+  item(2, 6, 6, qty, 0, 2, "");
+  EXPECT_EQ(run("{Enter}"), ProgramName::ListHome);
+  EXPECT_EQ(console->keysLeft(), 0);
+  const Screen& sc = console->screen();
+  EXPECT_EQ(sc.rowBytes(1).substr(0, 5), "LIST ");
+  EXPECT_EQ(sc.rowBytes(2).substr(0, 11), "ANN     2.0");
+  EXPECT_EQ(sc.rowBytes(5).substr(0, 12), "DAN    10.0 ");
+  EXPECT_NE(sc.text().find("S-SEARCH    L-SCROLL"), std::string::npos);
+  EXPECT_TRUE(printer.bytes().empty());
+  EXPECT_FALSE(fileThere("SCREEN.PRT"));
 }
 
 }  // namespace

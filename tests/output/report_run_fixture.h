@@ -90,13 +90,14 @@ class ReportRun : public ::testing::Test {
   }
 
   ProgramName run(std::string_view keys = "") {
-    console = std::make_unique<ScriptConsole>(keys, ScriptOptions{25, 40});
+    console = std::make_unique<ScriptConsole>(keys, ScriptOptions{25, consoleWidth});
     ListPrnt program(s, *console, env);
     return program.run();
   }
 
   bool fileThere(const std::string& file) const { return fileExists(dir_ / file); }
 
+  int consoleWidth = 40;
   std::filesystem::path dir_;
   SharedState s;
   Environment env;
