@@ -7,6 +7,7 @@
 #include "evaluate/formula_evaluation.h"
 #include "evaluate/query_evaluation.h"
 #include "foundation/frames.h"
+#include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "foundation/start_up.h"
@@ -66,6 +67,14 @@ void DataExtract::programDisketteRequest() {
   scr.color(7, 0);
 }
 
+// F4 at a question: the help topic of the extract, then the form again and the name question.
+void DataExtract::showSpecificationHelp() {
+  if (ctx_.state.help.helpTopicCount <= 0) return;
+  showHelp(ctx_, "4.06");
+  drawScreenForm(ctx_);
+  drawSpecificationLine();
+}
+
 // 3. The new file's name.
 DataExtract::Step DataExtract::askName() {
   auto& s = ctx_.state;
@@ -88,8 +97,7 @@ DataExtract::Step DataExtract::askName() {
     return Step::ToHome;
   }
   if (key == keycode::kHelp) {
-    drawScreenForm(ctx_);
-    drawSpecificationLine();
+    showSpecificationHelp();
     return Step::Name;
   }
   std::string name = trimmedName(field.fieldText);
@@ -119,8 +127,7 @@ DataExtract::Step DataExtract::askDrive() {
       return Step::ToHome;
     }
     if (read.keyCode == keycode::kReadF4) {
-      drawScreenForm(ctx_);
-      drawSpecificationLine();
+      showSpecificationHelp();
       return Step::Name;
     }
     if (read.key.size() != 1) continue;

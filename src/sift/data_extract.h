@@ -23,6 +23,7 @@ class DataExtract {
  private:
   enum class Step { Name, Drive, Ready, ToAsk, ToHome };
   void drawSpecificationLine();
+  void showSpecificationHelp();
   Step askName();
   Step askDrive();
   Step checkTarget();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "foundation/start_up.h"
@@ -118,6 +119,14 @@ bool ListSift::chooseOutput() {
       exitKey_ = answer.keyCode;
       return false;
     }
+    if (answer.keyCode == keycode::kNotepad) {
+      takeNotes(ctx_);
+      continue;
+    }
+    if (answer.keyCode == keycode::kHelp) {
+      if (s.help.helpTopicCount > 0) showHelp(ctx_, "1.00");
+      continue;
+    }
     if (answer.optionChoice == 1) {
       s.report.outputCode = -2;
       s.report.printCopies = 1;
@@ -151,7 +160,10 @@ bool ListSift::askCopies() {
       exitKey_ = key;
       return false;
     }
-    if (key == keycode::kHelp || key == keycode::kNotepad) continue;
+    if (key == keycode::kHelp) {
+      if (s.help.helpTopicCount > 0) showHelp(ctx_, "2.08.2");
+      continue;
+    }
     std::string text = field.fieldText;
     std::replace(text.begin(), text.end(), '_', ' ');
     if (text == "  ") {

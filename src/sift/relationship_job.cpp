@@ -6,6 +6,7 @@
 #include "formats/paged_index.h"
 #include "formats/screen_definition.h"
 #include "foundation/frames.h"
+#include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "foundation/start_up.h"
@@ -47,7 +48,10 @@ bool RelationshipJob::askWorkDrive(bool& onProgramDrive) {
     scr.locate(s.screen.messageRow, s.screen.leftColumn);
     scr.print("ENTER YOUR CHOICE =>");
     KeyRead read = readOneKey(ctx_);
-    if (read.keyCode == keycode::kReadF4 || read.keyCode == keycode::kNotepad) continue;
+    if (read.keyCode == keycode::kReadF4 && s.help.helpTopicCount > 0) {
+      showHelp(ctx_, "4.01");
+      continue;
+    }
     if (read.keyCode == keycode::kF1 || read.keyCode == keycode::kF2 ||
         read.keyCode == keycode::kF3) {
       stopKey_ = read.keyCode;
