@@ -218,8 +218,8 @@ void loadScreenItems(ProgramContext& ctx, const std::string& screenFileName, int
 }
 
 void reportNewName(ProgramContext& ctx, const std::string& screenFileName) {
-  showMessage(ctx, "01-" + screenFileName + " IS A NEW NAME IN THE SPECIFIED DRIVE" +
-                       std::string(10, ' '));
+  showMessage(
+      ctx, "01-" + screenFileName + " IS A NEW NAME IN THE SPECIFIED DRIVE" + std::string(10, ' '));
 }
 
 int loadScreen(ProgramContext& ctx, const std::string& screenFileName) {

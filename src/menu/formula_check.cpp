@@ -1,9 +1,9 @@
 #include "menu/formula_check.h"
 
-#include "foundation/messages.h"
-
 #include <algorithm>
 #include <cctype>
+
+#include "foundation/messages.h"
 
 namespace lister {
 
@@ -211,8 +211,7 @@ class Checker {
   }
 
   bool checkReference(const std::string& digits) {
-    if (digits.empty() || digits.size() > 5 ||
-        !std::all_of(digits.begin(), digits.end(), isDigit))
+    if (digits.empty() || digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), isDigit))
       return false;
     int n = std::stoi(digits);
     if (n < 1 || n > static_cast<int>(items_.size())) return false;
@@ -316,10 +315,14 @@ std::string formulaErrorText(const FormulaResult& result, int item, std::string_
     case 14:
       return "14-WRONG CONSTRUCTION,OR MORE THAN" + messageNumber(limits.maxGroupTokens / 2) +
              " OPERATIONS";
-    case 15: return "15-WRONG OPERATOR/GROUPINGS ";
-    case 16: return "16-COMPUTE STATEMENT IS TOO LONG ";
-    case 17: return "17-INVALID FIELD # /LENGTH/FORMAT " + result.operandText;
-    default: return "";
+    case 15:
+      return "15-WRONG OPERATOR/GROUPINGS ";
+    case 16:
+      return "16-COMPUTE STATEMENT IS TOO LONG ";
+    case 17:
+      return "17-INVALID FIELD # /LENGTH/FORMAT " + result.operandText;
+    default:
+      return "";
   }
 }
 
@@ -330,8 +333,7 @@ std::string renumberFormula(std::string_view formula, int position, bool inserte
   size_t i = kw.bodyStart;
   while ((i = text.find('#', i)) != std::string::npos) {
     size_t start = i + 1, end = start;
-    while (end < text.size() && end - start < 4 && (isDigit(text[end]) || text[end] == ' '))
-      ++end;
+    while (end < text.size() && end - start < 4 && (isDigit(text[end]) || text[end] == ' ')) ++end;
     std::string field = text.substr(start, end - start);
     if (field.find_first_not_of(' ') == std::string::npos)
       return kw.keyword == "TALLY " ? "TALLY 0" : "COMPUTE 0";

@@ -35,18 +35,18 @@ struct FormulaLimits {
 
 // The compiled form of one formula.
 struct CompiledFormula {
-  std::string constants;                        // constant operands, concatenated
-  std::vector<std::pair<int, int>> operands;    // (start, length) or (item number, 0)
-  std::vector<std::vector<int>> groups;         // tokens of groups 1..n
-  bool selfReference = false;                   // the formula refers to its own item
+  std::string constants;                      // constant operands, concatenated
+  std::vector<std::pair<int, int>> operands;  // (start, length) or (item number, 0)
+  std::vector<std::vector<int>> groups;       // tokens of groups 1..n
+  bool selfReference = false;                 // the formula refers to its own item
 };
 
 enum class FormulaMode { Typing = 6, Final = 0 };
 
 struct FormulaResult {
-  int error = 0;             // 0, or 11..17
-  std::string operandText;   // for error 17: the operand as typed
-  CompiledFormula compiled;  // filled in the final mode
+  int error = 0;               // 0, or 11..17
+  std::string operandText;     // for error 17: the operand as typed
+  CompiledFormula compiled;    // filled in the final mode
   bool headerEmptied = false;  // error 11 in the final mode empties the item's formula
 };
 

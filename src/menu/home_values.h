@@ -15,9 +15,9 @@ struct HomeValues {
   std::string nameWord;    // "RELATION", "FILE" or "VIEW"
   std::string helpTopic = "0.06.1";  // topic of the selection menu
   std::string viewDescriptor = std::string(40, ' ');
-  int indexOutdated = 0;          // 1 when the relation index names an updated file
-  std::string updatedFileName;    // that file
-  int firstShownRow = 1;          // first candidate row on the definition screen
+  int indexOutdated = 0;        // 1 when the relation index names an updated file
+  std::string updatedFileName;  // that file
+  int firstShownRow = 1;        // first candidate row on the definition screen
 };
 
 // Where a dialogue sends the main menu program next.

@@ -40,21 +40,51 @@ ProgramName ListHome::run() {
   Step step = startUp.skipJob() ? Step::Exit : start();
   while (step != Step::Done) {
     switch (step) {
-      case Step::MenuStart: step = menuStart(); break;
-      case Step::FunctionStart: step = functionStart(); break;
-      case Step::Menu: step = menu(); break;
-      case Step::Option: step = option(); break;
-      case Step::Build: step = build(); break;
-      case Step::RelationName: step = relationName(afterRelationName_); break;
-      case Step::Choose: step = choose(false); break;
-      case Step::ChooseList: step = choose(true); break;
-      case Step::NextStep: step = nextStep(); break;
-      case Step::PrepareView: step = prepareView(); break;
-      case Step::DefinitionLoop: step = definitionLoop(); break;
-      case Step::BackToList: step = backToList(); break;
-      case Step::Leave: step = leave(); break;
-      case Step::Layouter: step = layouter(); break;
-      case Step::ContinueProcedure: step = continueProcedure(); break;
+      case Step::MenuStart:
+        step = menuStart();
+        break;
+      case Step::FunctionStart:
+        step = functionStart();
+        break;
+      case Step::Menu:
+        step = menu();
+        break;
+      case Step::Option:
+        step = option();
+        break;
+      case Step::Build:
+        step = build();
+        break;
+      case Step::RelationName:
+        step = relationName(afterRelationName_);
+        break;
+      case Step::Choose:
+        step = choose(false);
+        break;
+      case Step::ChooseList:
+        step = choose(true);
+        break;
+      case Step::NextStep:
+        step = nextStep();
+        break;
+      case Step::PrepareView:
+        step = prepareView();
+        break;
+      case Step::DefinitionLoop:
+        step = definitionLoop();
+        break;
+      case Step::BackToList:
+        step = backToList();
+        break;
+      case Step::Leave:
+        step = leave();
+        break;
+      case Step::Layouter:
+        step = layouter();
+        break;
+      case Step::ContinueProcedure:
+        step = continueProcedure();
+        break;
       case Step::Exit:
         next_ = handOver(st_, ProgramName::ShellMnu, kCodeNormal);
         step = Step::Done;
@@ -67,7 +97,8 @@ ProgramName ListHome::run() {
         next_ = handOver(st_, ProgramName::ListSift, kCodeBuild);
         step = Step::Done;
         break;
-      case Step::Done: break;
+      case Step::Done:
+        break;
     }
   }
   return next_;
@@ -164,10 +195,18 @@ ListHome::Step ListHome::continueProcedure() {
 
 ListHome::Step ListHome::menuStart() {
   switch (st_.hostFunction()) {
-    case 14: st_.lists.reportTitle = " *** MAINTENANCE *** "; break;
-    case 12: st_.lists.reportTitle = " *** AD_HOC REPORT *** "; break;
-    case 13: st_.lists.reportTitle = " *** REPORT PROCEDURE *** "; break;
-    default: st_.lists.reportTitle = " *** MULTI FILE REPORT *** "; break;
+    case 14:
+      st_.lists.reportTitle = " *** MAINTENANCE *** ";
+      break;
+    case 12:
+      st_.lists.reportTitle = " *** AD_HOC REPORT *** ";
+      break;
+    case 13:
+      st_.lists.reportTitle = " *** REPORT PROCEDURE *** ";
+      break;
+    default:
+      st_.lists.reportTitle = " *** MULTI FILE REPORT *** ";
+      break;
   }
   st_.procedureRunState() = 0;
   st_.lists.listCount = 0;
@@ -197,7 +236,8 @@ ListHome::Step ListHome::functionStart() {
     case 14:
       v_.menuOption = 1;
       return Step::Option;
-    default: return Step::Menu;
+    default:
+      return Step::Menu;
   }
 }
 
@@ -238,16 +278,25 @@ ListHome::Step ListHome::menu() {
 
 ListHome::Step ListHome::option() {
   switch (v_.menuOption) {
-    case 1: afterRelationName_ = Step::Build; return Step::RelationName;
-    case 2: st_.report.reportOption = 2; return Step::Choose;
-    case 3: st_.report.reportOption = 9; return Step::Choose;
-    case 4: st_.report.reportOption = 7; return Step::Choose;
+    case 1:
+      afterRelationName_ = Step::Build;
+      return Step::RelationName;
+    case 2:
+      st_.report.reportOption = 2;
+      return Step::Choose;
+    case 3:
+      st_.report.reportOption = 9;
+      return Step::Choose;
+    case 4:
+      st_.report.reportOption = 7;
+      return Step::Choose;
     case 5:
       st_.procedureRunState() = 2;
       st_.report.reportOption = 9;
       st_.lists.listMode = 3;
       return Step::Choose;
-    default: return Step::Exit;
+    default:
+      return Step::Exit;
   }
 }
 
@@ -371,7 +420,8 @@ ListHome::Step ListHome::definitionLoop() {
   const bool isNew = st_.lists.chosenEntry == 0;
   NameListEntry& draft = st_.lists.nameList.at(st_.lists.nameList.size());
   auto descriptorOfChoice = [&]() {
-    return isNew ? draft.listDescriptor : st_.lists.nameList.at(st_.lists.chosenEntry).listDescriptor;
+    return isNew ? draft.listDescriptor
+                 : st_.lists.nameList.at(st_.lists.chosenEntry).listDescriptor;
   };
   bool define = false;
   // 2.
@@ -461,10 +511,14 @@ ListHome::Step ListHome::layouter() {
 
 ListHome::Step ListHome::flowStep(Flow flow) {
   switch (flow) {
-    case Flow::BackToList: return Step::BackToList;
-    case Flow::Leave: return Step::Leave;
-    case Flow::Exit: return Step::Exit;
-    case Flow::Next: break;
+    case Flow::BackToList:
+      return Step::BackToList;
+    case Flow::Leave:
+      return Step::Leave;
+    case Flow::Exit:
+      return Step::Exit;
+    case Flow::Next:
+      break;
   }
   return Step::Done;
 }

@@ -19,9 +19,25 @@ class ListHome {
  private:
   // The places of the program's flow; each step returns the next one.
   enum class Step {
-    MenuStart, FunctionStart, Menu, Option, Build, RelationName, Choose, ChooseList, NextStep,
-    PrepareView, DefinitionLoop, BackToList, Exit, Leave, Layouter, ToListAsk, ToListSift,
-    ContinueProcedure, Done,
+    MenuStart,
+    FunctionStart,
+    Menu,
+    Option,
+    Build,
+    RelationName,
+    Choose,
+    ChooseList,
+    NextStep,
+    PrepareView,
+    DefinitionLoop,
+    BackToList,
+    Exit,
+    Leave,
+    Layouter,
+    ToListAsk,
+    ToListSift,
+    ContinueProcedure,
+    Done,
   };
 
   Step start();

@@ -13,8 +13,7 @@ bool isHostScreen(const std::string& kind) { return kind != "DB" && kind != "PC"
 }  // namespace
 
 bool descriptorForm(const ListContext& ctx) {
-  return ctx.hostFunction > 0 || ctx.listMode == 3 || ctx.statusCode == 6 ||
-         ctx.layouterFlag > 0;
+  return ctx.hostFunction > 0 || ctx.listMode == 3 || ctx.statusCode == 6 || ctx.layouterFlag > 0;
 }
 
 EntryUse entryUse(const AdminEntry& e, const ListContext& ctx) {
@@ -56,8 +55,8 @@ std::optional<NameListEntry> makeListEntry(const AdminEntry& e, int recordNumber
         entry.listLabel += " by " + field;
       }
     }
-    entry.listReference = (ctx.listMode == 3 || ctx.statusCode == 6) ? recordNumber
-                                                                      : (alternate ? 1 : 0);
+    entry.listReference =
+        (ctx.listMode == 3 || ctx.statusCode == 6) ? recordNumber : (alternate ? 1 : 0);
   }
   entry.listLabel = padTo(entry.listLabel, descriptorForm(ctx) ? 11 : 27);
   return entry;

@@ -62,7 +62,7 @@ void askName(ProgramContext& ctx, HomeValues& values) {
     std::string offered(kNameWidth, ' '), drive;
     if (mode == 6) {
       const std::string& from = !st.lists.previousScreenName.empty() ? st.lists.previousScreenName
-                                                                      : st.fields.dataFileName;
+                                                                     : st.fields.dataFileName;
       if (from.size() > 2) {
         drive = from.substr(0, 2);
         std::string bare = from.substr(2, from.size() >= 6 ? from.size() - 6 : 0);

@@ -94,8 +94,7 @@ class Check {
   bool readLine(int r) {
     const RelationLine& rec = in_.lines[static_cast<size_t>(r - 1)];
     RelationLineResult& l = line(r);
-    for (int s = kRelationSlots - r; s <= kRelationSlots; ++s)
-      slot(r, s).names = rec.slot(s);
+    for (int s = kRelationSlots - r; s <= kRelationSlots; ++s) slot(r, s).names = rec.slot(s);
     l.duplicates = rec.duplicates;
     l.type = rec.type >= 1 && rec.type <= 7 ? rec.type : 2;
     for (int s = kRelationSlots - r; s <= kRelationSlots && l.firstSlot == 0; ++s)
@@ -174,9 +173,9 @@ class Check {
       for (int s = l.firstSlot; s <= kRelationSlots; ++s) {
         const RelationSlotResult& sl = l.slots[static_cast<size_t>(s - 1)];
         if (sl.fileNumber > 0 && !sl.referenced) {
-          out_.messages.push_back({"03- " + sl.names.entryName +
-                                       " HAS NO REFERENCE IN ADMINISTRATION FILE",
-                                   "USING CURRENT ACCESS NAME"});
+          out_.messages.push_back(
+              {"03- " + sl.names.entryName + " HAS NO REFERENCE IN ADMINISTRATION FILE",
+               "USING CURRENT ACCESS NAME"});
           all = false;
         }
       }
@@ -195,8 +194,8 @@ class Check {
     const int count = static_cast<int>(out_.lines.size());
     for (int r = 2; r <= count; ++r)
       for (int s = line(r).firstSlot; s <= kRelationSlots; ++s) {
-        int number =
-            findEarlier(r, [&](const RelationSlotResult& other) { return sameKey(other, slot(r, s)); });
+        int number = findEarlier(
+            r, [&](const RelationSlotResult& other) { return sameKey(other, slot(r, s)); });
         if (number != 0) slot(r, s).fileNumber = number;
       }
   }

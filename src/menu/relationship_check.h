@@ -20,9 +20,9 @@ struct RelationCheckInput {
   RelationHeader header;
   std::vector<RelationLine> lines;  // lines 1..relationCount of the header, as far as readable
   std::vector<AdminEntry> screens;  // SCREEN.ADM as far as readable
-  std::string relationIndexName;  // the ".CTR" name, for messages
+  std::string relationIndexName;    // the ".CTR" name, for messages
   std::string currentAccess;
-  int menuOption = 0;    // 1: checked for building the index
+  int menuOption = 0;  // 1: checked for building the index
   int hostFunction = 0;
   int blockEntries = 0;
 };

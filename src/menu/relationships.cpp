@@ -57,7 +57,8 @@ void storeResults(SharedState& st, const RelationCheckResult& r) {
       m.relationFileNames.at(2, s, line).clear();
       m.relationFileNumber.at(s, line) = 0;
       m.relationKeyNames.at(s, line).clear();
-      for (int k = 1; k <= SharedState::kRelationKeyValues; ++k) m.relationKeyTable.at(k, s, line) = 0;
+      for (int k = 1; k <= SharedState::kRelationKeyValues; ++k)
+        m.relationKeyTable.at(k, s, line) = 0;
     }
     m.relationFirstSlot.at(line) = 0;
     m.relationType.at(line) = 0;

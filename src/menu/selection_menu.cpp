@@ -26,8 +26,8 @@ constexpr int kBoxRow = 5, kBoxColumn = 16, kPageEntries = 10;
 
 ListContext listContext(const SharedState& st) {
   SharedState& s = const_cast<SharedState&>(st);
-  return {s.hostFunction(), st.lists.listMode, st.handover.statusCode, s.accessLevel(),
-          s.layouterFlag(), padTo(st.handover.currentAccess, kAdminAccessWidth)};
+  return {s.hostFunction(), st.lists.listMode, st.handover.statusCode,
+          s.accessLevel(),  s.layouterFlag(),  padTo(st.handover.currentAccess, kAdminAccessWidth)};
 }
 
 // Names printed two to a row, a page at a time, under a heading that the first page shows.
@@ -90,13 +90,22 @@ class SelectionMenu {
     }
     // 9.
     switch (st_.hostFunction()) {
-      case 0: v_.helpTopic = "0.06.1"; break;
-      case 11: v_.helpTopic = "A"; break;
+      case 0:
+        v_.helpTopic = "0.06.1";
+        break;
+      case 11:
+        v_.helpTopic = "A";
+        break;
       case 12:
-      case 22: v_.helpTopic = "B"; break;
+      case 22:
+        v_.helpTopic = "B";
+        break;
       case 13:
-      case 23: v_.helpTopic = "C"; break;
-      default: break;
+      case 23:
+        v_.helpTopic = "C";
+        break;
+      default:
+        break;
     }
     while (true) {
       MenuPrompt prompt = drawPage();
@@ -126,9 +135,9 @@ class SelectionMenu {
     int titleCol = cintRound((box.titleWidth - static_cast<int>(title.size()) + 2) * 0.5 + 12);
     printAt(ctx_, 2, titleCol, "*** " + title + " ***", 15, 0);
     if (st_.hostFunction() == 0) {
-      std::string name = st_.lists.listMode == 3           ? "REPORT PROCEDURES"
+      std::string name = st_.lists.listMode == 3        ? "REPORT PROCEDURES"
                          : st_.handover.statusCode == 6 ? "REPORT VIEWS"
-                                                           : "SELECTION MENU";
+                                                        : "SELECTION MENU";
       int col = cintRound((box.titleWidth - static_cast<int>(name.size()) + 2) * 0.5 + 16);
       printAt(ctx_, 4, col, name, 9, 0);
     }
@@ -163,8 +172,7 @@ class SelectionMenu {
              repeat(' ', W - V), kVertical);
       }
     }
-    line(std::string(1, kVertical) + " E. END" + repeat(' ', V - 7), repeat(' ', W - V),
-         kVertical);
+    line(std::string(1, kVertical) + " E. END" + repeat(' ', V - 7), repeat(' ', W - V), kVertical);
     line(std::string(1, kBottomLeft) + repeat(kHorizontal, V), repeat(kHorizontal, W - V),
          kBottomRight);
     // 8.
@@ -183,7 +191,8 @@ class SelectionMenu {
       const int col = st_.screen.leftColumn + 6;
       printAt(ctx_, prompt.row, col, "OPTION =>" + repeat('_', width), 15, 0);
       const int answerCol = col + 9;
-      InputField field{answerCol, answerCol + width - 1, std::string(static_cast<size_t>(width), ' ')};
+      InputField field{answerCol, answerCol + width - 1,
+                       std::string(static_cast<size_t>(width), ' ')};
       printAt(ctx_, prompt.row, answerCol, field.fieldText, 15, 0);
       ctx_.screen().locate(prompt.row, answerCol);
       const int saved = st_.handover.statusCode;
@@ -349,7 +358,9 @@ void listViewNames(ProgramContext& ctx) {
     for (int n = 1; n <= count; ++n) {
       AdminEntry e = adm.read(n);
       if (e.accessName != access || e.entryKind != kKindView) continue;
-      auto part = [](const std::string& s) { return s.size() > 2 ? s.substr(2, 8) : std::string(); };
+      auto part = [](const std::string& s) {
+        return s.size() > 2 ? s.substr(2, 8) : std::string();
+      };
       printer.print(part(e.entryName) + " - " + "(VIEW OF " + part(e.masterName) + ")");
     }
     adm.close();

@@ -24,9 +24,7 @@ bool isFormula(const std::string& header) {
          header.find("TALLY ") != std::string::npos;
 }
 
-std::string storedNameOfSource(const std::string& source) {
-  return withoutExtension(source);
-}
+std::string storedNameOfSource(const std::string& source) { return withoutExtension(source); }
 
 void removeViewItem(SharedState& st, int item) {
   auto& f = st.fields;
@@ -136,7 +134,8 @@ bool loadView(ProgramContext& ctx) {
       }
     }
     if (match == 0) {
-      showMessage(ctx, "105- " + f.fieldCaption.at(i) + " (" + basicStr(i) + " ) IS AN INVALID FIELD");
+      showMessage(ctx,
+                  "105- " + f.fieldCaption.at(i) + " (" + basicStr(i) + " ) IS AN INVALID FIELD");
       if (f.fieldCount == 1) return false;
       removeViewItem(st, i);
       --i;

@@ -27,12 +27,18 @@ enum class Action { None, Restart, Finish, Abandon, Help, Notes };
 
 Action actionOf(int keyCode, const SharedState& st) {
   switch (keyCode) {
-    case keycode::kF1: return Action::Restart;
-    case keycode::kF2: return Action::Finish;
-    case keycode::kF3: return Action::Abandon;
-    case keycode::kNotepad: return Action::Notes;
-    case keycode::kHelp: return helpOffered(st) ? Action::Help : Action::None;
-    default: return Action::None;
+    case keycode::kF1:
+      return Action::Restart;
+    case keycode::kF2:
+      return Action::Finish;
+    case keycode::kF3:
+      return Action::Abandon;
+    case keycode::kNotepad:
+      return Action::Notes;
+    case keycode::kHelp:
+      return helpOffered(st) ? Action::Help : Action::None;
+    default:
+      return Action::None;
   }
 }
 
@@ -96,8 +102,8 @@ class ViewEditor {
 
   void drawSequenceNumber(int r) {
     const int s = sequencePositionOf(st_, st_.view.viewFields.at(r, 1));
-    printAt(ctx_, screenRowOf(r), st_.screen.leftColumn + 14, s > 0 ? fmt::format("{:02}", s) : "  ",
-            9, 0);
+    printAt(ctx_, screenRowOf(r), st_.screen.leftColumn + 14,
+            s > 0 ? fmt::format("{:02}", s) : "  ", 9, 0);
     scr_.color(7, 0);
   }
 
@@ -197,16 +203,29 @@ class ViewEditor {
       }
       Action done = Action::None;
       switch (answer.optionChoice) {
-        case 0: done = addTyped(answer.fieldText); break;
-        case 1: done = insert(); break;
-        case 2: done = remove(); break;
-        case 3: done = computedEntry(); break;
-        case 4: done = goTo(); break;
-        case 5: done = enterDescriptor(); break;
+        case 0:
+          done = addTyped(answer.fieldText);
+          break;
+        case 1:
+          done = insert();
+          break;
+        case 2:
+          done = remove();
+          break;
+        case 3:
+          done = computedEntry();
+          break;
+        case 4:
+          done = goTo();
+          break;
+        case 5:
+          done = enterDescriptor();
+          break;
         case 6:
           drawFrameLine(ctx_);
           return Action::Finish;
-        default: break;
+        default:
+          break;
       }
       if (done != Action::None) return done;
       drawScreen();
@@ -262,7 +281,8 @@ class ViewEditor {
     if (n == 0) return a;
     const int already = sequencePositionOf(st_, st_.view.viewFields.at(n, 1));
     if (already > 0) {
-      showMessage(ctx_, "FIELD " + basicStr(n) + " IS ALREADY SEQUENCED AS " + basicStr(already) + " ");
+      showMessage(ctx_,
+                  "FIELD " + basicStr(n) + " IS ALREADY SEQUENCED AS " + basicStr(already) + " ");
       return Action::None;
     }
     printAt(ctx_, st_.screen.messageRow - 1, st_.screen.leftColumn, "USE SEQUENCE NUMBERS", 0, 7);
@@ -279,8 +299,8 @@ class ViewEditor {
     if (st_.fields.fieldCount == 0) return Action::None;
     showCommand(2);
     Action a;
-    const int s = askNumberIn(st_.screen.messageRow, "ENTER SEQUENCE NUMBER=>", 2,
-                              st_.fields.fieldCount, a);
+    const int s =
+        askNumberIn(st_.screen.messageRow, "ENTER SEQUENCE NUMBER=>", 2, st_.fields.fieldCount, a);
     if (s == 0) return a;
     removeFromSequence(st_, s);
     return Action::None;
@@ -328,9 +348,10 @@ class ViewEditor {
     auto& view = st_.view;
     const int left = st_.screen.leftColumn;
     const int row = st_.screen.messageRow;
-    printAt(ctx_, st_.screen.keyBarRow, left, padTo("USE SEQUENCE NUMBERS IN FORMULA",
-                                                   static_cast<size_t>(st_.screen.areaWidth)),
-            0, 7);
+    showCommand(3);
+    printAt(ctx_, st_.screen.keyBarRow, left,
+            padTo("USE SEQUENCE NUMBERS IN FORMULA", static_cast<size_t>(st_.screen.areaWidth)), 0,
+            7);
     int current = rowCount() + 1;
     std::string header, length, format, formula;
     auto loadRow = [&](int r) {
@@ -364,8 +385,8 @@ class ViewEditor {
       scr_.color(7, 0);
     };
     auto endEntry = [&](Action a) {
-      printAt(ctx_, st_.screen.keyBarRow, left, std::string(static_cast<size_t>(st_.screen.areaWidth), ' '),
-              0, 7);
+      printAt(ctx_, st_.screen.keyBarRow, left,
+              std::string(static_cast<size_t>(st_.screen.areaWidth), ' '), 0, 7);
       scr_.color(7, 0);
       return a;
     };
@@ -375,7 +396,7 @@ class ViewEditor {
     draw();
     while (true) {
       const int r = input == 4 ? row + 1 : row;
-      std::string value = input == 0 ? fmt::format("{:03}", current)
+      std::string value = input == 0   ? fmt::format("{:03}", current)
                           : input == 1 ? header
                           : input == 2 ? length
                           : input == 3 ? format
@@ -466,14 +487,15 @@ class ViewEditor {
           store(current, header, length, format, formula);
           return endEntry(Action::None);
         }
-        default: break;
+        default:
+          break;
       }
       draw();
     }
   }
 
-  void store(int r, const std::string& header, const std::string& length,
-             const std::string& format, const std::string& formula) {
+  void store(int r, const std::string& header, const std::string& length, const std::string& format,
+             const std::string& formula) {
     auto& view = st_.view;
     const int j = computedIndex(st_, r);
     if (j < 1 || j > view.computedFields.rows() || r > view.viewFields.rows()) return;

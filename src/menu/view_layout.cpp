@@ -5,10 +5,10 @@
 namespace lister {
 
 std::vector<std::pair<int, int>> layoutView(int fieldCount) {
-  int columns = fieldCount < kViewLayoutRows + 1
-                    ? 1
-                    : std::min((fieldCount + kViewLayoutRows - 1) / kViewLayoutRows,
-                               kViewLayoutMaxColumns);
+  int columns =
+      fieldCount < kViewLayoutRows + 1
+          ? 1
+          : std::min((fieldCount + kViewLayoutRows - 1) / kViewLayoutRows, kViewLayoutMaxColumns);
   int firstColumn = 50 - 15 * columns;
   std::vector<std::pair<int, int>> places;
   for (int s = 0; s < fieldCount; ++s) {

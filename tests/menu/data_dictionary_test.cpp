@@ -31,7 +31,8 @@ TEST(LoadScreen, DamagedItemEndsTheLoadWithoutStaleItems) {
 TEST(LoadScreen, MissingFileAndTooManyItems) {
   HomeFixture f("x");
   EXPECT_EQ(loadScreen(f.f.ctx, "B:NONE.SCR"), -1);
-  EXPECT_NE(f.row(22).find("01-B:NONE.SCR IS A NEW NAME IN THE SPECIFIED DRIVE"), std::string::npos);
+  EXPECT_NE(f.row(22).find("01-B:NONE.SCR IS A NEW NAME IN THE SPECIFIED DRIVE"),
+            std::string::npos);
 
   f.state().capacity.maxFields = 2;
   f.screen("B:BIG", {screenItem(1, 1, 5, 1, "A:"), screenItem(2, 1, 5, 6, "B:"),

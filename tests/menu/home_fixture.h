@@ -82,8 +82,13 @@ struct HomeFixture {
                 int tupleCount = 3, const std::string& updated = "") {
     const size_t size = 2 * static_cast<size_t>(f.state.capacity.blockEntries);
     std::vector<std::string> records(std::max<size_t>(added.size(), 1), std::string(size, ' '));
-    RelationHeader h{static_cast<int>(added.size()) + 1, 1, 1, 2, tupleCount,
-                     static_cast<int>(added.size()), padTo(updated, 10)};
+    RelationHeader h{static_cast<int>(added.size()) + 1,
+                     1,
+                     1,
+                     2,
+                     tupleCount,
+                     static_cast<int>(added.size()),
+                     padTo(updated, 10)};
     for (size_t r = 0; r < added.size(); ++r) {
       RelationLine line;
       for (auto& slot : line.slots) slot = {std::string(10, ' '), std::string(10, ' ')};
@@ -93,7 +98,8 @@ struct HomeFixture {
       writeRelationLine(records[r], static_cast<int>(r) + 1, line);
     }
     writeRelationHeader(records[0], h);
-    if (!updated.empty()) records[0].replace(kUpdatedNameOffset, kUpdatedNameWidth, h.updatedFileName);
+    if (!updated.empty())
+      records[0].replace(kUpdatedNameOffset, kUpdatedNameWidth, h.updatedFileName);
     std::string bytes;
     for (const std::string& rec : records) bytes += rec;
     dir.writeFile(master.substr(2) + ".CTR", bytes);
@@ -101,9 +107,10 @@ struct HomeFixture {
 
   // B:ORDERS: a caption, NUMBER (5), AMOUNT (8, numeric), a hidden NOTE (4), DATE (10).
   void orders() {
-    screen("B:ORDERS", {screenItem(1, 10, 0, 0, "ORDERS"), screenItem(3, 5, 5, 1, "NUMBER:"),
-                        screenItem(4, 5, 8, 6, "AMOUNT:", "+Q"), hidden(screenItem(5, 5, 4, 14, "NOTE:")),
-                        screenItem(6, 5, 10, 18, "DATE:")});
+    screen("B:ORDERS",
+           {screenItem(1, 10, 0, 0, "ORDERS"), screenItem(3, 5, 5, 1, "NUMBER:"),
+            screenItem(4, 5, 8, 6, "AMOUNT:", "+Q"), hidden(screenItem(5, 5, 4, 14, "NOTE:")),
+            screenItem(6, 5, 10, 18, "DATE:")});
     entry("B:ORDERS", "B:ORDERS", "AL");
     relation("B:ORDERS", {"B:ORDERS"});
   }
@@ -120,8 +127,8 @@ struct HomeFixture {
     int row = 1;
     for (const std::string& c : captions) {
       int length = c == "NUMBER:" ? 5 : c == "AMOUNT:" ? 8 : 10;
-      items.push_back(screenItem(row++, 35, length, 1, c, c == "AMOUNT:" ? "+Q" : "", "",
-                                 "B:ORDERS.SCR"));
+      items.push_back(
+          screenItem(row++, 35, length, 1, c, c == "AMOUNT:" ? "+Q" : "", "", "B:ORDERS.SCR"));
     }
     dir.writeFile(name.substr(2) + ".SCR", serialiseViewDefinition(items));
     entry("B:ORDERS", name, "DB", captions.front(), 5, descriptor);

@@ -1,6 +1,7 @@
 #include "menu/list_home.h"
 
 #include <gtest/gtest.h>
+
 #include <iostream>
 
 #include "menu/home_fixture.h"
@@ -116,7 +117,7 @@ TEST(ListHomeReport, ChosenViewGoesToTheSpecificationWithItsFields) {
   EXPECT_EQ(s.multi.relationFiles.at(1), "B:ORDERS  ");
   EXPECT_EQ(s.multi.fileCount, 2);
   EXPECT_EQ(s.multi.tupleCount, 3);
-  EXPECT_EQ(s.view.candidateCount, 3);  // NUMBER, AMOUNT, DATE: captions and hidden left out
+  EXPECT_EQ(s.view.candidateCount, 3);       // NUMBER, AMOUNT, DATE: captions and hidden left out
   EXPECT_EQ(s.view.viewFields.at(3, 1), 5);  // DATE keeps its item number
   EXPECT_EQ(s.view.viewFields.at(1, 2), 2);
   EXPECT_EQ(s.view.viewFields.at(2, 2), 3);
@@ -148,7 +149,8 @@ TEST(ListHomeReport, DriveAnswerMovesAllNamesOfTheEntry) {
 TEST(ListHomeList, DigitFollowedByEndLetterEndsTheMenu) {
   HomeFixture f("2 1E {F3}");
   f.orders();
-  for (int i = 1; i <= 12; ++i) f.view("B:V" + std::to_string(i), {"NUMBER:"}, "VIEW " + std::to_string(i));
+  for (int i = 1; i <= 12; ++i)
+    f.view("B:V" + std::to_string(i), {"NUMBER:"}, "VIEW " + std::to_string(i));
   EXPECT_EQ(f.run(), ProgramName::ShellMnu);
   EXPECT_EQ(f.f.console.keysConsumed(), 4);  // "2", "1", "E", then F3 at the menu
   EXPECT_NE(f.row(10).find("1. BUILD MULTI FILE DATA"), std::string::npos);
@@ -160,7 +162,7 @@ TEST(ListHomeList, TwentyFiveEntriesPageByTen) {
     int firstShown;
   };
   const Step steps[] = {
-      {"2", 1}, {"2{PgDn}", 11}, {"2{PgDn}{PgDn}", 21}, {"2{PgDn}{PgDn}{PgDn}", 1},
+      {"2", 1},        {"2{PgDn}", 11},      {"2{PgDn}{PgDn}", 21},      {"2{PgDn}{PgDn}{PgDn}", 1},
       {"2{PgUp}", 16}, {"2{PgUp}{PgUp}", 6}, {"2{PgUp}{PgUp}{PgUp}", 1},
   };
   for (const Step& step : steps) {
@@ -172,7 +174,8 @@ TEST(ListHomeList, TwentyFiveEntriesPageByTen) {
     const std::string first = std::to_string(step.firstShown);
     EXPECT_NE(f.row(6).find((first.size() == 1 ? " " : "") + first + ". VIEW " + first),
               std::string::npos)
-        << step.keys << "\n" << f.screenText();
+        << step.keys << "\n"
+        << f.screenText();
     EXPECT_NE(f.row(21).find("PRESS  PgUp/PgDn  KEYS TO SCROLL"), std::string::npos);
   }
 }
@@ -185,11 +188,11 @@ namespace {
 
 // Defines a new view of ORDERS: NUMBER, AMOUNT and a computed DOUBLE = #2*2, then names it.
 constexpr const char* kDefineNewView =
-    "2 D ORDERS{Enter} B "           // menu, "define a new view", relation ORDERS on drive B
-    "1{Enter} 2{Enter} "               // NUMBER and AMOUNT into the sequence
+    "2 D ORDERS{Enter} B "  // menu, "define a new view", relation ORDERS on drive B
+    "1{Enter} 2{Enter} "    // NUMBER and AMOUNT into the sequence
     "C {Enter} DOUBLE{Enter} 8{Enter} Q COMPUTE{Space}#2*2{Enter} "  // the computed field
-    "4{Enter} F "                      // into the sequence, finish
-    "Y ";                              // save it
+    "4{Enter} F "                                                    // into the sequence, finish
+    "Y ";                                                            // save it
 
 TEST(ListHomeNewView, DefinedWithAComputedFieldAndSavedUnderANewName) {
   HomeFixture f(std::string(kDefineNewView) + "NEWV{Enter} B");
@@ -309,9 +312,9 @@ void screenProcedure(HomeFixture& f) {
   f.entry("B:ORDERS", "B:ORDALT", "UP");
   f.entry("B:PROC1", "B:PROC1", "PC", "", 0, "MONTHLY");
   f.dir.writeFile("PROC1.PRC", serialiseProcedureFile({{"B:ORDERS", "", "P", "M"},
-                                                      {"B:V1", "", "P", " "},
-                                                      {"B:ORDALT", "C:TAB1", "P", "A"},
-                                                      {"B:V2", "", "P", "B"}}));
+                                                       {"B:V1", "", "P", " "},
+                                                       {"B:ORDALT", "C:TAB1", "P", "A"},
+                                                       {"B:V2", "", "P", "B"}}));
 }
 
 TEST(ListHomeProcedure, ScreenProcedureSkipsViewLinesAndGoesToTheDesigner) {

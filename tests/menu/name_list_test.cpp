@@ -8,7 +8,7 @@ namespace lister {
 namespace {
 
 AdminEntry entry(const std::string& master, const std::string& name, const std::string& kind,
-                      const std::string& access = "ADM1", const std::string& seq = "NUMBER:     ") {
+                 const std::string& access = "ADM1", const std::string& seq = "NUMBER:     ") {
   auto pad = [](std::string s, size_t n) { return s + std::string(n - s.size(), ' '); };
   return {pad(master, 10), pad(name, 10), access, kind, pad(seq, 12), 5, pad("THE LIST", 40)};
 }

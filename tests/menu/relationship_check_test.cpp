@@ -49,7 +49,9 @@ std::vector<std::string> texts(const RelationCheckResult& r) {
 
 TEST(CheckRelationLines, TwoFilesAreNumberedAndKeyed) {
   Relations f;
-  f.line("B:CUST", {"B:ORDERS"}).screen("A:ORDERS", "A:ORDERS").screen("A:CUST", "A:CUST", "CUSTNO      ");
+  f.line("B:CUST", {"B:ORDERS"})
+      .screen("A:ORDERS", "A:ORDERS")
+      .screen("A:CUST", "A:CUST", "CUSTNO      ");
   RelationCheckResult r = f.check();
   EXPECT_EQ(r.relationCount, 1);
   EXPECT_TRUE(r.messages.empty());
@@ -103,19 +105,22 @@ TEST(CheckRelationLines, FailuresAndTheirMessages) {
   {
     Relations f;
     f.screen("B:ORDERS", "B:ORDERS");
-    cases.push_back({"no lines", f, "106- B:ORDERS IS INCORRECT, PLEASE DEFINE RELATIONSHIPS (DESIGN)"});
+    cases.push_back(
+        {"no lines", f, "106- B:ORDERS IS INCORRECT, PLEASE DEFINE RELATIONSHIPS (DESIGN)"});
   }
   {
     Relations f;
     f.line("B:CUST", {"B:ORDERS"});
     f.in.header.relationCount = 9;  // more lines than a line has slots for
-    cases.push_back({"nine lines", f, "106- B:ORDERS IS INCORRECT, PLEASE DEFINE RELATIONSHIPS (DESIGN)"});
+    cases.push_back(
+        {"nine lines", f, "106- B:ORDERS IS INCORRECT, PLEASE DEFINE RELATIONSHIPS (DESIGN)"});
   }
   {
     Relations f;
     f.line("B:CUST", {"B:ORDERS"});
     f.in.readable = false;
-    cases.push_back({"read error", f, "106- B:ORDERS IS INCORRECT, PLEASE DEFINE RELATIONSHIPS (DESIGN)"});
+    cases.push_back(
+        {"read error", f, "106- B:ORDERS IS INCORRECT, PLEASE DEFINE RELATIONSHIPS (DESIGN)"});
   }
   {
     Relations f;
@@ -138,7 +143,8 @@ TEST(CheckRelationLines, FailuresAndTheirMessages) {
   {
     Relations f;  // line 2 relates a file that only line 3 adds
     f.line("B:CUST", {"B:ORDERS"}).line("B:ITEM", {"B:PART"}).line("B:PART", {"B:ORDERS"});
-    cases.push_back({"forward reference", f, " 103- RELATE  B:PART      TO  B:ITEM     IS INCORRECT"});
+    cases.push_back(
+        {"forward reference", f, " 103- RELATE  B:PART      TO  B:ITEM     IS INCORRECT"});
   }
   for (const Case& c : cases) {
     RelationCheckResult r = c.fixture.check();
@@ -180,7 +186,8 @@ TEST(CheckRelationLines, DuplicateSlotsWarnOnly) {
   f.screen("B:ORDERS", "B:ORDERS").screen("B:CUST", "B:CUST").screen("B:ITEM", "B:ITEM");
   RelationCheckResult r = f.check();
   EXPECT_EQ(r.relationCount, 2);
-  EXPECT_EQ(texts(r), (std::vector<std::string>{"109- DUPLICATE ENTRIES IN LINE  2  POSITION  8 "}));
+  EXPECT_EQ(texts(r),
+            (std::vector<std::string>{"109- DUPLICATE ENTRIES IN LINE  2  POSITION  8 "}));
 }
 
 TEST(CheckRelationLines, UpdatedFileAsksForARebuildFromAHostFunction) {
