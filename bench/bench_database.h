@@ -68,7 +68,9 @@ inline std::string padded(std::string text, size_t width) {
   return text;
 }
 
-inline void writeFile(const fs::path& path, const std::string& bytes) { writeFileAtomic(path, bytes); }
+inline void writeFile(const fs::path& path, const std::string& bytes) {
+  writeFileAtomic(path, bytes);
+}
 
 // CUSTOMER.DAT and ORDERS.DAT of n records each, unless they exist; NOTES.DAT always.
 inline int generateData(const fs::path& dir, int n) {
@@ -81,11 +83,13 @@ inline int generateData(const fs::path& dir, int n) {
     for (int i = 0; i < n; ++i) {
       long custno = 100000 + (static_cast<long>(i) * 27449) % 900000;
       std::string name = std::string(syllables[rng.below(10)]) + syllables[rng.below(10)] + ", " +
-                         syllables[rng.below(10)] + " " + static_cast<char>('A' + rng.below(26)) + ".";
+                         syllables[rng.below(10)] + " " + static_cast<char>('A' + rng.below(26)) +
+                         ".";
       std::string city = std::string(syllables[rng.below(10)]) + "VILLE";
       long balance = rng.below(10) == 0 ? -1 - rng.below(500000) : rng.below(10000000);
-      customers += std::to_string(custno) + padded(name, 25) + padded(city, 15) + regions[rng.below(10)] +
-                   money(balance, 10) + date(rng) + padded(std::to_string(rng.below(9999)) + " MAIN ST", 52);
+      customers += std::to_string(custno) + padded(name, 25) + padded(city, 15) +
+                   regions[rng.below(10)] + money(balance, 10) + date(rng) +
+                   padded(std::to_string(rng.below(9999)) + " MAIN ST", 52);
     }
     for (int i = 0; i < n; ++i) {
       int c = rng.below(5) < 2 ? rng.below(std::max(1, n / 20)) : rng.below(n);
@@ -121,15 +125,21 @@ inline std::string numericFormat(int decimals) {
 }
 
 inline std::vector<ScreenItem> customerScreen() {
-  return {item("CUSTNO", 6, 1, 1),   item("NAME", 25, 7, 0),    item("CITY", 15, 32, 0),
-          item("REGION", 2, 47, 0),  item("BALANCE", 10, 49, 0, numericFormat(2)),
-          item("DATE", 10, 59, 0),   item("FILLER", 52, 69, 0)};
+  return {item("CUSTNO", 6, 1, 1),
+          item("NAME", 25, 7, 0),
+          item("CITY", 15, 32, 0),
+          item("REGION", 2, 47, 0),
+          item("BALANCE", 10, 49, 0, numericFormat(2)),
+          item("DATE", 10, 59, 0),
+          item("FILLER", 52, 69, 0)};
 }
 inline std::vector<ScreenItem> orderScreen() {
-  return {item("CUSTNO", 6, 7, 1), item("ORDERNO", 6, 1, 2), item("AMOUNT", 9, 13, 0, numericFormat(2)),
-          item("DATE", 10, 22, 0)};
+  return {item("CUSTNO", 6, 7, 1), item("ORDERNO", 6, 1, 2),
+          item("AMOUNT", 9, 13, 0, numericFormat(2)), item("DATE", 10, 22, 0)};
 }
-inline std::vector<ScreenItem> noteScreen() { return {item("CUSTNO", 6, 1, 1), item("TEXT", 34, 7, 0)}; }
+inline std::vector<ScreenItem> noteScreen() {
+  return {item("CUSTNO", 6, 1, 1), item("TEXT", 34, 7, 0)};
+}
 
 // NAME.SCR and the primary index NAME.IND / NAME.CTL of a data file, as the host keeps them.
 inline void writeHostFiles(const fs::path& dir, const std::string& name,
@@ -216,7 +226,8 @@ inline SharedState customerReportState() {
 }
 
 inline double elapsedMs(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+      .count();
 }
 
 inline long peakKilobytes() {

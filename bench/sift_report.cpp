@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     double sift = 0, prnt = 0;
     for (int run = 0; run < 7; ++run)
       if (!report(argv[2], &sift, &prnt)) return 1;
-    std::printf("sift_report: LISTSIFT %.1f ms, LISTPRNT %.1f ms (means of 7)\n", sift / 7, prnt / 7);
+    std::printf("sift_report: LISTSIFT %.1f ms, LISTPRNT %.1f ms (means of 7)\n", sift / 7,
+                prnt / 7);
     return 0;
   }
   fs::path dir = fs::temp_directory_path() / "lister_bench_db";
@@ -82,8 +83,9 @@ int main(int argc, char** argv) {
     if (!report(dir)) return 1;
     times.push_back(elapsedMs(start));
   }
-  std::printf("sift_report: %d records, report of %lld bytes, median %.1f ms, min %.1f ms, peak %ld KB\n",
-              customerCount(dir), static_cast<long long>(fileSize(dir / "REPORT.PRN")), median(times),
-              *std::min_element(times.begin(), times.end()), peakKilobytes());
+  std::printf(
+      "sift_report: %d records, report of %lld bytes, median %.1f ms, min %.1f ms, peak %ld KB\n",
+      customerCount(dir), static_cast<long long>(fileSize(dir / "REPORT.PRN")), median(times),
+      *std::min_element(times.begin(), times.end()), peakKilobytes());
   return 0;
 }

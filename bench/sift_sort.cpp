@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
     }
     entries = s.fields.ctlNextEntry - 1;
   }
-  std::printf("sift_sort: %d records read, %d selected and sorted, median %.1f ms, min %.1f ms, "
-              "peak %ld KB\n",
-              n, entries, median(times), *std::min_element(times.begin(), times.end()), peakKilobytes());
+  std::printf(
+      "sift_sort: %d records read, %d selected and sorted, median %.1f ms, min %.1f ms, "
+      "peak %ld KB\n",
+      n, entries, median(times), *std::min_element(times.begin(), times.end()), peakKilobytes());
   return 0;
 }

@@ -208,15 +208,17 @@ ProgramName DataExtract::extract() {
 
   // 10. Nothing can be extracted from records of this length.
   if (recordLength_ > kMaxExtractRecordLength || recordLength_ < 1) {
-    report(recordLength_ < 1 ? "134-NO FIELD SELECTED FOR EXTRACT," + messageNumber(0) + "RECORDS EXTRACTED"
-                             : "133-RECORD LENGTH EXCEEDS 1580," + messageNumber(0) + "RECORDS EXTRACTED");
+    report(recordLength_ < 1
+               ? "134-NO FIELD SELECTED FOR EXTRACT," + messageNumber(0) + "RECORDS EXTRACTED"
+               : "133-RECORD LENGTH EXCEEDS 1580," + messageNumber(0) + "RECORDS EXTRACTED");
     return returnTo(ProgramName::ListAsk, 0);
   }
 
   // 9. The source files.
   SiftReporter reporter(ctx_);
   ReportFiles files;
-  if (!openRelationFiles(s, ctx_.env.drives, files, reporter)) return returnTo(ProgramName::ListHome, 0);
+  if (!openRelationFiles(s, ctx_.env.drives, files, reporter))
+    return returnTo(ProgramName::ListHome, 0);
   clearMessageArea(ctx_);
   scr.print("DATA EXTRACT FUNCTION IN PROGRESS");
   for (int f = 1; f <= std::min(s.capacity.maxFields, s.fields.fieldValue.size()); ++f)
@@ -243,9 +245,9 @@ ProgramName DataExtract::extract() {
     RecordFile target(path, recordLength_, RecordFile::Mode::Create);
     auto writeGroup = [&] {
       for (int i = 0; i < buffered; ++i)
-        target.put(written + i + 1, std::string_view(buffer).substr(
-                                        static_cast<size_t>(i) * recordLength_,
-                                        static_cast<size_t>(recordLength_)));
+        target.put(written + i + 1,
+                   std::string_view(buffer).substr(static_cast<size_t>(i) * recordLength_,
+                                                   static_cast<size_t>(recordLength_)));
       target.flush();
       written += buffered;
       buffer.clear();

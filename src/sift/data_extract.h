@@ -35,7 +35,7 @@ class DataExtract {
   ProgramContext& ctx_;
   int recordLength_ = 0;
   int background_ = 1;
-  std::string name_;      // the name as typed, trimmed
+  std::string name_;  // the name as typed, trimmed
   char drive_ = 'A';
   std::string fileName_;  // drive + ":" + name + ".DAT"
   bool askProgramDiskette_ = false;

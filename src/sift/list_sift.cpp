@@ -82,7 +82,8 @@ ProgramName ListSift::prepareReport() {
   }
   // 3. The page size and the batch size of this run.
   if (s.report.sortKeyLength > 0)
-    batchSize_ = batchSizeFor(s.multi.fileCount, s.report.sortKeyLength, s.capacity.sortPageEntries);
+    batchSize_ =
+        batchSizeFor(s.multi.fileCount, s.report.sortKeyLength, s.capacity.sortPageEntries);
   // 4. The output choice of a form report; 5. the number of copies.
   bool displayChosen = false;
   if (s.report.outputCode <= 0 && !formWiderThanScreen() && !procedureRuns()) {

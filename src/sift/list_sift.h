@@ -31,7 +31,7 @@ class ListSift {
 
   ProgramContext ctx_;
   int abandonRun_ = 0;
-  int exitKey_ = 0;    // the key code that ended the run
+  int exitKey_ = 0;  // the key code that ended the run
   int batchSize_ = 0;
 };
 

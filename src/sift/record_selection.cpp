@@ -56,7 +56,8 @@ bool RecordSelection::readTupleRecord() {
   s_.multi.relationPosition = 1;
   int count = std::min(s_.multi.numbersPerRecord, static_cast<int>(bytes.size() / 2));
   numbers_.resize(static_cast<size_t>(std::max(count, 0)));
-  for (int i = 0; i < count; ++i) numbers_[static_cast<size_t>(i)] = getInt16(bytes, 2 * static_cast<size_t>(i), "tuple");
+  for (int i = 0; i < count; ++i)
+    numbers_[static_cast<size_t>(i)] = getInt16(bytes, 2 * static_cast<size_t>(i), "tuple");
   return count >= s_.multi.fileCount;
 }
 
@@ -95,7 +96,8 @@ void RecordSelection::selectNextRecord() {
       return;
     }
     // 2. The next tuple record when the one in memory is used up.
-    if (m.relationPosition == 1 || m.relationPosition + files - 1 > static_cast<int>(numbers_.size())) {
+    if (m.relationPosition == 1 ||
+        m.relationPosition + files - 1 > static_cast<int>(numbers_.size())) {
       if (!readTupleRecord()) {
         m.recordReady = 0;
         return;
@@ -103,7 +105,8 @@ void RecordSelection::selectNextRecord() {
     }
     // 3. Computed fields start blank.
     for (int f : computed_)
-      s_.fields.fieldValue.at(f).assign(static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
+      s_.fields.fieldValue.at(f).assign(
+          static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
     // 4. The records of the tuple.
     bool hasData = false;
     for (int j = 1; j <= files; ++j) {

@@ -53,16 +53,16 @@ class RecordSelection {
   Hooks hooks_;
   int tupleCounter_ = 1;
   int stopKey_ = 0;
-  int tupleStart_ = 0;                    // index in numbers_ of the tuple last delivered
-  std::vector<int> numbers_;              // record numbers of the tuple record in memory
-  std::vector<int> lastRead_;             // per file: the record its fields hold, 0 = none
+  int tupleStart_ = 0;         // index in numbers_ of the tuple last delivered
+  std::vector<int> numbers_;   // record numbers of the tuple record in memory
+  std::vector<int> lastRead_;  // per file: the record its fields hold, 0 = none
   struct FieldSlot {
     int item;
     size_t position;  // 0-based offset in the record
     size_t length;
   };
   std::vector<std::vector<FieldSlot>> fields_;  // per file: the items it fills
-  std::vector<int> computed_;             // the computed items
+  std::vector<int> computed_;                   // the computed items
   std::string record_;
 };
 

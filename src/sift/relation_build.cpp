@@ -83,11 +83,9 @@ BuildOutcome RelationBuild::resolveKeyFields() {
       std::string screen = trimmed(m.relationFileNames.at(2, slot, r));
       std::string keyName = m.relationKeyNames.at(slot, r);
       auto items = sources_.keyItems(screen);
-      if (!items)
-        return failed("06-CANNOT READ " + screen + " FROM DRIVE " + screen.substr(0, 1));
+      if (!items) return failed("06-CANNOT READ " + screen + " FROM DRIVE " + screen.substr(0, 1));
       auto field = findKeyField(*items, keyName);
-      if (!field)
-        return failed("119-KEY FIELD " + trimmed(keyName) + " IS NOT FOUND IN " + screen);
+      if (!field) return failed("119-KEY FIELD " + trimmed(keyName) + " IS NOT FOUND IN " + screen);
       m.relationKeyTable.at(1, slot, r) = field->offset;
       m.relationKeyTable.at(2, slot, r) = field->length;
       m.relationKeyTable.at(3, slot, r) = field->keyLength;
@@ -146,9 +144,9 @@ JoinLine RelationBuild::lineSpec(int r) const {
   line.added = fileOf(kAddedSlot);
   for (int slot = m.relationFirstSlot.at(r); slot < kAddedSlot; ++slot)
     line.related.push_back(fileOf(slot));
-  line.masterOnly = m.relationFirstSlot.at(r) == kMasterSlot &&
-                    m.relationFileNumber.at(kMasterSlot, r) == 1 &&
-                    m.relationKeyTable.at(1, kMasterSlot, r) == m.relationKeyTable.at(1, kMasterSlot, 1);
+  line.masterOnly =
+      m.relationFirstSlot.at(r) == kMasterSlot && m.relationFileNumber.at(kMasterSlot, r) == 1 &&
+      m.relationKeyTable.at(1, kMasterSlot, r) == m.relationKeyTable.at(1, kMasterSlot, 1);
   return line;
 }
 
@@ -161,8 +159,9 @@ void RelationBuild::writeWorkList(const TupleList& list) {
   {
     RecordFile file(dbs, recordBytes, RecordFile::Mode::Create);
     for (int t = 0, record = 1; t < list.count(); t += perRecord, ++record)
-      file.put(record, std::string_view(list.bytes()).substr(static_cast<size_t>(t) * entry,
-                                                            static_cast<size_t>(perRecord) * entry));
+      file.put(record,
+               std::string_view(list.bytes())
+                   .substr(static_cast<size_t>(t) * entry, static_cast<size_t>(perRecord) * entry));
     file.close();
   }
   std::string inr = workPath("RELATE.INR");
@@ -222,7 +221,8 @@ BuildOutcome RelationBuild::run() {
                   " IS INCORRECT, PLEASE DEFINE RELATIONSHIPS (DESIGN)");
   for (int r = 1; r <= m.relationCount; ++r)
     if (m.relationFirstSlot.at(r) < 1 || m.relationFirstSlot.at(r) > kMasterSlot)
-      return failed("106- " + trimmed(m.relationIndexName.substr(0, m.relationIndexName.rfind('.'))) +
+      return failed("106- " +
+                    trimmed(m.relationIndexName.substr(0, m.relationIndexName.rfind('.'))) +
                     " IS INCORRECT, PLEASE DEFINE RELATIONSHIPS (DESIGN)");
   // 2. No work files of an earlier build.
   removeWorkFiles();
@@ -249,8 +249,9 @@ BuildOutcome RelationBuild::run() {
       case JoinResult::TooManyTuples:
         return failed(tooMany);
       case JoinResult::NoQualifiedData:
-        return failed("114- RELATIONSHIP WITH  " + trimmed(m.relationFileNames.at(1, kAddedSlot, r)) +
-                      " (LINE" + messageNumber(r) + ", DESIGN) RESULTED IN NO QUALIFIED DATA");
+        return failed("114- RELATIONSHIP WITH  " +
+                      trimmed(m.relationFileNames.at(1, kAddedSlot, r)) + " (LINE" +
+                      messageNumber(r) + ", DESIGN) RESULTED IN NO QUALIFIED DATA");
     }
     std::swap(list, next);
     writeWorkList(list);

@@ -30,7 +30,7 @@ struct KeyItem {
 
 // A relationship's key field inside a file's record key.
 struct KeyField {
-  int offset = 0;     // 1-based offset in the record key
+  int offset = 0;  // 1-based offset in the record key
   int length = 0;
   int keyLength = 0;  // the file's whole record key
 };
@@ -44,11 +44,11 @@ struct IndexLoad {
   enum class Status { Ok, Unreadable, WrongKeyLength, BadEntry, Stopped };
   Status status = Status::Ok;
   KeyedIndex index;
-  std::string indexName;  // the index file's DOS name (for messages)
+  std::string indexName;    // the index file's DOS name (for messages)
   std::string controlName;  // the control file's DOS name without extension
-  int badPosition = 0;    // BadEntry: the entry's position and record number
+  int badPosition = 0;      // BadEntry: the entry's position and record number
   int badRecord = 0;
-  int stopKey = 0;        // Stopped: F1 5, F2 6, F3 7
+  int stopKey = 0;  // Stopped: F1 5, F2 6, F3 7
 };
 
 // Where the build reads screen definitions and indexes.

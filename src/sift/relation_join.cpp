@@ -75,8 +75,7 @@ class Emitter {
   TupleList& out_;
 };
 
-bool searchAll(const TupleList& in, const KeyedIndex& added, const JoinLine& line,
-               Emitter& emit) {
+bool searchAll(const TupleList& in, const KeyedIndex& added, const JoinLine& line, Emitter& emit) {
   for (int t = 0; t < in.count(); ++t) {
     int found = -1, length = 0;
     for (const LineFile& rel : line.related) {
@@ -91,8 +90,7 @@ bool searchAll(const TupleList& in, const KeyedIndex& added, const JoinLine& lin
   return true;
 }
 
-bool mergeAll(const TupleList& in, const KeyedIndex& added, const JoinLine& line,
-              Emitter& emit) {
+bool mergeAll(const TupleList& in, const KeyedIndex& added, const JoinLine& line, Emitter& emit) {
   const LineFile& rel = line.related.front();
   int length = std::min(rel.keyLength, line.added.keyLength);
   int i = 0;
@@ -148,8 +146,9 @@ void keepUnjoined(const JoinLine& line, TupleList& out) {
   TupleList kept(&out.layout());
   for (int t = 0; t < out.count(); ++t) {
     bool hasNew = out.recordNumber(t, line.added.file) > 0;
-    bool hasRelated = std::any_of(line.related.begin(), line.related.end(),
-                                  [&](const LineFile& f) { return out.recordNumber(t, f.file) > 0; });
+    bool hasRelated = std::any_of(line.related.begin(), line.related.end(), [&](const LineFile& f) {
+      return out.recordNumber(t, f.file) > 0;
+    });
     if (!hasNew || !hasRelated) kept.appendCopy(out, t);
   }
   out = std::move(kept);
@@ -179,9 +178,9 @@ void KeyedIndex::add(std::string_view key, int record) {
 
 int TupleList::recordNumber(int t, int file) const {
   return getInt16(bytes_,
-                 static_cast<size_t>(t) * layout_->entrySize +
-                     static_cast<size_t>(layout_->entryOffset.at(file)),
-                 "work entry record number");
+                  static_cast<size_t>(t) * layout_->entrySize +
+                      static_cast<size_t>(layout_->entryOffset.at(file)),
+                  "work entry record number");
 }
 
 std::string_view TupleList::key(int t, int file) const {
@@ -211,7 +210,8 @@ void TupleList::setLast(int file, int record, std::string_view key) {
   auto length = static_cast<size_t>(layout_->keyLength.at(file));
   std::string_view k = key.substr(0, std::min(key.size(), length));
   bytes_.replace(at + 2, k.size(), k);
-  if (k.size() < length) bytes_.replace(at + 2 + k.size(), length - k.size(), length - k.size(), ' ');
+  if (k.size() < length)
+    bytes_.replace(at + 2 + k.size(), length - k.size(), length - k.size(), ' ');
 }
 
 JoinResult masterTuples(const KeyedIndex& master, int masterFile, TupleList& out) {

@@ -58,7 +58,10 @@ class TupleList {
   // The packed work entries of all tuples, count() * entrySize bytes.
   const std::string& bytes() const { return bytes_; }
 
-  void clear() { bytes_.clear(); count_ = 0; }
+  void clear() {
+    bytes_.clear();
+    count_ = 0;
+  }
   // A tuple with no record of any file.
   void appendEmpty();
   // A copy of tuple t of another list (same layout).
@@ -80,9 +83,9 @@ struct LineFile {
 };
 
 struct JoinLine {
-  int type = 2;             // relation type 1..7
-  bool duplicates = false;  // the line is marked "DUP"
-  LineFile added;           // the file of slot 9
+  int type = 2;                   // relation type 1..7
+  bool duplicates = false;        // the line is marked "DUP"
+  LineFile added;                 // the file of slot 9
   std::vector<LineFile> related;  // slots relationFirstSlot .. 8, in slot order
   // The line relates the new file only to the master, at the master key offset of line 1:
   // the list may then be walked with the index instead of searched.

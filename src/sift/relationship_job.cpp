@@ -1,7 +1,7 @@
 #include "sift/relationship_job.h"
 
-#include "formats/control_file.h"
 #include "formats/byte_codec.h"
+#include "formats/control_file.h"
 #include "formats/format_error.h"
 #include "formats/paged_index.h"
 #include "formats/screen_definition.h"
@@ -68,9 +68,11 @@ RelationSources RelationshipJob::sources() {
   const Environment& env = ctx_.env;
   src.keyItems = [&s, &env](std::string_view stored) -> std::optional<std::vector<KeyItem>> {
     try {
-      std::string name = dataFileName(stored, ".SCR", s.handover.dataDirectory, s.handover.driveOverride);
+      std::string name =
+          dataFileName(stored, ".SCR", s.handover.dataDirectory, s.handover.driveOverride);
       std::vector<KeyItem> items;
-      for (const ScreenItem& item : parseScreenDefinition(readWholeFile(env.drives.resolveOrThrow(name))))
+      for (const ScreenItem& item :
+           parseScreenDefinition(readWholeFile(env.drives.resolveOrThrow(name))))
         items.push_back({item.caption, item.keyPosition(), item.length()});
       return items;
     } catch (const FileError&) {
@@ -82,8 +84,10 @@ RelationSources RelationshipJob::sources() {
   src.loadIndex = [this, &s, &env](std::string_view stored, bool secondary, int keyLength) {
     IndexLoad load;
     const auto& h = s.handover;
-    std::string control = dataFileName(stored, secondary ? ".CTS" : ".CTL", h.dataDirectory, h.driveOverride);
-    load.indexName = dataFileName(stored, secondary ? ".INS" : ".IND", h.dataDirectory, h.driveOverride);
+    std::string control =
+        dataFileName(stored, secondary ? ".CTS" : ".CTL", h.dataDirectory, h.driveOverride);
+    load.indexName =
+        dataFileName(stored, secondary ? ".INS" : ".IND", h.dataDirectory, h.driveOverride);
     load.controlName = withoutExtension(control);
     load.index.keyLength = keyLength;
     try {
@@ -141,8 +145,7 @@ ProgramName RelationshipJob::run() {
   const bool procedure = s.procedureRunState() > 0;
   // 1. The work drive.
   bool onProgramDrive = false;
-  if (!askWorkDrive(onProgramDrive))
-    return finish(stopKey_ == keycode::kF3 ? 120 : 122, false);
+  if (!askWorkDrive(onProgramDrive)) return finish(stopKey_ == keycode::kF3 ? 120 : 122, false);
 
   // 6. The progress line.
   drawDefaultFrame(ctx_);
@@ -159,9 +162,11 @@ ProgramName RelationshipJob::run() {
                         onProgramDrive ? s.handover.programPrefix : s.handover.dataPrefix);
     out = build.run();
   } catch (const FileError& e) {
-    out = {BuildOutcome::Kind::Failed, 0, "60-CANNOT STORE FILE " + withoutExtension(e.path().filename().string())};
+    out = {BuildOutcome::Kind::Failed, 0,
+           "60-CANNOT STORE FILE " + withoutExtension(e.path().filename().string())};
   } catch (const FormatError&) {
-    out = {BuildOutcome::Kind::Failed, 0, "06-CANNOT READ " + viewName() + " FROM DRIVE " + viewName().substr(0, 1)};
+    out = {BuildOutcome::Kind::Failed, 0,
+           "06-CANNOT READ " + viewName() + " FROM DRIVE " + viewName().substr(0, 1)};
   }
   if (out.kind == BuildOutcome::Kind::Stopped) {
     stopKey_ = out.stopKey;

@@ -20,8 +20,10 @@ void fitTo(std::string& text, int length) {
 std::string numericPortion(const SortKeyPart& part, const NumberFormatter& formatNumber) {
   int width = part.fieldLength + 3;
   std::string text = formatNumber(part.value, width, part.decimals);
-  if (static_cast<int>(text.size()) > width) text.erase(0, text.size() - static_cast<size_t>(width));
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  if (static_cast<int>(text.size()) > width)
+    text.erase(0, text.size() - static_cast<size_t>(width));
+  if (static_cast<int>(text.size()) < width)
+    text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
   bool negative = false;
   for (char& c : text) {
     if (c == '-') {
@@ -58,7 +60,8 @@ std::string textPortion(const SortKeyPart& part) {
     text = part.value;
   } else {
     size_t from = static_cast<size_t>(std::max(part.start, 1) - 1);
-    if (from < part.value.size()) text = part.value.substr(from, static_cast<size_t>(part.keyLength));
+    if (from < part.value.size())
+      text = part.value.substr(from, static_cast<size_t>(part.keyLength));
   }
   return text;
 }
@@ -106,7 +109,8 @@ std::string buildSortKey(const SharedState& state, std::string_view today) {
     SortKeyPart part;
     part.value = f.fieldValue.at(item);
     part.fieldLength = f.fieldAttr.at(item, attr::kLength);
-    part.numeric = format.size() == 2 && !whole.empty() && whole.find(format[1]) != std::string::npos;
+    part.numeric =
+        format.size() == 2 && !whole.empty() && whole.find(format[1]) != std::string::npos;
     part.decimals = part.numeric ? fieldDecimals(format, part.fieldLength, whole) : 0;
     part.start = keys.at(k, 2);
     part.keyLength = keys.at(k, 3);

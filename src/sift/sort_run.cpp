@@ -1,8 +1,8 @@
 #include "sift/sort_run.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "evaluate/file_opening.h"
 #include "evaluate/formula_evaluation.h"
@@ -51,9 +51,11 @@ SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
   SiftReporter reporter(ctx);
   try {
     ReportFiles files;
-    if (!openRelationFiles(s, ctx.env.drives, files, reporter)) return {SortOutcome::Kind::Failed, 0};
+    if (!openRelationFiles(s, ctx.env.drives, files, reporter))
+      return {SortOutcome::Kind::Failed, 0};
     const Date today = ctx.env.clock.today();
-    const std::string todayText = fmt::format("{:02}/{:02}/{:04}", today.month, today.day, today.year);
+    const std::string todayText =
+        fmt::format("{:02}/{:02}/{:04}", today.month, today.day, today.year);
     QueryEvaluator query(s, reporter, today);
     FormulaEvaluator formulas(s, reporter, today, false);
     RecordSelection::Hooks hooks;
@@ -95,7 +97,8 @@ SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
       std::string key = buildSortKey(s, todayText);
       key.resize(static_cast<size_t>(keyLength), ' ');
       entry += key;
-      for (int j = 1; j <= fileCount; ++j) entry += int16Bytes(selection.recordNumber(j), "sort entry");
+      for (int j = 1; j <= fileCount; ++j)
+        entry += int16Bytes(selection.recordNumber(j), "sort entry");
       batch += entry;
       if (++pending > batchSize) insertBatch();
     }

@@ -11,10 +11,10 @@ namespace lister {
 
 struct SortOutcome {
   enum class Kind {
-    Sorted,      // INDEX.SRT and CONTROL.SRT hold the qualifying tuples in key order
-    NoRecords,   // no tuple qualified; the work files are untouched
-    Stopped,     // F1, F2 or F3 during the reading
-    Failed,      // a file could not be read or written; the message has been shown
+    Sorted,     // INDEX.SRT and CONTROL.SRT hold the qualifying tuples in key order
+    NoRecords,  // no tuple qualified; the work files are untouched
+    Stopped,    // F1, F2 or F3 during the reading
+    Failed,     // a file could not be read or written; the message has been shown
   };
   Kind kind = Kind::Sorted;
   int stopKey = 0;

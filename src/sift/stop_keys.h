@@ -13,10 +13,14 @@ constexpr int kKeyF1 = 5, kKeyF2 = 6, kKeyF3 = 7;
 // The key code of a stopping key, 0 for any other key (or none).
 inline int stopKeyCode(std::string_view key) {
   switch (keys::scanCode(key)) {
-    case keys::kF1: return kKeyF1;
-    case keys::kF2: return kKeyF2;
-    case keys::kF3: return kKeyF3;
-    default: return 0;
+    case keys::kF1:
+      return kKeyF1;
+    case keys::kF2:
+      return kKeyF2;
+    case keys::kF3:
+      return kKeyF3;
+    default:
+      return 0;
   }
 }
 

@@ -25,8 +25,7 @@ TEST(DataExtract, WritesTheSelectedItemsOfEveryRecord) {
   specifyExtract(x);
   EXPECT_EQ(x.run(), ProgramName::ListAsk);
   EXPECT_EQ(x.f.state.handover.statusCode, 6);
-  EXPECT_EQ(x.file("NEWF.DAT"),
-            "CCC    12.50AAA   -99.00EEE     5.00BBB  -100.00DDD     0.00");
+  EXPECT_EQ(x.file("NEWF.DAT"), "CCC    12.50AAA   -99.00EEE     5.00BBB  -100.00DDD     0.00");
   EXPECT_EQ(x.f.row(22), " 5  RECORDS EXTRACTED, PRESS ANY KEY TO PROCEED");
   EXPECT_EQ(x.f.screen().beepCount(), 2);
   EXPECT_EQ(x.f.at(21, 1, 26), "PRESS  F1  KEY TO EXIT;   ");
@@ -69,7 +68,11 @@ TEST(DataExtract, CurrentDataFileNameIsRefused) {
 }
 
 TEST(DataExtract, QuestionKeys) {
-  struct Case { const char* keys; ProgramName next; int status; };
+  struct Case {
+    const char* keys;
+    ProgramName next;
+    int status;
+  };
   const Case cases[] = {
       {"{F2}", ProgramName::ListAsk, 6},
       {"NEWF{Enter}{F1}", ProgramName::ListAsk, 6},
@@ -102,7 +105,8 @@ TEST(DataExtract, RecordsLongerThanTheLimitAreRefused) {
   specifyExtract(x);
   x.f.state.report.printLength.at(1) = 1600;
   EXPECT_EQ(x.run(), ProgramName::ListAsk);
-  EXPECT_EQ(x.f.row(22), "133-RECORD LENGTH EXCEEDS 1580, 0 RECORDS EXTRACTED, PRESS ANY KEY TO PROCEED");
+  EXPECT_EQ(x.f.row(22),
+            "133-RECORD LENGTH EXCEEDS 1580, 0 RECORDS EXTRACTED, PRESS ANY KEY TO PROCEED");
   EXPECT_FALSE(x.exists("NEWF.DAT"));
 }
 

@@ -31,20 +31,35 @@ TEST(ListSiftSort, WritesTheSortIndexAndItsControlFile) {
   // Entries of 2 + 3 + 2 = 7 bytes, nine to a 64-byte record, pages of four: the fifth key
   // splits page 1 (AAA BBB | CCC EEE) and DDD goes to the new page 2 at record 2.
   std::string control = x.file("CONTROL.SRT");
-  std::string dir = "    1    2    2BBB      " "    2    3    0EEE      ";
+  std::string dir =
+      "    1    2    2BBB      "
+      "    2    3    0EEE      ";
   dir.resize(120, ' ');
   EXPECT_EQ(control, " 3  5  2  4  6  5 \r\n" + dir + "\r\n");
   std::string index = x.file("INDEX.SRT");
   ASSERT_GE(index.size(), 85u);
-  EXPECT_EQ(index.substr(0, 14), std::string("\x01\x00" "AAA\x02\x00" "\x01\x00" "BBB\x04\x00", 14));
-  EXPECT_EQ(index.substr(64, 21),
-            std::string("\x01\x00" "CCC\x01\x00" "\x01\x00" "DDD\x05\x00" "\x01\x00" "EEE\x03\x00", 21));
+  EXPECT_EQ(index.substr(0, 14), std::string("\x01\x00"
+                                             "AAA\x02\x00"
+                                             "\x01\x00"
+                                             "BBB\x04\x00",
+                                             14));
+  EXPECT_EQ(index.substr(64, 21), std::string("\x01\x00"
+                                              "CCC\x01\x00"
+                                              "\x01\x00"
+                                              "DDD\x05\x00"
+                                              "\x01\x00"
+                                              "EEE\x03\x00",
+                                              21));
   EXPECT_EQ(sortedRecords(x), (std::vector<int>{2, 4, 1, 5, 3}));
   EXPECT_EQ(x.f.state.fields.ctlNextEntry, 6);
 }
 
 TEST(ListSiftSort, KeyKindsGiveTheRequestedOrder) {
-  struct Case { const char* name; std::vector<std::array<int, 3>> keys; std::vector<int> order; };
+  struct Case {
+    const char* name;
+    std::vector<std::array<int, 3>> keys;
+    std::vector<int> order;
+  };
   const Case cases[] = {
       {"numeric with negatives", {{2, 1, 7}}, {4, 2, 5, 3, 1}},
       {"numeric descending", {{-2, 1, 7}}, {1, 3, 5, 2, 4}},
@@ -97,7 +112,10 @@ TEST(ListSiftFlow, NoSelectionWithoutKeysOrWithACurrentSortResult) {
 }
 
 TEST(ListSiftFlow, NegativeCodesStartNoJob) {
-  struct Case { int code; ProgramName next; };
+  struct Case {
+    int code;
+    ProgramName next;
+  };
   for (Case c : {Case{-1, ProgramName::ListAsk}, Case{-180, ProgramName::ShellMnu},
                  Case{-181, ProgramName::ListAsk}}) {
     SiftFixture x;
@@ -109,10 +127,15 @@ TEST(ListSiftFlow, NegativeCodesStartNoJob) {
 }
 
 TEST(ListSiftFlow, CopiesQuestion) {
-  struct Case { const char* keys; ProgramName next; int copies; int status; };
+  struct Case {
+    const char* keys;
+    ProgramName next;
+    int copies;
+    int status;
+  };
   const Case cases[] = {
       {"3{Enter}", ProgramName::ListPrnt, 3, 6},
-      {"{Space}{Space}", ProgramName::ListAsk, 0, 6},  // blanks: no output
+      {"{Space}{Space}", ProgramName::ListAsk, 0, 6},       // blanks: no output
       {"0{Enter}12{Enter}", ProgramName::ListPrnt, 12, 6},  // 0 is asked again
       {"{F3}", ProgramName::ListHome, 0, 120},
   };
@@ -132,7 +155,11 @@ TEST(ListSiftFlow, CopiesQuestion) {
 }
 
 TEST(ListSiftFlow, FormOutputMenu) {
-  struct Case { const char* keys; ProgramName next; int outputCode; };
+  struct Case {
+    const char* keys;
+    ProgramName next;
+    int outputCode;
+  };
   const Case cases[] = {
       {"D", ProgramName::ListPrnt, -2},
       {"P2{Enter}", ProgramName::ListPrnt, 0},

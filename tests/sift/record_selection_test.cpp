@@ -4,8 +4,8 @@
 
 #include "evaluate/file_opening.h"
 #include "foundation/program_context.h"
-#include "sift/sift_reporter.h"
 #include "sift/sift_fixture.h"
+#include "sift/sift_reporter.h"
 
 namespace lister::testing {
 namespace {

@@ -67,7 +67,8 @@ class RelationBuildTest : public ::testing::Test {
     m.relationKeyNames.at(8, r) = relatedKey;
     m.relationKeyNames.at(9, r) = addedKey;
   }
-  void index(const std::string& master, bool secondary, std::vector<std::pair<std::string, int>> entries) {
+  void index(const std::string& master, bool secondary,
+             std::vector<std::pair<std::string, int>> entries) {
     KeyedIndex& k = indexes_[master + (secondary ? ".INS" : ".IND")];
     k.keyLength = static_cast<int>(entries.front().first.size());
     for (auto& [key, record] : entries) k.add(key, record);
@@ -134,10 +135,11 @@ TEST_F(RelationBuildTest, TypeOneLineWritesTuplesAndHeader) {
   EXPECT_EQ(getInt16(header, 8, "t"), 4);
   EXPECT_EQ(getInt16(header, 10, "t"), 1);
   EXPECT_EQ(header.substr(12, 28), std::string(28, ' '));  // updated-file name cleared
-  EXPECT_EQ(header.substr(152, 6), "B:CUST");               // line 1 kept
+  EXPECT_EQ(header.substr(152, 6), "B:CUST");              // line 1 kept
   std::string tuples = ctrRecord(2);
   const int expected[] = {1, 1, 2, 0, 3, 2, 0, 3};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(getInt16(tuples, 2 * static_cast<size_t>(i), "t"), expected[i]) << i;
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(getInt16(tuples, 2 * static_cast<size_t>(i), "t"), expected[i]) << i;
   EXPECT_EQ(s_.multi.tupleCount, 4);
   EXPECT_EQ(s_.multi.fileCount, 2);
   EXPECT_FALSE(fileExists(dir_ / "RELATE.INR"));
@@ -158,7 +160,8 @@ TEST_F(RelationBuildTest, ThreeLinesPutTheFirstTupleInRecordFour) {
   EXPECT_EQ(getInt16(ctrRecord(1), 10, "t"), 3);
   std::string tuples = ctrRecord(4);
   const int expected[] = {1, 0, 7, 4, 2, 5, 0, 0};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(getInt16(tuples, 2 * static_cast<size_t>(i), "t"), expected[i]) << i;
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(getInt16(tuples, 2 * static_cast<size_t>(i), "t"), expected[i]) << i;
   EXPECT_EQ(ctrRecord(3)[0], 'a' + 3);  // line 3 untouched
 }
 
@@ -171,7 +174,8 @@ TEST_F(RelationBuildTest, FailuresLeaveTheOldIndexAsItWas) {
   line(1, 4, "B:CUST", 1, "CUSTNO", "B:ORD", 2, "CUSTNO");
   BuildOutcome none = build();
   EXPECT_EQ(none.kind, BuildOutcome::Kind::Failed);
-  EXPECT_EQ(none.message, "114- RELATIONSHIP WITH  B:ORD (LINE 1 , DESIGN) RESULTED IN NO QUALIFIED DATA");
+  EXPECT_EQ(none.message,
+            "114- RELATIONSHIP WITH  B:ORD (LINE 1 , DESIGN) RESULTED IN NO QUALIFIED DATA");
 
   line(1, 2, "B:CUST", 1, "CUSTNO", "B:ORD", 2, "ORDER NUMBER");
   BuildOutcome missing = build();

@@ -52,7 +52,10 @@ TwoFiles abcFixture(int type, bool dup = false) {
 }
 
 TEST(RelationJoin, EachTypeKeepsItsTuples) {
-  struct Case { int type; const char* expected; };
+  struct Case {
+    int type;
+    const char* expected;
+  };
   const Case cases[] = {
       {1, "1+1,2+0,3+2,0+3"}, {2, "1+1,2+0,3+2"}, {3, "1+1,3+2"}, {4, "1+1,3+2"},
       {5, "2+0,0+3"},         {6, "2+0"},         {7, "0+3"},
@@ -96,7 +99,10 @@ TEST(RelationJoin, DuplicatesOnlyWithTheMark) {
 }
 
 TEST(RelationJoin, NoQualifiedDataForTheEmptyResults) {
-  struct Case { int type; bool matchAll; };
+  struct Case {
+    int type;
+    bool matchAll;
+  };
   for (Case c : {Case{4, false}, Case{3, false}, Case{6, true}, Case{7, true}}) {
     TwoFiles f(c.type);
     f.master.add("AAA", 1);

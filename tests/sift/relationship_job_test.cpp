@@ -26,8 +26,10 @@ struct ViewFixture {
   SiftFixture x;
 
   explicit ViewFixture(std::string_view keys) : x(keys) {
-    write("CUST.SCR", serialiseScreenDefinition({screenItem("CUSTNO", 3, 1, 1), screenItem("NAME", 5, 4, 0)}));
-    write("ORD.SCR", serialiseScreenDefinition({screenItem("ORDNO", 4, 1, 1), screenItem("CUSTNO", 3, 5, 2)}));
+    write("CUST.SCR",
+          serialiseScreenDefinition({screenItem("CUSTNO", 3, 1, 1), screenItem("NAME", 5, 4, 0)}));
+    write("ORD.SCR",
+          serialiseScreenDefinition({screenItem("ORDNO", 4, 1, 1), screenItem("CUSTNO", 3, 5, 2)}));
     index("CUST", ".IND", ".CTL", {"AAA", "BBB", "CCC"});
     index("ORD", ".INS", ".CTS", {"0001AAA", "0002CCC", "0003XXX"});
     RecordFile ctr(x.dir / "CUST.CTR", 64, RecordFile::Mode::Create);
@@ -61,7 +63,8 @@ struct ViewFixture {
     shape.pageSize = 4;
     shape.recordSize = 64;
     PagedIndex idx(shape);
-    for (size_t i = 0; i < keys.size(); ++i) idx.insertEntry(int16Bytes(static_cast<long>(i) + 1, "t") + keys[i]);
+    for (size_t i = 0; i < keys.size(); ++i)
+      idx.insertEntry(int16Bytes(static_cast<long>(i) + 1, "t") + keys[i]);
     idx.flushPage();
     write(name + ind, idx.fileImage());
     write(name + ctl, serialiseControlFile(idx.controlFile(static_cast<int>(keys.size()), 0)));
@@ -111,7 +114,8 @@ TEST(RelationshipJob, FailedBuildShowsItsMessage) {
     v.x.f.state.multi.relationKeyNames.at(9, 1) = "CUSTID";
     EXPECT_EQ(v.x.run(), ProgramName::ListHome);
     EXPECT_EQ(v.x.f.state.handover.statusCode, 122);
-    EXPECT_EQ(v.x.f.row(22), "119-KEY FIELD CUSTID IS NOT FOUND IN B:ORD, PRESS ANY KEY TO PROCEED");
+    EXPECT_EQ(v.x.f.row(22),
+              "119-KEY FIELD CUSTID IS NOT FOUND IN B:ORD, PRESS ANY KEY TO PROCEED");
   }
   {
     // The same failure during an automatic rebuild is not to be retried.

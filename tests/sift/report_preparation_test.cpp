@@ -6,15 +6,20 @@ namespace lister {
 namespace {
 
 TEST(ReportPreparation, OutputFromStepLetters) {
-  struct Case { const char* letters; int code; int copies; bool wide; bool mark; };
+  struct Case {
+    const char* letters;
+    int code;
+    int copies;
+    bool wide;
+    bool mark;
+  };
   const Case cases[] = {
-      {"D", 1, 1, false, false},     {"D;F", -2, 1, false, true},
-      {"P", 2, 1, false, false},     {"P2;F", 0, 2, false, false},
-      {"P 3", 2, 3, false, false},   {"W", 2, 1, true, false},
-      {"W5;F", 0, 5, true, false},   {"", 1, 1, false, false},
-      {"X", 1, 1, false, false},     {"P250", 2, 99, false, false},  // copies kept to 1..99
-      {"P0", 2, 1, false, false},    {";D", 1, 1, false, false},     // ";" first: whole text
-      {"P;", 2, 1, false, false},    {"X;D", 1, 1, false, false},    // letters after ";" ignored
+      {"D", 1, 1, false, false},     {"D;F", -2, 1, false, true}, {"P", 2, 1, false, false},
+      {"P2;F", 0, 2, false, false},  {"P 3", 2, 3, false, false}, {"W", 2, 1, true, false},
+      {"W5;F", 0, 5, true, false},   {"", 1, 1, false, false},    {"X", 1, 1, false, false},
+      {"P250", 2, 99, false, false},                               // copies kept to 1..99
+      {"P0", 2, 1, false, false},    {";D", 1, 1, false, false},   // ";" first: whole text
+      {"P;", 2, 1, false, false},    {"X;D", 1, 1, false, false},  // letters after ";" ignored
       {"DP", 1, 1, false, false},
   };
   for (const Case& c : cases) {

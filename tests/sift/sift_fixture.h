@@ -56,7 +56,8 @@ struct SiftFixture {
   }
   ~SiftFixture() { fs::remove_all(dir); }
 
-  void item(int i, const std::string& caption, int length, int position, const std::string& format) {
+  void item(int i, const std::string& caption, int length, int position,
+            const std::string& format) {
     SharedState& s = f.state;
     s.fields.fieldCaption.at(i) = caption;
     s.fields.fieldFormat.at(i) = format;
@@ -103,7 +104,8 @@ struct SiftFixture {
     SharedState& s = f.state;
     int length = 0;
     for (size_t k = 0; k < keys.size(); ++k) {
-      for (int c = 0; c < 3; ++c) s.report.sortKeys.at(static_cast<int>(k) + 1, c + 1) = keys[k][static_cast<size_t>(c)];
+      for (int c = 0; c < 3; ++c)
+        s.report.sortKeys.at(static_cast<int>(k) + 1, c + 1) = keys[k][static_cast<size_t>(c)];
       int item = std::abs(keys[k][0]);
       length += s.fields.fieldAttr.at(item, attr::kLength) + (item == 2 ? 3 : 0);
     }

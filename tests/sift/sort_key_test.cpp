@@ -33,8 +33,9 @@ SortKeyPart numeric(std::string_view v, bool descending = false) {
 }
 
 TEST(SortKey, NumericKeysOrderAsNumbersIncludingNegatives) {
-  const std::vector<std::string> values = {"-1234.50", "-100", "-99.99", "-12.5", "-12",
-                                           "-0.5", "0", "0.25", "7", "12", "99.99", "1234.5"};
+  const std::vector<std::string> values = {"-1234.50", "-100", "-99.99", "-12.5",
+                                           "-12",      "-0.5", "0",      "0.25",
+                                           "7",        "12",   "99.99",  "1234.5"};
   for (bool descending : {false, true}) {
     std::vector<std::string> keys;
     for (const auto& v : values) keys.push_back(key(numeric(v, descending)));
@@ -74,7 +75,11 @@ TEST(SortKey, KeyMapAppliedBeforeInversion) {
 }
 
 TEST(SortKey, DateKeysBecomeYearMonthDay) {
-  struct Case { const char* value; int length; const char* expected; };
+  struct Case {
+    const char* value;
+    int length;
+    const char* expected;
+  };
   const Case cases[] = {
       {"12/31/1999", 10, "  19991231"},
       {"01-02-2000", 10, "  20000102"},
