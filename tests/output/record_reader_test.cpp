@@ -1,0 +1,137 @@
+#include "output/record_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "evaluate/formula_evaluation.h"
+#include "formats/byte_codec.h"
+#include "formats/control_file.h"
+#include "formats/paged_index.h"
+#include "output/report_run_fixture.h"
+
+namespace lister {
+namespace {
+
+class ReportReading : public test::ReportRun {
+ protected:
+  void SetUp() override {
+    ReportRun::SetUp();
+    s.report.reportStyle = 2;
+    writeData({"SALEA1ANN    2", "SALEA1BOB    3", "SALEB2CID    5", "WORKC3DAN   10"});
+  }
+
+  // INDEX.SRT and CONTROL.SRT as the sort leaves them: 4-byte keys, pages of two entries, so
+  // the pages are split and chained out of file order.
+  void writeSortResult(int controlKeyLength) {
+    PagedIndex index(IndexShape{4, 8, 2, 256});
+    const std::pair<const char*, int> keys[] = {{"DDDD", 1}, {"BBBB", 2}, {"CCCC", 3}, {"AAAA", 4}};
+    for (const auto& [key, record] : keys)
+      index.insertEntry(int16Bytes(1, "lead") + key + int16Bytes(record, "record"));
+    index.flushPage();
+    writeFileAtomic(dir_ / "INDEX.SRT", index.fileImage());
+    ControlFile control = index.controlFile(4, 0);
+    control.values.ctlKeyLength = controlKeyLength;
+    writeFileAtomic(dir_ / "CONTROL.SRT", serialiseControlFile(control));
+    s.report.sortKeyLength = 4;
+  }
+
+  // Names of the detail lines in the order printed.
+  std::string namesPrinted() const {
+    std::string names;
+    for (const char* n : {"ANN", "BOB", "CID", "DAN"}) {
+      const auto at = printer.bytes().find(n);
+      if (at != std::string::npos) names += std::to_string(at) + ":" + n + " ";
+    }
+    return names;
+  }
+
+  // Field `f` computed by formula 1, which is the single constant `value`.
+  void constantFormula(int f, const std::string& value) {
+    s.fields.fieldAttr.at(f, attr::kFileNumber) = 0;
+    s.formula.formulaLink.at(3, 1, f) = 1001;
+    s.formula.formulaConstants.at(1) = value;
+    s.formula.formulaOperands.at(1, 1, 1) = 1;
+    s.formula.formulaOperands.at(1, 1, 2) = static_cast<int>(value.size());
+    s.formula.formulaTokens.at(1, 1, 1) = 1;
+    s.formula.formulaTokenCount.at(1, 1) = 1;
+  }
+};
+
+TEST_F(ReportReading, SortedRecordsComeInTheOrderOfTheIndexPages) {
+  writeSortResult(4);
+  run();
+  const std::string& out = printer.bytes();
+  const auto dan = out.find("DAN"), bob = out.find("BOB"), cid = out.find("CID"),
+             ann = out.find("ANN");
+  ASSERT_NE(ann, std::string::npos) << out;
+  EXPECT_LT(dan, bob);
+  EXPECT_LT(bob, cid);
+  EXPECT_LT(cid, ann);
+  EXPECT_NE(out.find(" 4  RECORDS PROCESSED"), std::string::npos);
+  EXPECT_EQ(s.fields.pageCount, 2);
+}
+
+TEST_F(ReportReading, UnusableSortControlEndsTheCopyWithoutStaleRecords) {
+  struct Case {
+    const char* what;
+    int controlKeyLength;
+    bool removeControl;
+    const char* message;  // shown on the screen, "" for none
+  };
+  const Case cases[] = {
+      {"missing CONTROL.SRT", 4, true, "59-CANNOT READ FILE B:CONTROL"},
+      {"entries larger than a record", 300, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    printer = MemoryPrinter();
+    writeSortResult(c.controlKeyLength);
+    if (c.removeControl) std::filesystem::remove(dir_ / "CONTROL.SRT");
+    // The directory of an earlier run is still in the state block.
+    s.fields.pageCount = 1;
+    s.fields.pageDirectory.at(1, 1) = 1;
+    s.fields.pageDirectory.at(1, 2) = 2;
+    s.fields.pageDirectory.at(1, 3) = 0;
+    EXPECT_EQ(run("{Enter}"), ProgramName::ListHome);
+    EXPECT_EQ(namesPrinted(), "");
+    EXPECT_EQ(printer.bytes().find("RECORDS PROCESSED"), std::string::npos);
+    if (*c.message) {
+      EXPECT_NE(console->screen().text().find(c.message), std::string::npos);
+    }
+  }
+}
+
+TEST_F(ReportReading, ComputedFieldTextFitsItsLength) {
+  struct Case {
+    const char* value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"123456.7", "*****"},  // the whole part does not fit
+      {"12.345", "12.34"},    // decimals are cut, not rounded
+      {"7", "7    "},
+  };
+  const int calc = test::addField(s, "CALC", 5, 0, 2);
+  for (int f = 1; f < calc; ++f) s.report.fieldSelected.at(f) = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    printer = MemoryPrinter();
+    constantFormula(calc, c.value);
+    writeData({"SALEA1ANN    2"});
+    run();
+    EXPECT_NE(printer.bytes().find("\r\n" + std::string(c.shown) + " \r\n"), std::string::npos)
+        << printer.bytes();
+  }
+}
+
+TEST_F(ReportReading, FieldsPastTheirRecordArePaddedWithBlanks) {
+  s.fields.fieldAttr.at(qty, attr::kLength) = 8;  // runs 4 bytes past the 14-byte record
+  s.report.printLength.at(qty) = 8;
+  s.fields.fieldFormat.at(qty) = "";
+  writeData({"SALEA1ANN   42"});
+  run();
+  EXPECT_NE(printer.bytes().find("SALE A1 ANN    42     \r\n"), std::string::npos)
+      << printer.bytes();
+}
+
+}  // namespace
+}  // namespace lister
