@@ -450,3 +450,49 @@ TEST(ListHomeHostFunctions, DesignerOfAMultiFileViewAsksForTheSecondDiskette) {
 
 }  // namespace
 }  // namespace lister
+
+namespace lister {
+namespace {
+
+TEST(ListHomeNewView, InsertRemoveAndDescriptorCommands) {
+  HomeFixture f(
+      "2 D ORDERS{Enter} B "
+      "1{Enter} 3{Enter} "    // NUMBER, DATE
+      "I 3{Enter} x "         // DATE is already in the sequence
+      "I 2{Enter} 2{Enter} "  // AMOUNT ahead of position 2
+      "R 1{Enter} "           // NUMBER leaves
+      "D MY{Space}ORDERS{Enter} "
+      "F Y NEWV{Enter} B");
+  twoViews(f);
+  ASSERT_EQ(f.run(), ProgramName::ListAsk) << f.screenText();
+  const SharedState& s = f.state();
+  ASSERT_EQ(s.fields.fieldCount, 2);
+  EXPECT_EQ(s.fields.fieldCaption.at(1), "AMOUNT:");
+  EXPECT_EQ(s.fields.fieldCaption.at(2), "DATE:");
+  auto entries = parseAdminFile(f.file("SCREEN.ADM"));
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[3].descriptor, padTo("MY ORDERS", 40));
+  EXPECT_EQ(entries[3].sequenceField, padTo("AMOUNT:", 12));
+  EXPECT_EQ(entries[3].sequenceLength, 8);
+}
+
+TEST(ListHomeNewView, AlreadySequencedFieldIsReported) {
+  HomeFixture f("2 D ORDERS{Enter} B 1{Enter} I 1{Enter}");
+  twoViews(f);
+  EXPECT_FALSE(runScript(f));
+  EXPECT_NE(f.row(22).find("FIELD  1 IS ALREADY SEQUENCED AS  1 , PRESS ANY KEY TO PROCEED"),
+            std::string::npos)
+      << f.screenText();
+}
+
+TEST(ListHomeNewView, FinishWithAnEmptySequenceTakesEveryRow) {
+  HomeFixture f("2 D ORDERS{Enter} B {F2} N");
+  twoViews(f);
+  ASSERT_EQ(f.run(), ProgramName::ListAsk) << f.screenText();
+  EXPECT_EQ(f.state().fields.fieldCount, 3);
+  EXPECT_EQ(f.state().fields.fieldCaption.at(3), "DATE:");
+  EXPECT_FALSE(f.exists("NEWV.SCR"));
+}
+
+}  // namespace
+}  // namespace lister
