@@ -6,6 +6,7 @@
 #include <map>
 
 #include "formats/byte_codec.h"
+#include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "platform/record_file.h"
 #include "platform/script_console.h"
@@ -187,6 +188,21 @@ TEST_F(RelationBuildTest, FailuresLeaveTheOldIndexAsItWas) {
 
   EXPECT_EQ(readWholeFile(dir_ / "CUST.CTR"), before);
   EXPECT_FALSE(fileExists(dir_ / "RELATE.INR"));
+}
+
+TEST_F(RelationBuildTest, DiskFullWhileWritingTuplesLeavesNoTuplesCounted) {
+  writeOldIndex(1);
+  line(1, 2, "B:CUST", 1, "CUSTNO", "B:ORD", 2, "CUSTNO");
+  index("B:CUST", false, {{"AAA", 1}, {"BBB", 2}});
+  index("B:ORD", true, {{"0001AAA", 1}});
+  // The work list is written twice (one 256-byte record each) and the header once with no
+  // tuples counted; then the disk is full.
+  FaultInjection::diskFullAfter(3 * 256);
+  EXPECT_THROW(build(), FileError);
+  FaultInjection::reset();
+  std::string header = ctrRecord(1);
+  EXPECT_EQ(getInt16(header, 8, "t"), 0);  // never the old 77 tuples under a new layout
+  EXPECT_EQ(header.substr(152, 6), "B:CUST");
 }
 
 TEST_F(RelationBuildTest, StopKeyEndsTheBuildWithoutWriting) {
