@@ -322,7 +322,7 @@ ListHome::Step ListHome::relationName(Step then) {
       continue;
     }
     if (st_.lists.listMode == 2) {  // the printed list, then the name again below it
-      collectEntries(ctx_, v_);
+      collectEntries(ctx_);
       continue;
     }
     if (st_.lists.listMode == 3) {  // "%": the procedures instead
@@ -343,7 +343,7 @@ ListHome::Step ListHome::choose(bool fromListStep) {
   }
   // 2.
   if (st_.lists.listMode == 0) st_.lists.listMode = 1;
-  collectEntries(ctx_, v_);
+  collectEntries(ctx_);
   if (st_.lists.listMode == 2) {
     afterRelationName_ = Step::Build;
     return v_.menuOption == 1 ? Step::RelationName : Step::NextStep;

@@ -309,7 +309,7 @@ class SelectionMenu {
 
 }  // namespace
 
-void collectEntries(ProgramContext& ctx, HomeValues& /*values*/) {
+void collectEntries(ProgramContext& ctx) {
   SharedState& st = ctx.state;
   // 1.
   st.lists.listCount = 0;

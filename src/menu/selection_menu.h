@@ -9,7 +9,7 @@
 namespace lister {
 
 // listMode 1 or 3: fills nameList; listMode 2: prints the names of the existing views instead.
-void collectEntries(ProgramContext& ctx, HomeValues& values);
+void collectEntries(ProgramContext& ctx);
 
 // Shows nameList as a numbered menu and takes the choice (values.listResult, chosenEntry,
 // chosenRecord, screenFileName, viewKind and the data file names; a procedure is read).

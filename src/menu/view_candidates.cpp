@@ -19,9 +19,7 @@ namespace {
 constexpr size_t kCandidateCaption = 20;
 
 bool isFormula(const std::string& header) {
-  return header.find("COMPUTE ") != std::string::npos ||
-         header.find("COMPUTE-DATE ") != std::string::npos ||
-         header.find("TALLY ") != std::string::npos;
+  return !findFormulaKeyword(header).keyword.empty();
 }
 
 std::string storedNameOfSource(const std::string& source) { return withoutExtension(source); }
