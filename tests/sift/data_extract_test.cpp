@@ -99,6 +99,19 @@ TEST(DataExtract, StopDuringTheExtractReturnsToTheMenu) {
   EXPECT_FALSE(x.exists("NEWF.DAT"));  // it received nothing
 }
 
+TEST(DataExtract, FileErrorKeepsTheGroupsWrittenAndTellsTheirCount) {
+  SiftFixture x("NEWF{Enter}Bx");
+  x.writeData(customers());
+  specifyExtract(x);
+  FaultInjection::diskFullAfter(24);  // the first group of two 12-byte records
+  ProgramName next = x.run();
+  FaultInjection::reset();
+  EXPECT_EQ(next, ProgramName::ListHome);
+  EXPECT_EQ(x.f.state.handover.statusCode, 103);
+  EXPECT_EQ(x.f.row(22), "135-FILE ERROR DURING EXTRACT, 2 RECORDS EXTRACTED, PRESS ANY KEY TO PROCEED");
+  EXPECT_EQ(x.file("NEWF.DAT"), "CCC    12.50AAA   -99.00");
+}
+
 TEST(DataExtract, RecordsLongerThanTheLimitAreRefused) {
   SiftFixture x("NEWF{Enter}Bx");
   x.writeData(customers());
