@@ -110,11 +110,18 @@ AskExit runFieldSpecifications(ProgramContext& ctx) {
         scr.print(fmt::format("{:_<20}", header.substr(0, 20)));
         scr.color(7, 0);
         if (p == 1) {
-          code = editAt(ctx, below, left + 7, lengthWidth, length);
-          const int v = static_cast<int>(basicVal(length));
-          if (takesValue(code) && v >= 1) {
-            if (s.report.reportKind == 0 && v > s.screen.screenWidth - 1) continue;
+          // A report column wider than the screen is asked again; 0 or no number keeps the
+          // length.
+          for (;;) {
+            code = editAt(ctx, below, left + 7, lengthWidth, length);
+            const int v = static_cast<int>(basicVal(length));
+            if (!takesValue(code) || v < 1) break;
+            if (s.report.reportKind == 0 && v > s.screen.screenWidth - 1) {
+              length = std::to_string(s.report.printLength.at(current));
+              continue;
+            }
             s.report.printLength.at(current) = v;
+            break;
           }
         } else if (p == 2) {
           if (!hasDecimals(s, current)) continue;
@@ -224,16 +231,22 @@ AskExit runTotals(ProgramContext& ctx) {
         for (int i = 1; i <= s.fields.fieldCount; ++i) {
           const int code = usageCodeOf(s, i);
           if (code != 1 && code != 2 && code != 5 && code != 6 && code != 8) continue;
-          std::string entry = " ";
-          if (code >= 5) entry += optionLabel(s, 46) + "-";
-          if (code == 1 || code == 5) entry += optionLabel(s, 44) + "-";
-          if (code == 2 || code == 6) entry += optionLabel(s, 45) + "-";
-          entry += std::to_string(i) + "  ";
-          if (scr.col() + static_cast<int>(entry.size()) > s.screen.areaWidth - 10) {
+          // The kind in bright white (first kind) or reverse video (second kind).
+          const std::string average = code >= 5 ? optionLabel(s, 46) + "-" : "";
+          const bool first = code == 1 || code == 5, second = code == 2 || code == 6;
+          const std::string kind = first ? optionLabel(s, 44) + "-" : second ? optionLabel(s, 45) + "-" : "";
+          const std::string number = std::to_string(i) + "  ";
+          const int width = static_cast<int>(1 + average.size() + kind.size() + number.size());
+          if (scr.col() + width > s.screen.areaWidth - 10) {
             const int next = scr.row() >= s.screen.messageRow + 2 ? s.screen.messageRow + 2 : scr.row() + 1;
             scr.locate(next, left);
           }
-          scr.print(entry);
+          scr.print(" " + average);
+          if (first) scr.color(15, 0);
+          if (second) scr.color(0, 7);
+          scr.print(kind);
+          scr.color(7, 0);
+          scr.print(number);
         }
         if (current > 0) {
           scr.color(0, 7);
