@@ -95,6 +95,7 @@ TEST_F(ListReportRun, F2WhileReadingStopsTheReportAndFurtherCopies) {
   run("{Poll}{F2}");
   const std::string& out = printer.bytes();
   EXPECT_EQ(out.find("RECORDS PROCESSED"), std::string::npos);
+  EXPECT_EQ(out.find("03-15-1992"), out.rfind("03-15-1992"));  // no second copy began
   EXPECT_EQ(out.back(), '\r');  // the head is brought back before the report ends
   EXPECT_EQ(s.handover.lastExitKey, 6);
 }
@@ -156,6 +157,92 @@ TEST_F(ListReportRun, UnavailablePrinterFallsBackToTheScreen) {
   EXPECT_EQ(s.report.outputCode, 1);
   EXPECT_NE(console->screen().text().find("SALE A1 ANN"), std::string::npos);
   EXPECT_FALSE(fileThere("SCREEN.PRT"));
+}
+
+TEST_F(ListReportRun, HandBackFollowsProcedureAndReportOption) {
+  struct Case {
+    const char* what;
+    int reportOption, procedureRunning, statusIn;
+    ProgramName next;
+    int statusOut, stepAdded, lastExitKey;  // lastExitKey 99: left as it was
+  };
+  const Case cases[] = {
+      {"after the report", 0, 0, 6, ProgramName::ListHome, 102, 0, 0},
+      {"back to the specification (7)", 7, 0, 6, ProgramName::ListAsk, 6, 0, 99},
+      {"back to the specification (2)", 2, 0, 6, ProgramName::ListAsk, 6, 0, 99},
+      {"next procedure step", 7, 1, 6, ProgramName::ListHome, 6, 1, 0},
+      {"negative code", 0, 0, -1, ProgramName::ListHome, 102, 0, 0},
+      {"negative code, option 7", 7, 0, -1, ProgramName::ListAsk, -1, 0, 99},
+  };
+  s.report.reportStyle = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    printer = MemoryPrinter();
+    s.report.reportOption = c.reportOption;
+    s.procedureRunState() = c.procedureRunning;
+    s.handover.statusCode = c.statusIn;
+    s.handover.lastExitKey = 99;
+    s.procedure.procedureStep = 3;
+    EXPECT_EQ(run(), c.next);
+    EXPECT_EQ(s.handover.statusCode, c.statusOut);
+    EXPECT_EQ(s.procedure.procedureStep, 3 + c.stepAdded);
+    EXPECT_EQ(s.handover.lastExitKey, c.lastExitKey);
+    EXPECT_EQ(printer.bytes().empty(), c.statusIn < 0);
+  }
+}
+
+// A COMPUTE-DATE field moving the department "date" by a day: every record gives a date error.
+class DateErrorRun : public ListReportRun {
+ protected:
+  void SetUp() override {
+    ListReportRun::SetUp();
+    s.handover.statusCode = 6;
+    s.report.reportStyle = 2;
+    s.fields.fieldAttr.at(dept, attr::kUsageCode) = 11;
+    const int due = test::addField(s, "DUE", 10, 0, 12);
+    s.fields.fieldAttr.at(due, attr::kFileNumber) = 0;
+    s.formula.formulaLink.at(3, 1, due) = 1001;
+    s.formula.formulaOperands.at(1, 1, 1) = dept;
+    s.formula.formulaOperands.at(1, 1, 2) = 0;
+    s.formula.formulaConstants.at(1) = "1";
+    s.formula.formulaOperands.at(1, 2, 1) = 1;
+    s.formula.formulaOperands.at(1, 2, 2) = 1;
+    s.formula.formulaTokens.at(1, 1, 1) = 1;
+    s.formula.formulaTokens.at(1, 1, 2) = 1;  // +
+    s.formula.formulaTokens.at(1, 1, 3) = 2;
+    s.formula.formulaTokenCount.at(1, 1) = 3;
+  }
+  int copiesPrinted() const {
+    int n = 0;
+    for (size_t at = printer.bytes().find("RECORDS PROCESSED"); at != std::string::npos;
+         at = printer.bytes().find("RECORDS PROCESSED", at + 1))
+      ++n;
+    return n;
+  }
+};
+
+TEST_F(DateErrorRun, FirstDateErrorOfEachCopyOffersToEndTheReport) {
+  struct Case {
+    const char* keys;  // acknowledgement, then the answer to the question, per copy shown
+    int copies;
+    int copiesPrinted;
+    int lastExitKey;
+  };
+  const Case cases[] = {
+      {"x y", 1, 1, 1},           // any key goes on; later errors of the copy pass silently
+      {"x y x y", 2, 2, 1},       // every copy shows its first error again
+      {"x {F3}", 3, 0, 7},        // F3 ends the report and every further copy
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    printer = MemoryPrinter();
+    s.report.printCopies = c.copies;
+    run(c.keys);
+    EXPECT_EQ(console->keysLeft(), 0);
+    EXPECT_EQ(copiesPrinted(), c.copiesPrinted);
+    EXPECT_EQ(s.handover.lastExitKey, c.lastExitKey);
+    EXPECT_NE(console->screen().text().find("PRESS F1-F3 KEYS TO INTERRUPT"), std::string::npos);
+  }
 }
 
 }  // namespace
