@@ -197,3 +197,45 @@ TEST(RenumberFormula, GrownFormulaIsCutAt70) {
 
 }  // namespace
 }  // namespace lister
+
+namespace lister {
+namespace {
+
+// Formulas stored in a view definition are file content: any text must give an error or a
+// consistent compiled form, never a crash.
+TEST(CheckFormula, AnyTextGivesAnErrorOrAConsistentCompiledForm) {
+  const std::string alphabet = "#0123456789.+-*/^<>()'_ MDY";
+  unsigned seed = 12345;
+  auto next = [&]() { return seed = seed * 1103515245u + 12345u; };
+  for (int n = 0; n < 20000; ++n) {
+    std::string body;
+    const int length = static_cast<int>(next() % 24);
+    for (int i = 0; i < length; ++i) body += alphabet[(next() >> 8) % alphabet.size()];
+    const std::string formula = (n % 3 == 0   ? "COMPUTE-DATE "
+                                 : n % 3 == 1 ? "TALLY "
+                                              : "COMPUTE ") +
+                                body;
+    auto items = view(formula);
+    for (FormulaMode mode : {FormulaMode::Typing, FormulaMode::Final}) {
+      FormulaResult r = checkFormula(items, 3, 1, mode, limits());
+      if (r.error != 0 || mode == FormulaMode::Typing) continue;
+      const int operands = static_cast<int>(r.compiled.operands.size());
+      const int groups = static_cast<int>(r.compiled.groups.size());
+      for (int g = 1; g <= groups; ++g) {
+        const auto& group = r.compiled.groups[static_cast<size_t>(g - 1)];
+        ASSERT_EQ(group.size() % 2, 1u) << formula;
+        for (size_t t = 0; t < group.size(); t += 2) {
+          // An operand, or a subgroup numbered above its parent.
+          ASSERT_TRUE(group[t] > 0 ? group[t] <= operands : -group[t] > g && -group[t] <= groups)
+              << formula;
+          if (t + 1 < group.size()) {
+            ASSERT_TRUE(group[t + 1] >= 1 && group[t + 1] <= 7) << formula;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lister
