@@ -82,5 +82,24 @@ TEST_F(ScreenReportRun, ScrollingStaysWithinTheWrittenPages) {
   EXPECT_FALSE(fileThere("SCREEN.PRT"));
 }
 
+TEST_F(ScreenReportRun, FullDiskTurnsCaptureOffAndPagesAskForAKey) {
+  s.screen.screenWidth = s.screen.areaWidth = consoleWidth = 80;
+  records(40);
+  struct DiskFull {
+    DiskFull() { FaultInjection::diskFullAfter(0); }
+    ~DiskFull() { FaultInjection::reset(); }
+  } full;
+  std::ostringstream log;
+  console = std::make_unique<ScriptConsole>("x x x", ScriptOptions{25, 80, &log});
+  ListPrnt program(s, *console, env);
+  EXPECT_EQ(program.run(), ProgramName::ListHome);
+  // The message at the first page end, then the plain prompt at the second, then the end.
+  EXPECT_EQ(console->keysLeft(), 0);
+  EXPECT_NE(log.str().find("DISKETTE B: IS FULL, SCROLLING ABORTED, PRESS ANY KEY TO PROCEED"),
+            std::string::npos);
+  EXPECT_NE(log.str().find("\nPRESS ANY KEY TO PROCEED"), std::string::npos);
+  EXPECT_FALSE(fileThere("SCREEN.PRT"));
+}
+
 }  // namespace
 }  // namespace lister
