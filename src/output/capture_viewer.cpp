@@ -158,15 +158,22 @@ class CaptureViewer {
         if (code >= 5 && code <= 7) return code;
         if (wasInserting) continue;
         switch (keys::scanCode(key)) {
-          case keys::kLeft: c = std::max(c - 1, 0); break;
-          case keys::kRight: c = std::min(c + 1, width - 1); break;
+          case keys::kLeft:
+            c = std::max(c - 1, 0);
+            break;
+          case keys::kRight:
+            c = std::min(c + 1, width - 1);
+            break;
           case keys::kDel:
             field.erase(static_cast<size_t>(c), 1);
             field.push_back('_');
             redraw();
             break;
-          case keys::kIns: inserting = true; break;
-          default: break;
+          case keys::kIns:
+            inserting = true;
+            break;
+          default:
+            break;
         }
         continue;
       }

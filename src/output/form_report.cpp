@@ -149,8 +149,8 @@ void FormReport::printItems(int from, int to) {
     const std::string text = itemText(i, valueWidth);
     // The date is printed instead of its label: the column moves on by what was printed, so
     // that the items after it on the row stay where the form has them.
-    const int labelLength = i == p_.dateItem ? static_cast<int>(text.size())
-                                             : static_cast<int>(it.label.size());
+    const int labelLength =
+        i == p_.dateItem ? static_cast<int>(text.size()) : static_cast<int>(it.label.size());
     // 7. Printing by style.
     if (it.style == 4) {
       printLargeLetters(i, text);
@@ -170,8 +170,9 @@ void FormReport::printItems(int from, int to) {
       formColumn_ = it.column;
       d_.writeCode(onCode(it.style));
       d_.write(text);
-      formColumn_ = it.column + static_cast<int>(std::lround((labelLength + valueWidth) *
-                                                             (it.style == 2 ? 2.0 : 1.0)));
+      formColumn_ =
+          it.column +
+          static_cast<int>(std::lround((labelLength + valueWidth) * (it.style == 2 ? 2.0 : 1.0)));
       const bool oki = s_.printer.printerType == "OKI";
       if (!oki && !(it.style == 3 && condensedLine)) d_.writeCode(offCode(it.style));
       if (oki || it.style == 3) d_.oweCode(offCode(it.style));
@@ -257,8 +258,7 @@ void FormReport::printDetail(int from, int to) {
       } else if (it.width == 0 && isUnderlineItem(it)) {
         line.assign(line.size(), '-');
         continue;
-      } else if (it.field < 1 || it.field > s_.fields.fieldCount || it.width == 0 ||
-                 hidden(it)) {
+      } else if (it.field < 1 || it.field > s_.fields.fieldCount || it.width == 0 || hidden(it)) {
         continue;
       } else {
         text = it.label + itemValue(it, it.width);
@@ -398,8 +398,7 @@ void FormReport::run() {
         break;
       case 3: {  // does the detail group fit?
         const int h = groupHeight(detailFrom, detailTo);
-        const int nextRow =
-            detailTo < p_.count() ? p_.item(detailTo + 1).row : INT_MAX / 2;
+        const int nextRow = detailTo < p_.count() ? p_.item(detailTo + 1).row : INT_MAX / 2;
         const bool fits = d_.toPrinter() ? formLine_ + h < nextRow
                                          : d_.screen().row() + h < s_.screen.lastRow - 2;
         if (fits) {

@@ -3,12 +3,12 @@
 #include "evaluate/formula_evaluation.h"
 #include "evaluate/query_evaluation.h"
 #include "foundation/start_up.h"
-#include "platform/file_error.h"
 #include "output/form_report.h"
 #include "output/list_report.h"
 #include "output/record_reader.h"
 #include "output/report_device.h"
 #include "output/report_totals.h"
+#include "platform/file_error.h"
 
 namespace lister {
 
@@ -37,8 +37,8 @@ int ListPrnt::runCopy() {
   // 1-3. Colours, blank field texts, a fresh totals table.
   sc.color(7, 0);
   for (int f = 1; f <= s_.fields.fieldCount; ++f)
-    s_.fields.fieldValue.at(f) =
-        std::string(static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
+    s_.fields.fieldValue.at(f) = std::string(
+        static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
   if (copyCounter_ == 0) copyCounter_ = 1;
 
   ReportDevice device(s_, console_, env_);

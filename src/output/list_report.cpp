@@ -180,9 +180,9 @@ std::string ListReport::detailLine() const {
     if (s_.report.fieldSelected.at(f) != 1) continue;
     const int width = printLength_.at(f);
     const std::string& text = s_.fields.fieldValue.at(f);
-    const std::string column =
-        isNumericColumn(s_, f) ? formatColumnNumber(s_, f, text, width, columnDecimals(s_, f))
-                               : fitted(text, width);
+    const std::string column = isNumericColumn(s_, f)
+                                   ? formatColumnNumber(s_, f, text, width, columnDecimals(s_, f))
+                                   : fitted(text, width);
     if (!appendColumn(line, column, limit())) break;
   }
   return line;
@@ -209,8 +209,8 @@ std::string ListReport::totalText(int field, int level) {
         s_.report.reportKind == 0 && computeTotal_ ? computeTotal_(field, level) : 0.0;
   const double value = totalValue(t_, s_, field, level);
   const std::string printed = basicStr(value);
-  const int width = summary() ? printLength_.at(field)
-                              : std::min(static_cast<int>(printed.size()) + 5, 16);
+  const int width =
+      summary() ? printLength_.at(field) : std::min(static_cast<int>(printed.size()) + 5, 16);
   return formatColumnNumber(s_, field, printed, width, columnDecimals(s_, field));
 }
 

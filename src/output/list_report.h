@@ -18,8 +18,8 @@ using ComputeTotal = std::function<double(int field, int level)>;
 
 class ListReport {
  public:
-  ListReport(SharedState& state, ReportDevice& device, ReportTotals& totals,
-             BreakTracker& breaks, std::string today, ComputeTotal computeTotal);
+  ListReport(SharedState& state, ReportDevice& device, ReportTotals& totals, BreakTracker& breaks,
+             std::string today, ComputeTotal computeTotal);
 
   // printListReport steps 1 and 2: false when a summary has nothing to total (message 52
   // has been shown).

@@ -10,9 +10,7 @@ namespace lister {
 
 namespace {
 
-bool allBlank(const std::string& text) {
-  return text.find_first_not_of(' ') == std::string::npos;
-}
+bool allBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 }  // namespace
 
@@ -51,10 +49,9 @@ bool RecordReader::openSorted() {
   sorted_ = true;
   // A directory that cannot be read, or a geometry without whole entries per record, would
   // only deliver the records of an earlier run: the copy ends instead.
-  const bool ready = openSortResult(s_, env_.drives, files_, d_) &&
-                     openDataFiles(s_, env_.drives, files_, d_) &&
-                     readSortControl(s_, env_.drives, d_) && s_.report.sortKeyLength > 0 &&
-                     indexGeometry(s_);
+  const bool ready =
+      openSortResult(s_, env_.drives, files_, d_) && openDataFiles(s_, env_.drives, files_, d_) &&
+      readSortControl(s_, env_.drives, d_) && s_.report.sortKeyLength > 0 && indexGeometry(s_);
   if (!ready) {
     close();
     return false;
@@ -92,10 +89,10 @@ bool RecordReader::buildRecord(const std::vector<int>& recordNumbers) {
       const int position = s_.fields.fieldAttr.at(f, attr::kPosition);
       const int length = std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0);
       // A field that runs past its file's record is padded with blanks.
-      std::string text = static_cast<size_t>(position) <= record.size()
-                             ? record.substr(static_cast<size_t>(position - 1),
-                                             static_cast<size_t>(length))
-                             : std::string();
+      std::string text =
+          static_cast<size_t>(position) <= record.size()
+              ? record.substr(static_cast<size_t>(position - 1), static_cast<size_t>(length))
+              : std::string();
       text.resize(static_cast<size_t>(length), ' ');
       if (!allBlank(text)) hasData = true;
       s_.fields.fieldValue.at(f) = std::move(text);
@@ -118,11 +115,10 @@ bool RecordReader::nextUnsorted() {
       return false;
     }
     // 2.
-    if (m.relationPosition == 1 || m.relationPosition + files - 1 > perRecord ||
-        numbers_.empty()) {
+    if (m.relationPosition == 1 || m.relationPosition + files - 1 > perRecord || numbers_.empty()) {
       try {
-        numbers_ = unpackTupleRecord(files_.relationIndex.get(m.relationRecord), files,
-                                     perRecord / files);
+        numbers_ =
+            unpackTupleRecord(files_.relationIndex.get(m.relationRecord), files, perRecord / files);
       } catch (const FormatError&) {
         numbers_.assign(static_cast<size_t>(perRecord), 0);
       }

@@ -242,8 +242,8 @@ void ReportDevice::startCapture() {
   const int code = s_.report.outputCode;
   if (code != 1 && code != -2) return;
   try {
-    captureFile_.open(env_.drives.resolveOrThrow(captureFileName()),
-                      static_cast<int>(blank.size()), RecordFile::Mode::Create);
+    captureFile_.open(env_.drives.resolveOrThrow(captureFileName()), static_cast<int>(blank.size()),
+                      RecordFile::Mode::Create);
     capturePages_ = 1;
   } catch (const FileError&) {
     capturePages_ = 0;

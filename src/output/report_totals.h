@@ -19,11 +19,11 @@ namespace lister {
 constexpr int kMinTotalLevels = 6;
 
 struct ReportTotals {
-  Table2<double> totals;      // (field 1..fieldCount+1, level)
-  Table1<int> totalKind;      // per field: 0 not totalled, 1 totalled, 2 recomputed COMPUTE
-  bool hasTotals = false;     // some printed field is totalled
-  int counterColumn = 1;      // fieldCount + 1
-  int grandLevel = 1;         // breakCount + 1
+  Table2<double> totals;   // (field 1..fieldCount+1, level)
+  Table1<int> totalKind;   // per field: 0 not totalled, 1 totalled, 2 recomputed COMPUTE
+  bool hasTotals = false;  // some printed field is totalled
+  int counterColumn = 1;   // fieldCount + 1
+  int grandLevel = 1;      // breakCount + 1
 };
 
 // totalKind of a usage code: 1..10 are totalled; a COMPUTE field (2, or 6 averaged) is

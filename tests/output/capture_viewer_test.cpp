@@ -54,8 +54,8 @@ TEST_F(ScreenReportRun, SearchThroughTheKeyMapAndNotFound) {
   records(20);
   std::ostringstream log;
   console = nullptr;
-  auto c = std::make_unique<ScriptConsole>(
-      "S ZZZ{Enter} x S tota{Enter} E {Enter} {Enter}", ScriptOptions{25, 40, &log});
+  auto c = std::make_unique<ScriptConsole>("S ZZZ{Enter} x S tota{Enter} E {Enter} {Enter}",
+                                           ScriptOptions{25, 40, &log});
   ListPrnt program(s, *c, env);
   EXPECT_EQ(program.run(), ProgramName::ListHome);
   EXPECT_EQ(c->keysLeft(), 0);

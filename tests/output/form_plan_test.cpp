@@ -51,10 +51,8 @@ TEST(FormPlan, PageEndModesAndWideForms) {
     bool wide;
   };
   for (const Case c : {Case{"BOTTOM MARGIN:", 70, 1, 80, false},
-                       Case{"FORM END:", 66, 2, 80, false},
-                       Case{"FORM END:", 120, 2, 132, true},
-                       Case{"FORM END:", 133, 2, 160, true},
-                       Case{"END:", 120, 0, 80, false}}) {
+                       Case{"FORM END:", 66, 2, 80, false}, Case{"FORM END:", 120, 2, 132, true},
+                       Case{"FORM END:", 133, 2, 160, true}, Case{"END:", 120, 0, 80, false}}) {
     std::vector<FormItem> items = {value(1, 1, 5, 1, 2), label(66, c.column, 0, c.marker)};
     FormPlan p = prepareForm(items, 80);
     EXPECT_EQ(p.pageEndMode, c.mode) << c.marker << " at " << c.column;
@@ -72,8 +70,7 @@ TEST(FormPlan, TallyItemsTakeTheirRoles) {
   EXPECT_EQ(p.sectionEnd3, 0);
 
   // Without a detail section it becomes the totals tally, five wide.
-  items = {label(1, 1, 1, "HEAD"), value(3, 1, 9, 2, 3, "SUM:"),
-           value(4, 1, 0, 0, 0, "TALLY:")};
+  items = {label(1, 1, 1, "HEAD"), value(3, 1, 9, 2, 3, "SUM:"), value(4, 1, 0, 0, 0, "TALLY:")};
   p = prepareForm(items, 80);
   EXPECT_EQ(p.totalTallyItem, 3);
   EXPECT_EQ(p.item(3).width, 5);
@@ -91,10 +88,10 @@ TEST(FormPlan, HeaderOnlyAndEmptyForms) {
 }
 
 TEST(FormPlan, KeywordItems) {
-  FormPlan p = prepareForm({label(1, 1, 1, "MM-DD-YY:"), label(1, 20, 1, "MM/DD/YY:"),
-                            value(1, 40, 3, 0, 1, "PAGE:"), value(2, 1, 3, 1, 2, "PAGE:"),
-                            value(3, 1, 5, 0, 2, "TALLY:")},
-                           80);
+  FormPlan p = prepareForm(
+      {label(1, 1, 1, "MM-DD-YY:"), label(1, 20, 1, "MM/DD/YY:"), value(1, 40, 3, 0, 1, "PAGE:"),
+       value(2, 1, 3, 1, 2, "PAGE:"), value(3, 1, 5, 0, 2, "TALLY:")},
+      80);
   EXPECT_EQ(p.dateItem, 2);  // the last match counts
   EXPECT_EQ(p.pageItem, 3);  // a field-bound "PAGE:" is an ordinary item
   EXPECT_EQ(p.detailTallyItem, 5);

@@ -126,11 +126,10 @@ TEST_F(FormReportRun, BreakTotalsWithAsterisksInTheFinerKey) {
   // Each level's section follows directly below the one before; the department totals show
   // "**" for the section, the grand total asterisks for every key.
   expectPrinted("DEPT LIST \r\n" + full("SALE A1 ANN") + full("SALE A1 BOB") + "\r\n" +
-                "SALE A1    5.0\r\n" +
-                "DEPT LIST \r\n" + full("SALE B2 CID") + "\r\n\r\n" + "SALE B2    5.0\r\n" +
-                "SALE **   10.0\r\n" +
-                "DEPT LIST \r\n" + full("WORK C3 DAN") + "\r\n\r\n" + "WORK C3   10.0\r\n" +
-                "WORK **   10.0\r\n" + " GRAND TOTAL:**** **   20.0\r\n");
+                "SALE A1    5.0\r\n" + "DEPT LIST \r\n" + full("SALE B2 CID") + "\r\n\r\n" +
+                "SALE B2    5.0\r\n" + "SALE **   10.0\r\n" + "DEPT LIST \r\n" +
+                full("WORK C3 DAN") + "\r\n\r\n" + "WORK C3   10.0\r\n" + "WORK **   10.0\r\n" +
+                " GRAND TOTAL:**** **   20.0\r\n");
 }
 
 TEST_F(FormReportRun, FormWithoutDetailStillCountsAndTotalsEveryRecord) {
@@ -173,9 +172,23 @@ TEST_F(FormReportRun, PrintStyleCodesForBothPrinterTypes) {
   const Case cases[] = {
       // Double width is switched off at once; the condensed gap and item are too, and the
       // off-code is owed once more at the next line start.
-      {"", "\x0E" "ANN \x14" "\x0F \x12" "\x0F" "ANN \x12" "\r\n\x12" "END \r\n"},
+      {"",
+       "\x0E"
+       "ANN \x14"
+       "\x0F \x12"
+       "\x0F"
+       "ANN \x12"
+       "\r\n\x12"
+       "END \r\n"},
       // The second set never switches off within the line: code 30 follows at its start.
-      {"OKI", "\x1F" "ANN " "\x1D \x1E" "\x1D" "ANN " "\r\n\x1E" "END \r\n"},
+      {"OKI",
+       "\x1F"
+       "ANN "
+       "\x1D \x1E"
+       "\x1D"
+       "ANN "
+       "\r\n\x1E"
+       "END \r\n"},
   };
   writeData({"SALEA1ANN    2"});
   item(1, 1, 4, name, 2, 1, "");
@@ -200,9 +213,9 @@ TEST_F(FormReportRun, LargeLettersFromTheGlyphFile) {
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ1", " | _|_"},
   };
   std::vector<std::vector<std::string>> pictures(36, {"   ", "   "});
-  pictures[0] = {"/-\\", "|-|"};   // A
-  pictures[1] = {"|-)", "|-)"};    // B
-  pictures[26] = {" | ", "_|_"};   // 1, when the key map has it at position 27
+  pictures[0] = {"/-\\", "|-|"};    // A
+  pictures[1] = {"|-)", "|-)"};     // B
+  pictures[26] = {" | ", "_|_"};    // 1, when the key map has it at position 27
   pictures[35] = {"/-\\", "\\-/"};  // 0
   writeFileAtomic(dir_ / "LETTERS.LOG", serialiseGlyphFile(pictures, 2, 3));
   s.printer.glyphRows = 2;

@@ -29,13 +29,10 @@ TEST_F(ListReportRun, TwoBreakLevelsWithSubtotalsAndGrandTotalOnAPrinter) {
       full(std::string(40, '=')) + "\r\n" +
       "SALE A1 ANN   2.0 \r\n"
       "SALE A1 BOB   3.0 \r\n" +
-      full(kDashes) + full("TOTAL=>SECTA1 QTY=    5.0") + "\r\n\r\n" +
-      "SALE B2 CID   5.0 \r\n" +
-      full(kDashes) + full("TOTAL=>SECTB2 QTY=    5.0") +
-      full(kDashes) + full("TOTAL=>DEPTSALE QTY=    10.0") + "\r\n\r\n" +
-      "WORK C3 DAN  10.0 \r\n" +
-      full(kDashes) + full("TOTAL=>SECTC3 QTY=    10.0") +
-      full(kDashes) + full("TOTAL=>DEPTWORK QTY=    10.0") +
+      full(kDashes) + full("TOTAL=>SECTA1 QTY=    5.0") + "\r\n\r\n" + "SALE B2 CID   5.0 \r\n" +
+      full(kDashes) + full("TOTAL=>SECTB2 QTY=    5.0") + full(kDashes) +
+      full("TOTAL=>DEPTSALE QTY=    10.0") + "\r\n\r\n" + "WORK C3 DAN  10.0 \r\n" + full(kDashes) +
+      full("TOTAL=>SECTC3 QTY=    10.0") + full(kDashes) + full("TOTAL=>DEPTWORK QTY=    10.0") +
       full(kDashes) + full("GRAND TOTAL:  QTY=    20.0") + "\r\n\r\n" +
       "\r\n 4  RECORDS PROCESSED\r\n\f";
   EXPECT_EQ(printer.bytes(), expected);
@@ -62,9 +59,8 @@ TEST_F(ListReportRun, SummaryWithShortKeysKeepsPrintLengthsOfTheSpecification) {
       "    QTY       \r\n" +
       full(std::string(40, '=')) + "\r\n" +
       // Summary lines of the innermost level follow one another; totals 9 wide from column 5.
-      full("A1        5.0") + full("B2        5.0") + full("C3       10.0") +
-      full(kDashes) + full("         20.0") +
-      full(std::string(40, '=')) + "\r\n" +
+      full("A1        5.0") + full("B2        5.0") + full("C3       10.0") + full(kDashes) +
+      full("         20.0") + full(std::string(40, '=')) + "\r\n" +
       "\r\n 4  RECORDS PROCESSED\r\n\f";
   EXPECT_EQ(printer.bytes(), expected);
   EXPECT_EQ(s.report.printLength.at(qty), 4);  // the 9 of the summary stays in the report
@@ -74,7 +70,8 @@ TEST_F(ListReportRun, ColumnsThatDoNotFitAreCutFromEveryLineAndTheHeading) {
   s.report.printLength.at(name) = 30;  // 5 + 3 + 31 = 39 fits, QTY would not
   s.report.reportStyle = 2;
   run();
-  EXPECT_EQ(printer.bytes().substr(0, 12 + 41), "03-15-1992\r\nDEPT SE NAME" + std::string(27, ' ') + "\r\n");
+  EXPECT_EQ(printer.bytes().substr(0, 12 + 41),
+            "03-15-1992\r\nDEPT SE NAME" + std::string(27, ' ') + "\r\n");
   EXPECT_NE(printer.bytes().find("SALE A1 ANN" + std::string(28, ' ') + "\r\n"), std::string::npos);
   EXPECT_EQ(printer.bytes().find("2.0"), std::string::npos);
 }
@@ -138,8 +135,7 @@ TEST_F(ListReportRun, F3AtThePaperPromptEndsTheReport) {
   printer.paperOutAfterLines(5);
   run("{F3}");
   EXPECT_EQ(printer.bytes().find("RECORDS PROCESSED"), std::string::npos);
-  EXPECT_NE(console->screen().text().find("INSERT PAPER IN PRINTER"),
-            std::string::npos);
+  EXPECT_NE(console->screen().text().find("INSERT PAPER IN PRINTER"), std::string::npos);
 }
 
 TEST_F(ListReportRun, NegativeStatusCodePrintsNothing) {
@@ -229,9 +225,9 @@ TEST_F(DateErrorRun, FirstDateErrorOfEachCopyOffersToEndTheReport) {
     int lastExitKey;
   };
   const Case cases[] = {
-      {"x y", 1, 1, 1},           // any key goes on; later errors of the copy pass silently
-      {"x y x y", 2, 2, 1},       // every copy shows its first error again
-      {"x {F3}", 3, 0, 7},        // F3 ends the report and every further copy
+      {"x y", 1, 1, 1},      // any key goes on; later errors of the copy pass silently
+      {"x y x y", 2, 2, 1},  // every copy shows its first error again
+      {"x {F3}", 3, 0, 7},   // F3 ends the report and every further copy
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

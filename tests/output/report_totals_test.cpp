@@ -16,10 +16,9 @@ TEST(TotalKind, FollowsUsageCodes) {
     int usage, kind;
     bool averaged;
   };
-  for (const Case c : {Case{0, 0, false}, Case{1, 1, false}, Case{2, 2, false},
-                       Case{4, 1, false}, Case{5, 1, true}, Case{6, 2, true},
-                       Case{8, 1, true}, Case{10, 1, true}, Case{11, 0, false},
-                       Case{12, 0, false}}) {
+  for (const Case c : {Case{0, 0, false}, Case{1, 1, false}, Case{2, 2, false}, Case{4, 1, false},
+                       Case{5, 1, true}, Case{6, 2, true}, Case{8, 1, true}, Case{10, 1, true},
+                       Case{11, 0, false}, Case{12, 0, false}}) {
     EXPECT_EQ(totalKindOf(c.usage), c.kind) << "usage " << c.usage;
     EXPECT_EQ(isAveraged(c.usage), c.averaged) << "usage " << c.usage;
   }
