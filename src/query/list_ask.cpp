@@ -184,9 +184,11 @@ ListAsk::Next ListAsk::fieldScreen() {
     setUp_ = false;
   }
   const bool adHoc = s.hostFunction() > 0;
-  OptionMenu m = adHoc ? offerOptions(s, {35, 33, 26, 43, 12, 28, 37, 17, 75, 51, 30, 76}, 1)
-                       : offerOptions(s, {35, 33, 26, 43, 12, 28, 37, 17, 75, 51, 30, 52, 76}, 1);
   for (;;) {
+    // Offered again each time: the screens behind the options fill the option list too.
+    OptionMenu m =
+        adHoc ? offerOptions(s, {35, 33, 26, 43, 12, 28, 37, 17, 75, 51, 30, 76}, 1)
+              : offerOptions(s, {35, 33, 26, 43, 12, 28, 37, 17, 75, 51, 30, 52, 76}, 1);
     showOptionMenu(ctx_, m);
     const OptionAnswer a = chooseOption(ctx_, m);
     if (a.keyCode == keycode::kF1) continue;
@@ -382,8 +384,8 @@ ListAsk::Next ListAsk::cancelMenu() {
     writeAboveMessages(ctx_, s.screen.leftColumn + 33, optionLabel(s, 12));
   };
   drawTitle();
-  OptionMenu m = offerOptions(s, {22, 35, 10, 33, 39, 43, 78}, 1);
   for (;;) {
+    OptionMenu m = offerOptions(s, {22, 35, 10, 33, 39, 43, 78}, 1);  // help fills the list too
     showOptionMenu(ctx_, m);
     const OptionAnswer a = chooseOption(ctx_, m);
     if (a.keyCode == keycode::kF1 || a.keyCode == keycode::kF2) break;

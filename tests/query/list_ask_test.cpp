@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "formats/form_file.h"
+#include "platform/file_ops.h"
+#include "query/report_fields.h"
+#include "query/selection_tables.h"
 #include "query_fixture.h"
 
 namespace lister {
 namespace {
 
 using testing::AskRun;
+using testing::TempDir;
 
 TEST(ListAsk, DisplayWithoutSelectionTakesEveryEligibleItem) {
   AskRun r("M D");
@@ -116,6 +123,204 @@ TEST(ListAsk, CancelMenuUndoesSelectionsAndSort) {
   EXPECT_EQ(r.f.state.report.sortKeyLength, 0);
   EXPECT_EQ(r.f.state.report.fieldsSelected, 0);  // default selection again
   EXPECT_EQ(r.f.state.report.fieldSelected.at(1), 1);
+}
+
+// Every way out of LISTASK: the program it hands over to, statusCode and lastExitKey.
+TEST(ListAskExits, EachWayOutHandsOverWithItsCodes) {
+  struct Case {
+    const char* way;
+    const char* keys;
+    ProgramName next;
+    int statusCode;
+    int lastExitKey;
+    int outputCode;
+    std::function<void(SharedState&)> setUp = nullptr;
+  };
+  const auto extract = [](SharedState& s) { s.report.reportKind = 1; };
+  const Case cases[] = {
+      {"display", "M D", ProgramName::ListSift, 6, 0, 1},
+      {"print", "M P", ProgramName::ListSift, 6, 0, 2},
+      {"extract", "M R", ProgramName::ListSift, 181, 0, 0, extract},
+      {"field screen exit option", "X", ProgramName::ListHome, 6, 7, 0},
+      {"a view from this selection", "N", ProgramName::ListHome, 140, 7, 0},
+      {"F3 on the field screen", "{F3}", ProgramName::ListHome, 6, 7, 0},
+      {"F3 on the main menu", "M {F3}", ProgramName::ListHome, 6, 7, 0},
+      {"main menu exit option", "M X", ProgramName::ListHome, 6, 7, 0},
+      {"main menu end option", "M E", ProgramName::ListHome, 6, 7, 0,
+       [](SharedState& s) { s.report.exitLabelChoice = 1; }},
+      {"extract menu exit option", "M X", ProgramName::ListHome, 6, 7, 0, extract},
+      {"F3 in the cancel menu", "C {F3}", ProgramName::ListHome, 6, 7, 0},
+      {"F3 on the sort screen", "S 03 {F3}", ProgramName::ListHome, 6, 7, 0},
+      {"F3 on the query screen", "Q {F3}", ProgramName::ListHome, 6, 7, 0},
+      {"F3 in the specifications", "F {F3}", ProgramName::ListHome, 6, 7, 0},
+      {"F3 in the totals", "T {F3}", ProgramName::ListHome, 6, 7, 0},
+      {"F3 at the table name", "L {F3}", ProgramName::ListHome, 6, 7, 0},
+      {"F3 at the printer", "P {F3}", ProgramName::ListHome, 6, 7, 0},
+      {"F2 from the field screen to the main menu", "{F2} D", ProgramName::ListSift, 6, 0, 1},
+      {"F2 from the main menu to the field screen", "M {F2} X", ProgramName::ListHome, 6, 7, 0},
+      {"F2 from the sort screen redraws all", "S {F2} X", ProgramName::ListHome, 6, 7, 0},
+  };
+  for (const Case& c : cases) {
+    AskRun r(c.keys);
+    if (c.setUp) c.setUp(r.f.state);
+    EXPECT_EQ(r.run(), c.next) << c.way;
+    EXPECT_EQ(r.f.state.handover.statusCode, c.statusCode) << c.way;
+    EXPECT_EQ(r.f.state.handover.lastExitKey, c.lastExitKey) << c.way;
+    EXPECT_EQ(r.f.state.report.outputCode, c.outputCode) << c.way;
+  }
+}
+
+TEST(ListAskExits, AMainMenuWithoutOptionsActsAsF3) {
+  AskRun r("M");
+  for (int option : {74, 77, 42, 50, 21, 34, 76}) r.f.state.options.optionTable.at(3, option) = "N";
+  EXPECT_EQ(r.run(), ProgramName::ListHome);
+  EXPECT_EQ(r.f.state.handover.lastExitKey, 7);
+}
+
+TEST(ListAskExits, TheHandOverCarriesTheWholeSpecification) {
+  // Item 2 printed 15 wide under "TOWN", sorted by item 3 with a break, a query, printer 3,
+  // style 1, a title, totals with an average on item 6, wide print.
+  AskRun r("F 02 P 15 H TOWN{Enter} 06 R Towns{Enter} E T 06 A E S 03 B E Q #6<5{Enter} "
+           "P 3 M Y 1 W");
+  SharedState& s = r.f.state;
+  s.multi.relationPosition = 9;
+  s.multi.relationRecord = 4;
+  s.multi.recordReady = 1;
+  s.multi.numbersPerRecord = 12;
+  EXPECT_EQ(r.run(), ProgramName::ListSift);
+  const auto& rep = s.report;
+  EXPECT_EQ(s.handover.statusCode, 6);
+  EXPECT_EQ(rep.outputCode, 2);
+  EXPECT_FLOAT_EQ(rep.printWidthFactor, 1.65f);
+  EXPECT_EQ(rep.printerId, 3);
+  EXPECT_EQ(rep.reportStyle, 1);
+  EXPECT_EQ(rep.fieldsSelected, 1);
+  EXPECT_EQ(rep.fieldSelected.at(2), 1);
+  EXPECT_EQ(rep.fieldSelected.at(6), 1);
+  EXPECT_EQ(rep.fieldSelected.at(1), 0);
+  EXPECT_EQ(rep.printLength.at(2), 15);
+  EXPECT_EQ(rep.columnHeader.at(2), "TOWN");
+  EXPECT_EQ(s.fields.fieldHeader.at(61), "TOWNS");
+  EXPECT_EQ(usageCodeOf(s, 6), 8);
+  EXPECT_EQ(rep.sortKeyLength, 12);
+  EXPECT_EQ(rep.sortKeys.at(1, 1), 3);
+  ASSERT_EQ(rep.breakCount, 1);
+  EXPECT_EQ(rep.breakFields.at(1, 1), 3);
+  EXPECT_EQ(s.query.queryText, "#6<5");
+  EXPECT_EQ(s.query.queryCondition.at(4, 1), 2);
+  EXPECT_EQ(rep.selectionCurrent, 0);
+  EXPECT_EQ(rep.formItemCount, 0);
+  // LISTPRNT's reading state starts afresh.
+  EXPECT_EQ(s.multi.relationPosition, 1);
+  EXPECT_EQ(s.multi.relationRecord, 0);
+  EXPECT_EQ(s.multi.recordReady, 0);
+  EXPECT_EQ(s.multi.numbersPerRecord, 0);
+}
+
+// A stored table B:CUSTOMER.SEL that names form `form`, and the forms B:GOOD.FRM (usable) and
+// nothing else.
+struct StoredTable {
+  explicit StoredTable(AskRun& r, const std::string& form) {
+    SharedState& s = r.f.state;
+    r.f.env.drives.set('B', dir.path);
+    writeFileAtomic(dir.path / "GOOD.FRM", serialiseFormFile({[] {
+                      FormItem i;
+                      i.row = i.column = 1;
+                      i.width = 10;
+                      i.field = 1;
+                      i.label = "NAME:";
+                      return i;
+                    }()}));
+    SharedState saved = s;
+    startFreshSpecification(saved);
+    saved.report.fieldsSelected = 1;
+    saved.report.fieldSelected.at(2) = 1;
+    saved.report.formFileName = form;
+    saved.fields.fieldAttr.at(61, attr::kComputedFlag) = 3;
+    const RegistryCheck check = checkRegistry(saved, r.f.env.drives, "B:FORM.ADM", "B:CUSTOMER.SEL");
+    saveTable(saved, r.f.env.drives, "B:FORM.ADM", "B:CUSTOMER.SEL", check);
+    startFreshSpecification(s);
+  }
+  TempDir dir;
+};
+
+TEST(ListAskExits, AnUnattendedRunWithAUsableFormAsksNothing) {
+  AskRun r("", 6);
+  StoredTable table(r, "B:GOOD.FRM");
+  r.f.state.report.reportOption = 9;
+  EXPECT_EQ(r.run(), ProgramName::ListSift);
+  EXPECT_EQ(r.f.state.report.outputCode, 0);
+  EXPECT_EQ(r.f.state.report.formItemCount, 1);
+  EXPECT_EQ(r.f.state.report.reportStyle, 3);
+  EXPECT_EQ(r.f.state.report.fieldSelected.at(2), 1);
+}
+
+TEST(ListAskExits, AnUnattendedRunWithoutItsFormOffersTheOutputMenu) {
+  struct Case {
+    const char* keys;
+    ProgramName next;
+    int outputCode;
+    float width;
+  };
+  for (const Case& c : {Case{"D", ProgramName::ListSift, 1, 1.0f},
+                        Case{"W", ProgramName::ListSift, 2, 1.65f},
+                        Case{"X", ProgramName::ListHome, 1, 1.0f}}) {
+    AskRun r(c.keys, 6);
+    StoredTable table(r, "B:GONE.FRM");
+    r.f.state.report.reportOption = 9;
+    EXPECT_EQ(r.run(), c.next) << c.keys;
+    EXPECT_EQ(r.f.state.report.outputCode, c.outputCode) << c.keys;
+    EXPECT_FLOAT_EQ(r.f.state.report.printWidthFactor, c.width) << c.keys;
+    EXPECT_EQ(r.f.state.report.formItemCount, -1) << c.keys;
+  }
+}
+
+TEST(ListAskExits, AnUnattendedRunWhoseTableFailsGoesToTheFieldScreen) {
+  AskRun r("{Space} X", 6);
+  r.f.env.drives.set('B', std::filesystem::temp_directory_path());
+  startFreshSpecification(r.f.state);
+  r.f.state.report.reportOption = 9;
+  r.f.state.fields.screenFileName = "B:NOSUCHSC.SCR";
+  EXPECT_EQ(r.run(), ProgramName::ListHome);
+  EXPECT_EQ(r.f.state.handover.lastExitKey, 7);
+}
+
+TEST(ListAskExits, ProcedureSteps) {
+  struct Case {
+    const char* step;
+    const char* table;
+    const char* flags;
+    const char* form;  // of the stored table
+    ProgramName next;
+    int failed;
+    const char* flagsAfter;
+  };
+  const Case cases[] = {
+      {"no table", "   ", "FW", "", ProgramName::ListSift, 0, " W"},
+      {"table and form", "B:CUSTOMER", "F", "B:GOOD.FRM", ProgramName::ListSift, 0, "F"},
+      {"form missing, F", "B:CUSTOMER", "F", "B:GONE.FRM", ProgramName::ListHome, 1, "F"},
+      {"form missing, no F", "B:CUSTOMER", "W", "B:GONE.FRM", ProgramName::ListSift, 0, "W"},
+      {"table missing", "B:NOTABLE", "", "B:GOOD.FRM", ProgramName::ListHome, 1, ""},
+  };
+  for (const Case& c : cases) {
+    AskRun r("", 6);
+    StoredTable table(r, c.form);
+    auto& p = r.f.state.procedure;
+    r.f.state.procedureRunState() = 1;
+    p.procedureStep = 1;
+    p.stepTableName.at(1) = c.table;
+    p.stepFlags.at(1) = c.flags;
+    EXPECT_EQ(r.run(), c.next) << c.step;
+    EXPECT_EQ(p.stepFailed.at(1), c.failed) << c.step;
+    EXPECT_EQ(p.procedureStep, c.failed ? 2 : 1) << c.step;
+    EXPECT_EQ(p.stepFlags.at(1), c.flagsAfter) << c.step;
+    if (c.next == ProgramName::ListSift) {
+      EXPECT_EQ(r.f.state.report.outputCode, 1) << c.step;
+      EXPECT_FLOAT_EQ(r.f.state.report.printWidthFactor,
+                      std::string(c.flags).find('W') != std::string::npos ? 1.65f : 1.0f)
+          << c.step;
+    }
+  }
 }
 
 }  // namespace
