@@ -183,7 +183,6 @@ void FormReport::printItems(int from, int to) {
       d_.write(text);
       formColumn_ = it.column + valueWidth + labelLength;
     }
-    previousItemRow_ = it.row;
   }
 }
 

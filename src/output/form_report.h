@@ -20,7 +20,6 @@ class FormReport {
 
   // printFormReport: the whole form report of one copy.
   void run();
-  int recordsProcessed() const { return tallyCount_; }
 
  private:
   void printItems(int from, int to);
@@ -55,7 +54,6 @@ class FormReport {
   bool subtotals_ = false;       // ... of a subtotal level of a report with breaks
   bool grandTotals_ = false;     // ... of the grand-total level of a report with breaks
   bool totalsShown_ = false;     // some total value has been printed
-  int previousItemRow_ = 0;
 };
 
 }  // namespace lister

@@ -145,8 +145,6 @@ void ListReport::listHeading() {
   d_.captureRow = 5;
 }
 
-void ListReport::headingOnNewPage() { listHeading(); }
-
 void ListReport::printListLineOnly(std::string_view text) {
   d_.write(text);
   if (static_cast<int>(text.size()) < d_.printerWidth()) d_.newLine();
@@ -160,7 +158,7 @@ void ListReport::printListLine(std::string_view text) {
     if (static_cast<double>(text.size()) > limit()) ++pageLines_;
     if (pageLines_ > s_.printer.linesPerPage) {
       d_.formFeed();
-      headingOnNewPage();
+      listHeading();
     }
     return;
   }
@@ -170,7 +168,7 @@ void ListReport::printListLine(std::string_view text) {
   d_.captureLine(text);
   if (sc.row() >= s_.screen.lastRow - 2) {
     d_.screenPageEnd();
-    headingOnNewPage();
+    listHeading();
   }
 }
 
@@ -299,13 +297,13 @@ void ListReport::printTotalLines(int breakLevel) {
   if (!d_.toPrinter()) {
     if (d_.screen().row() >= s_.screen.lastRow - 2) {
       d_.screenPageEnd();
-      headingOnNewPage();
+      listHeading();
     }
     return;
   }
   if (pageLines_ > s_.printer.linesPerPage) {
     d_.formFeed();
-    headingOnNewPage();
+    listHeading();
     return;
   }
   if (!summary()) {
@@ -315,7 +313,7 @@ void ListReport::printTotalLines(int breakLevel) {
   for (int k = 1; k <= std::min(breakLevel, s_.report.breakCount); ++k) {
     if (s_.report.breakFields.at(k, 4) == 1) {
       d_.formFeed();
-      headingOnNewPage();
+      listHeading();
       break;
     }
   }

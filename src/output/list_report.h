@@ -33,7 +33,6 @@ class ListReport {
   void printTotalLines(int breakLevel);
   void printListLine(std::string_view text);
 
-  int recordsProcessed() const { return recordsProcessed_; }
   // The detail line of the current record (without printing it).
   std::string detailLine() const;
   // The heading line of the columns.
@@ -44,7 +43,6 @@ class ListReport {
   double limit() const;
   int lineWidth() const;
   bool summary() const { return s_.report.reportStyle == 3; }
-  void headingOnNewPage();
   std::string totalText(int field, int level);
   void printListLineOnly(std::string_view text);
 

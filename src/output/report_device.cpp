@@ -97,7 +97,6 @@ bool ReportDevice::askInterruptAfterDateError(std::string_view message) {
 bool ReportDevice::openOutput() {
   const int code = s_.report.outputCode;
   if (code == -2) {
-    formScreen_ = true;
     con_.screen().cls();
     return true;
   }

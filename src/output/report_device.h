@@ -69,7 +69,6 @@ class ReportDevice : public EvaluationReporter {
   void showError(std::string_view message) override { showMessage(message); }
   // The first date error of a copy and the question whether to end the report.
   bool askInterruptAfterDateError(std::string_view message) override;
-  ProgramContext& context() { return ctx_; }
 
   // --- opening and sizing ------------------------------------------------------------------
   // openOutput: the screen for outputCode 1 and -2, else the printer chosen by printerId.
@@ -77,7 +76,6 @@ class ReportDevice : public EvaluationReporter {
   bool openOutput();
   bool toPrinter() const { return channel_ != nullptr; }
   Screen& screen() { return con_.screen(); }
-  bool formOnScreen() const { return formScreen_; }
   // Line width of the printer channel: round(width) characters.
   void setPrinterWidth(double width);
   int printerWidth() const { return channel_ ? channel_->width() : 0; }
@@ -142,7 +140,6 @@ class ReportDevice : public EvaluationReporter {
   ProgramContext ctx_;
   std::unique_ptr<PrinterDevice> device_;
   std::unique_ptr<PrinterChannel> channel_;
-  bool formScreen_ = false;
   int lastKeyCode_ = 0;
   std::string pendingReset_;
 
