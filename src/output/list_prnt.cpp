@@ -54,9 +54,8 @@ int ListPrnt::runCopy() {
   QueryEvaluator query(s_, device, today);
 
   ReaderHooks hooks;
-  const std::vector<int>* computed = nullptr;
-  hooks.computeFields = [&] {
-    for (int c : *computed) {
+  hooks.computeFields = [&](const std::vector<int>& computed) {
+    for (int c : computed) {
       formulas.evaluateFormula(c);
       s_.fields.fieldValue.at(c) = formulas.computedFieldText(c, false);
       if (formulas.interruptRequested()) throw ReportEnded{device.lastKeyCode()};
@@ -68,7 +67,6 @@ int ListPrnt::runCopy() {
     return totals.totals.at(field, level);
   };
   RecordReader reader(s_, env_, device, hooks);
-  computed = &reader.computedFields();
   const bool form = isFormOutput(s_.report.outputCode);
 
   int stopKey = 0;
@@ -107,14 +105,16 @@ int ListPrnt::runCopy() {
     device.showMessage("59-CANNOT READ FILE " + e.path().stem().string());
     stopKey = 7;
   }
-  // The last key of the whole run is handed back, also when a later copy read none.
-  if (device.lastKeyCode() != 0) lastKeyCode_ = device.lastKeyCode();
   // finishReport 1-3: the owed printer code, work files, files, width.
   try {
     device.sendPending();
   } catch (const ReportEnded&) {
+    // F3 at the paper prompt: the report is ending anyway.
   } catch (const PrinterFailed&) {
+    // The printer is given up with the rest of the report; its job is closed below.
   }
+  // The last key of the whole run is handed back, also when a later copy read none.
+  if (device.lastKeyCode() != 0) lastKeyCode_ = device.lastKeyCode();
   reader.close();
   device.stopCapture();
   device.closeOutput();

@@ -133,7 +133,7 @@ bool RecordReader::nextUnsorted() {
     // 4.
     if (!buildRecord(tuple)) continue;
     // 5.
-    if (hooks_.computeFields) hooks_.computeFields();
+    if (hooks_.computeFields) hooks_.computeFields(computed_);
     // 6.
     if (!s_.query.queryText.empty() && hooks_.qualifies && !hooks_.qualifies()) continue;
     // 7.
@@ -182,7 +182,7 @@ bool RecordReader::nextSorted() {
                                      numbers_.begin() + static_cast<long>(at) + files);
         m.relationPosition = before + e + 1;
         if (!buildRecord(tuple)) continue;
-        if (hooks_.computeFields) hooks_.computeFields();
+        if (hooks_.computeFields) hooks_.computeFields(computed_);
         m.recordReady = 1;
         return true;
       }

@@ -17,16 +17,14 @@
 namespace lister {
 
 struct ReaderHooks {
-  std::function<void()> computeFields;  // computed fields of the record just built
-  std::function<bool()> qualifies;      // the query (unsorted data only)
+  // The computed fields (in field order) of the record just built.
+  std::function<void(const std::vector<int>& computed)> computeFields;
+  std::function<bool()> qualifies;  // the query (unsorted data only)
 };
 
 class RecordReader {
  public:
   RecordReader(SharedState& state, Environment& env, ReportDevice& device, ReaderHooks hooks);
-
-  // The computed fields of the report (no file of their own), in field order.
-  const std::vector<int>& computedFields() const { return computed_; }
 
   // Opens the relation index and the data files.  False (with message 59 shown) when one of
   // them cannot be opened.
