@@ -82,7 +82,8 @@ std::string totalsCell(const SharedState& s, int item, int width) {
   const bool average = code == 5 || code == 6 || code == 8;
   if (average) place(cell, 11, optionLabel(s, 46).substr(0, 7));
   const int kind = average ? code - 4 : code;
-  place(cell, 1, kind == 4 ? "TOTAL - " : optionLabel(s, 43).substr(0, 7) + std::to_string(kind) + " - ");
+  place(cell, 1,
+        kind == 4 ? "TOTAL - " : optionLabel(s, 43).substr(0, 7) + std::to_string(kind) + " - ");
   return cell;
 }
 
@@ -127,9 +128,12 @@ class Overview {
         showOptionMenu(ctx_, m);
         const OptionAnswer a = chooseOption(ctx_, m);
         switch (a.keyCode) {
-          case keycode::kF1: return leave(AskExit::Done);
-          case keycode::kF2: return AskExit::Restart;
-          case keycode::kF3: return leave(AskExit::Leave);
+          case keycode::kF1:
+            return leave(AskExit::Done);
+          case keycode::kF2:
+            return AskExit::Restart;
+          case keycode::kF3:
+            return leave(AskExit::Leave);
           case keycode::kNotepad:
             takeNotes(ctx_);
             drawStatusLine(ctx_);
@@ -139,17 +143,25 @@ class Overview {
             if (offerHelp(ctx_, "2.03.4")) continue;  // the page is drawn again
             again = true;
             continue;
-          default: break;
+          default:
+            break;
         }
         switch (a.optionChoice) {
-          case 1: first = nextPage(page); break;
-          case 2: first = earlier(first); break;
-          case 3: return leave(AskExit::Done);
+          case 1:
+            first = nextPage(page);
+            break;
+          case 2:
+            first = earlier(first);
+            break;
+          case 3:
+            return leave(AskExit::Done);
           default: {
             const double v = basicVal(a.fieldText);
             const int n = v >= 1 && v <= s_.fields.fieldCount ? static_cast<int>(v) : 0;
-            if (n == 0 || hiddenAndExcluded(s_, n)) again = true;
-            else first = n;
+            if (n == 0 || hiddenAndExcluded(s_, n))
+              again = true;
+            else
+              first = n;
           }
         }
       }
@@ -194,9 +206,9 @@ class Overview {
     scr.locate(kStyleRow + 3, 41);
     scr.print("BY FIELD NUMBERS");
     // 2. The row captions.
-    const std::string captions[kGridRows] = {"FIELD SELECTED ?", optionLabel(s_, 35), "BREAK_TYPE",
-                                             "PRINT_LENGTH",     "FORMAT",            optionLabel(s_, 29),
-                                             optionLabel(s_, 43)};
+    const std::string captions[kGridRows] = {
+        "FIELD SELECTED ?", optionLabel(s_, 35), "BREAK_TYPE",       "PRINT_LENGTH",
+        "FORMAT",           optionLabel(s_, 29), optionLabel(s_, 43)};
     scr.color(15, 0);
     for (int r = 0; r < kGridRows; ++r) {
       scr.locate(kFirstGridRow + r, 1);
@@ -274,7 +286,8 @@ std::vector<std::string> overviewCells(const SharedState& state, int item, int c
   if (state.fields.fieldFormat.at(item).empty())
     place(format, 9, "NONE");
   else
-    place(format, 1, displayMask(state, item).substr(0, static_cast<size_t>(std::max(cellWidth - 1, 0))));
+    place(format, 1,
+          displayMask(state, item).substr(0, static_cast<size_t>(std::max(cellWidth - 1, 0))));
   cells.push_back(format);
   // A header longer than the cell is cut at the cell: the column's bar stays in place.
   std::string header = blank();

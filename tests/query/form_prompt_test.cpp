@@ -33,11 +33,11 @@ struct FormRun {
   explicit FormRun(std::string_view keys, int statusCode = 130) : r(keys, statusCode) {
     r.f.env.drives.set('B', dir.path);
     writeFileAtomic(dir.path / "REP.FRM",
-                    serialiseFormFile({item("NAME:", 10, 5, "CITY:"),   // bound to item 2
-                                       item("PAGE:", 4, 0, ""),         // a keyword: fine
-                                       item("TOTAL:", 8, 0, ""),        // message 32
-                                       item("X:", 5, 3, "NOMATCH"),     // keeps item 3
-                                       item("ZIP", 0, 0, "ZIP:")}));    // never bound
+                    serialiseFormFile({item("NAME:", 10, 5, "CITY:"),  // bound to item 2
+                                       item("PAGE:", 4, 0, ""),        // a keyword: fine
+                                       item("TOTAL:", 8, 0, ""),       // message 32
+                                       item("X:", 5, 3, "NOMATCH"),    // keeps item 3
+                                       item("ZIP", 0, 0, "ZIP:")}));   // never bound
     writeFileAtomic(dir.path / "GOOD.FRM", serialiseFormFile({item("NAME:", 10, 1, "NAME:")}));
     writeFileAtomic(dir.path / "LIST.FRM", serialiseFormFile({item("CITY:", 20, 2, "CITY:")}));
     std::string adm;
@@ -82,7 +82,8 @@ TEST(FormPrompt, ItemsBindByCaptionAndTheDoubtfulOneIsConfirmed) {
 TEST(FormPrompt, MessagesNameTheItemAndTheMissingForm) {
   FormRun doubtful("M F " + typed("REP") + " B");
   EXPECT_THROW(doubtful.run(), ScriptExhausted);
-  EXPECT_EQ(doubtful.row(22), "32-FIELD ( 3 )-TOTAL: OF FORM CANNOT BE USED, PRESS ANY KEY TO PROCEED");
+  EXPECT_EQ(doubtful.row(22),
+            "32-FIELD ( 3 )-TOTAL: OF FORM CANNOT BE USED, PRESS ANY KEY TO PROCEED");
 
   FormRun question("M F " + typed("REP") + " B {Space}");
   EXPECT_THROW(question.run(), ScriptExhausted);

@@ -22,7 +22,8 @@ TEST(HelpKeys, EveryScreenShowsItsOwnTopic) {
   const Case cases[] = {
       {"field screen", "{F4}", "4.04"},
       {"main menu of a report", "M {F4}", "4.04"},
-      {"main menu of an extract", "M {F4}", "4.06", [](SharedState& s) { s.report.reportKind = 1; }},
+      {"main menu of an extract", "M {F4}", "4.06",
+       [](SharedState& s) { s.report.reportKind = 1; }},
       {"report style menu", "M Y {F4}", "2.08.2"},
       {"form name prompt", "M F {F4}", "0.06"},
       {"form drive question", "M F REP{Enter} {F4}", "0.06"},

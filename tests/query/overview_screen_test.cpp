@@ -47,12 +47,12 @@ SharedState specifiedState() {
 
 TEST(Overview, CellsShowEachChoiceInItsPlace) {
   const SharedState s = specifiedState();
-  EXPECT_EQ(trimmedCells(s, 3), (std::vector<std::string>{"        YES", "2,5,  DESCENDING",
-                                                          "    NEW PAGE BRE", "        12",
-                                                          "        NONE", "STREET", ""}));
-  EXPECT_EQ(trimmedCells(s, 5), (std::vector<std::string>{"        NO", "1,15, ASCENDING",
-                                                          "       SIMPLE BRE", "        15",
-                                                          "        NONE", "STATE", ""}));
+  EXPECT_EQ(trimmedCells(s, 3),
+            (std::vector<std::string>{"        YES", "2,5,  DESCENDING", "    NEW PAGE BRE",
+                                      "        12", "        NONE", "STREET", ""}));
+  EXPECT_EQ(trimmedCells(s, 5),
+            (std::vector<std::string>{"        NO", "1,15, ASCENDING", "       SIMPLE BRE",
+                                      "        15", "        NONE", "STATE", ""}));
   const auto numeric = trimmedCells(s, 6);
   EXPECT_EQ(numeric[1], "        NONE");
   EXPECT_EQ(numeric[2], "        NONE");
@@ -112,8 +112,7 @@ TEST(Overview, HeadingAndAttributesOfTheFirstItem) {
   EXPECT_EQ(r.f.row(5), "QUERY: #2=ABC");
   EXPECT_EQ(r.f.row(8).substr(0, 19), "FIELD SELECTED ?  :");
   EXPECT_EQ(r.f.row(16), std::string(27, ' ') + " ATTRIBUTES OF FIELD #1");
-  EXPECT_EQ(r.f.row(17),
-            "WRITE=YES, KEY=NO, COLOR=WHITE, INTENSITY=NORMAL, FILE=B:ORDERS SPECS:");
+  EXPECT_EQ(r.f.row(17), "WRITE=YES, KEY=NO, COLOR=WHITE, INTENSITY=NORMAL, FILE=B:ORDERS SPECS:");
 }
 
 TEST(Overview, WaysOut) {

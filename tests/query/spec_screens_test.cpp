@@ -115,12 +115,10 @@ TEST(Totals, KindAndAverageOfEachItem) {
     int code;
   };
   const Case cases[] = {
-      {"T 02 A E X", 2, 5},     // tally with an average
-      {"T 02 A C E X", 2, 6},   // the kind changes, the average stays
-      {"T 02 A C Y E X", 2, 5},
-      {"T 03 A E X", 3, 6},
-      {"T 03 Y E X", 3, 1},
-      {"T 04 A E X", 4, 8},     // a numeric item's total with an average
+      {"T 02 A E X", 2, 5},    // tally with an average
+      {"T 02 A C E X", 2, 6},  // the kind changes, the average stays
+      {"T 02 A C Y E X", 2, 5}, {"T 03 A E X", 3, 6},
+      {"T 03 Y E X", 3, 1},     {"T 04 A E X", 4, 8},  // a numeric item's total with an average
       {"T 04 A A E X", 4, 8},
   };
   for (const Case& c : cases) {
@@ -133,7 +131,8 @@ TEST(Totals, KindAndAverageOfEachItem) {
 TEST(Totals, OnlyAveragesForItemsThatAreNotComputed) {
   AskRun r("T 04 Y", 130, totalsState());
   EXPECT_THROW(r.run(), ScriptExhausted);
-  EXPECT_EQ(r.f.row(22), "131-ONLY AVERAGE CAN BE SPECIFIED FOR THIS FIELD, PRESS ANY KEY TO PROCEED");
+  EXPECT_EQ(r.f.row(22),
+            "131-ONLY AVERAGE CAN BE SPECIFIED FOR THIS FIELD, PRESS ANY KEY TO PROCEED");
   EXPECT_EQ(usageCodeOf(r.f.state, 4), 4);
 
   AskRun date("T 05", 130, totalsState());
