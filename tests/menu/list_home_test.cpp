@@ -496,3 +496,45 @@ TEST(ListHomeNewView, FinishWithAnEmptySequenceTakesEveryRow) {
 
 }  // namespace
 }  // namespace lister
+
+namespace lister {
+namespace {
+
+TEST(ListHomeLists, PrintedListOfExistingNamesStaysUnderTheNamePrompt) {
+  HomeFixture f("1 L{Enter}");
+  twoViews(f);
+  EXPECT_FALSE(runScript(f));
+  EXPECT_NE(f.row(3).find("LIST OF EXISTING NAMES"), std::string::npos) << f.screenText();
+  EXPECT_EQ(f.f.at(6, 10, 15), "ORDERS");
+  EXPECT_EQ(f.f.at(6, 50, 55), "ORDERS");
+  EXPECT_NE(f.row(22).find("ENTER RELATION NAME =>"), std::string::npos);
+}
+
+TEST(ListHomeLists, ViewNamesAreListedWhileAViewIsNamed) {
+  HomeFixture f(std::string(kDefineNewView) + "L{Enter}");
+  twoViews(f);
+  EXPECT_FALSE(runScript(f));
+  EXPECT_EQ(f.f.at(6, 5, 25), "V1       - (VIEW OF O");
+  EXPECT_EQ(f.f.at(6, 45, 55), "V2       - ");
+  EXPECT_NE(f.row(22).find("ENTER VIEW NAME =>"), std::string::npos) << f.screenText();
+}
+
+TEST(ListHomeLists, WideLayoutShowsTheNamesOfAHostFunctionList) {
+  HomeFixture f("~");
+  twoViews(f);
+  f.state().hostFunction() = 12;
+  f.state().accessLevel() = 4;
+  EXPECT_FALSE(runScript(f));
+  EXPECT_NE(f.row(7).find("2. FIRST VIEW"), std::string::npos) << f.screenText();
+  EXPECT_NE(f.row(7).find("( V1        )"), std::string::npos) << f.screenText();
+  HomeFixture narrow("");
+  twoViews(narrow);
+  narrow.state().hostFunction() = 12;
+  narrow.state().accessLevel() = 4;
+  EXPECT_FALSE(runScript(narrow));
+  EXPECT_NE(narrow.row(7).find("2. FIRST VIEW"), std::string::npos);
+  EXPECT_EQ(narrow.row(7).find("( V1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lister
