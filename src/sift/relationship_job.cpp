@@ -150,7 +150,7 @@ ProgramName RelationshipJob::run() {
   // 6. The progress line.
   drawDefaultFrame(ctx_);
   scr.locate(kProgressRow, kProgressColumn);
-  const bool maintenance = s.hostFunction() > 0 && s.hostFunction() < 100;
+  const bool maintenance = s.hostFunction() > 0;
   scr.print(maintenance ? "FILE MAINTENANCE IN PROGRESS..."
                         : " RELATIONSHIPS FOR " + viewName() + " IN PROGRESS...");
   ctx_.console.present();

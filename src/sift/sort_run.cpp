@@ -29,8 +29,9 @@ std::string withoutExtension(const std::string& name) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-// Writes INDEX.SRT and then CONTROL.SRT; each replaces its old file in one step.
-void writeSortResult(ProgramContext& ctx, const PagedIndex& index, int tupleCount) {
+// Writes the index pages to INDEX.SRT and then CONTROL.SRT, which describes them; each file
+// replaces its old version in one step, so a failure leaves no half-written file.
+void writeControlFile(ProgramContext& ctx, const PagedIndex& index, int tupleCount) {
   auto& s = ctx.state;
   ControlFile control = index.controlFile(tupleCount, tupleCount);
   writeFileAtomic(ctx.env.drives.resolveOrThrow(sortIndexFileName(s)), index.fileImage());
@@ -108,9 +109,16 @@ SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
     // 3. The result.
     if (index.nextEntry() == 1) return {SortOutcome::Kind::NoRecords, 0};
     index.flushPage();
+    // The report program's page directory holds at most this many pages; a longer index could
+    // not be read back.
+    if (index.pageCount() > SharedState::kMaxIndexPages) {
+      showMessage(ctx, "61-SORT INDEX EXCEEDS" + messageNumber(SharedState::kMaxIndexPages) +
+                           "PAGES, SELECT FEWER RECORDS");
+      return {SortOutcome::Kind::Failed, 0};
+    }
     s.fields.ctlValue2 = s.fields.ctlValue6 = s.multi.tupleCount;
     try {
-      writeSortResult(ctx, index, s.multi.tupleCount);
+      writeControlFile(ctx, index, s.multi.tupleCount);
     } catch (const FileError&) {
       showMessage(ctx, "60-CANNOT STORE FILE " + withoutExtension(sortControlFileName(s)));
       return {SortOutcome::Kind::Failed, 0};

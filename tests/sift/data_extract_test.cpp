@@ -108,7 +108,8 @@ TEST(DataExtract, FileErrorKeepsTheGroupsWrittenAndTellsTheirCount) {
   FaultInjection::reset();
   EXPECT_EQ(next, ProgramName::ListHome);
   EXPECT_EQ(x.f.state.handover.statusCode, 103);
-  EXPECT_EQ(x.f.row(22), "135-FILE ERROR DURING EXTRACT, 2 RECORDS EXTRACTED, PRESS ANY KEY TO PROCEED");
+  EXPECT_EQ(x.f.row(22),
+            "135-FILE ERROR DURING EXTRACT, 2 RECORDS EXTRACTED, PRESS ANY KEY TO PROCEED");
   EXPECT_EQ(x.file("NEWF.DAT"), "CCC    12.50AAA   -99.00");
 }
 

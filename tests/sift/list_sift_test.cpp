@@ -97,6 +97,22 @@ TEST(ListSiftSort, NoQualifiedRecordsReturnsToTheSpecification) {
   EXPECT_FALSE(x.exists("INDEX.SRT"));
 }
 
+TEST(ListSiftSort, IndexLongerThanTheReportCanReadIsRefused) {
+  SiftFixture x("x");
+  std::vector<std::string> records;
+  for (int i = 0; i < 800; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%03d", i);
+    records.push_back(std::string(name) + "   1.0001/01/2020");
+  }
+  x.writeData(records);
+  x.f.state.capacity.sortPageEntries = 2;  // keys in ascending order: a page per key or so
+  x.sortOn({{1, 1, 3}});
+  EXPECT_EQ(x.run(), ProgramName::ListAsk);
+  EXPECT_EQ(x.f.row(22), "61-SORT INDEX EXCEEDS 360 PAGES, SELECT FEWER RECORDS");
+  EXPECT_EQ(x.f.state.report.selectionCurrent, 0);
+}
+
 TEST(ListSiftFlow, NoSelectionWithoutKeysOrWithACurrentSortResult) {
   for (bool current : {false, true}) {
     SiftFixture x;
