@@ -538,3 +538,23 @@ TEST(ListHomeLists, WideLayoutShowsTheNamesOfAHostFunctionList) {
 
 }  // namespace
 }  // namespace lister
+
+namespace lister {
+namespace {
+
+TEST(ListHomeProcedure, StepsThatCannotRunAreListed) {
+  HomeFixture f("5 1 B x");
+  twoViews(f);
+  f.entry("B:ORDERS", "B:V9", "DB", "NUMBER:", 5, "GONE");  // registered, but no V9.SCR
+  f.entry("B:PROC1", "B:PROC1", "PC", "", 0, "DAILY");
+  f.dir.writeFile("PROC1.PRC", serialiseProcedureFile({{"B:V9", "B:TAB1", "P", " "}}));
+  EXPECT_FALSE(runScript(f));
+  EXPECT_EQ(f.row(6),
+            "\xBA" + std::string(
+                         "VIEW B:V9       USING TABLE=B:TAB1 IN PROCEDURE B:PROC1    IS INCORRECT"))
+      << f.screenText();
+  EXPECT_EQ(f.state().procedure.stepFailed.at(1), 1);
+}
+
+}  // namespace
+}  // namespace lister
