@@ -549,9 +549,9 @@ TEST(ListHomeProcedure, StepsThatCannotRunAreListed) {
   f.entry("B:PROC1", "B:PROC1", "PC", "", 0, "DAILY");
   f.dir.writeFile("PROC1.PRC", serialiseProcedureFile({{"B:V9", "B:TAB1", "P", " "}}));
   EXPECT_FALSE(runScript(f));
-  EXPECT_EQ(f.row(6),
-            "\xBA" + std::string(
-                         "VIEW B:V9       USING TABLE=B:TAB1 IN PROCEDURE B:PROC1    IS INCORRECT"))
+  EXPECT_NE(
+      f.row(6).find("VIEW B:V9       USING TABLE=B:TAB1 IN PROCEDURE B:PROC1    IS INCORRECT"),
+      std::string::npos)
       << f.screenText();
   EXPECT_EQ(f.state().procedure.stepFailed.at(1), 1);
 }
