@@ -81,7 +81,7 @@ SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
     RecordSelection selection(s, ctx.console, files.relationIndex, files.data, hooks);
 
     // 2. Keys in batches.
-    std::string batch, entry;
+    std::string batch, entry, arrived;
     int pending = 0;
     auto insertBatch = [&] {
       for (int i = 0; i < pending; ++i)
@@ -101,6 +101,7 @@ SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
       for (int j = 1; j <= fileCount; ++j)
         entry += int16Bytes(selection.recordNumber(j), "sort entry");
       batch += entry;
+      arrived += entry;
       if (++pending > batchSize) insertBatch();
     }
     if (selection.stopKey() != 0) return {SortOutcome::Kind::Stopped, selection.stopKey()};
@@ -109,8 +110,19 @@ SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
     // 3. The result.
     if (index.nextEntry() == 1) return {SortOutcome::Kind::NoRecords, 0};
     index.flushPage();
-    // The report program's page directory holds at most this many pages; a longer index could
-    // not be read back.
+    // The report program's page directory holds at most kMaxIndexPages pages.  Splits leave
+    // pages half full, so a long index may need more; it is then built again from the same
+    // entries, in the same order, with pages twice as large until its directory fits.
+    for (int size = shape.pageSize * 2;
+         index.pageCount() > SharedState::kMaxIndexPages && size <= kInt16Max; size *= 2) {
+      shape.pageSize = size;
+      PagedIndex larger(shape);
+      for (size_t at = 0; at < arrived.size(); at += static_cast<size_t>(shape.entrySize))
+        larger.insertEntry(
+            std::string_view(arrived).substr(at, static_cast<size_t>(shape.entrySize)));
+      larger.flushPage();
+      index = std::move(larger);
+    }
     if (index.pageCount() > SharedState::kMaxIndexPages) {
       showMessage(ctx, "61-SORT INDEX EXCEEDS" + messageNumber(SharedState::kMaxIndexPages) +
                            "PAGES, SELECT FEWER RECORDS");

@@ -97,8 +97,8 @@ TEST(ListSiftSort, NoQualifiedRecordsReturnsToTheSpecification) {
   EXPECT_FALSE(x.exists("INDEX.SRT"));
 }
 
-TEST(ListSiftSort, IndexLongerThanTheReportCanReadIsRefused) {
-  SiftFixture x("x");
+TEST(ListSiftSort, IndexTooLongForTheDirectoryIsBuiltWithLargerPages) {
+  SiftFixture x;
   std::vector<std::string> records;
   for (int i = 0; i < 800; ++i) {
     char name[8];
@@ -106,11 +106,15 @@ TEST(ListSiftSort, IndexLongerThanTheReportCanReadIsRefused) {
     records.push_back(std::string(name) + "   1.0001/01/2020");
   }
   x.writeData(records);
-  x.f.state.capacity.sortPageEntries = 2;  // keys in ascending order: a page per key or so
+  x.f.state.capacity.sortPageEntries = 2;  // ascending keys: about one page per key
   x.sortOn({{1, 1, 3}});
-  EXPECT_EQ(x.run(), ProgramName::ListAsk);
-  EXPECT_EQ(x.f.row(22), "61-SORT INDEX EXCEEDS 360 PAGES, SELECT FEWER RECORDS");
-  EXPECT_EQ(x.f.state.report.selectionCurrent, 0);
+  EXPECT_EQ(x.run(), ProgramName::ListPrnt);
+  ControlFile control = parseControlFile(x.file("CONTROL.SRT"));
+  EXPECT_EQ(control.values.ctlPageSize, 8);  // 2 and 4 give more than 360 pages
+  EXPECT_LE(control.values.ctlPageCount, 360);
+  std::vector<int> expected;
+  for (int i = 1; i <= 800; ++i) expected.push_back(i);
+  EXPECT_EQ(sortedRecords(x), expected);
 }
 
 TEST(ListSiftFlow, NoSelectionWithoutKeysOrWithACurrentSortResult) {
