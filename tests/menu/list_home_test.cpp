@@ -558,3 +558,41 @@ TEST(ListHomeProcedure, StepsThatCannotRunAreListed) {
 
 }  // namespace
 }  // namespace lister
+
+namespace lister {
+namespace {
+
+TEST(ListHomeNewView, ComputedRowIsChangedThroughItsNumber) {
+  HomeFixture f(
+      "2 D ORDERS{Enter} B 1{Enter} 2{Enter} "
+      "C {Enter} DOUBLE{Enter} 8{Enter} Q COMPUTE{Space}#2*2{Enter} "
+      "C 004 {Enter}{Enter}{Enter}{Enter} COMPUTE{Space}#2*3{Enter} "  // row 4 loaded, changed
+      "4{Enter} F Y NEWV{Enter} B");
+  twoViews(f);
+  ASSERT_EQ(f.run(), ProgramName::ListAsk) << f.screenText();
+  EXPECT_EQ(f.state().view.rowCount, 4);
+  EXPECT_EQ(f.state().view.computedFields.at(1, 1), "DOUBLE");
+  EXPECT_EQ(f.state().view.computedFields.at(1, 4), "COMPUTE #2*3");
+  EXPECT_NE(f.file("NEWV.SCR").find("\"COMPUTE #2*3\""), std::string::npos);
+}
+
+TEST(ListHomeNewView, FormulaWithoutKeywordIsAskedAgain) {
+  HomeFixture f("2 D ORDERS{Enter} B C {Enter} X{Enter} 5{Enter} Q #1+1{Enter}");
+  twoViews(f);
+  EXPECT_FALSE(runScript(f));
+  EXPECT_NE(f.row(22).find("132-COMPUTE OR TALLY KEYWORD IS MISSING"), std::string::npos)
+      << f.screenText();
+}
+
+TEST(ListHomeNewView, FormulaErrorIsShownWithTheExample) {
+  HomeFixture f("2 D ORDERS{Enter} B C {Enter} X{Enter} 5{Enter} Q COMPUTE{Space}(#1{Enter}");
+  twoViews(f);
+  EXPECT_FALSE(runScript(f));
+  EXPECT_NE(f.row(22).find("13-PARENTHESIS INEQUALITY, OR MORE THAN 10  SETS"), std::string::npos)
+      << f.screenText();
+  EXPECT_NE(f.row(24).find("EXAMPLE:   # field no. + costant   SUCH AS   #6 + 10"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace lister
