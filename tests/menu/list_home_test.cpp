@@ -356,7 +356,7 @@ TEST(ListHomeProcedure, ViewProcedureRunsItsStepsAndAFailedBuildGoesOn) {
   EXPECT_EQ(s.procedureRunState(), 1);
   EXPECT_EQ(s.procedure.procedureStep, 1);
 
-  // The build fails: the step is marked and the next step's view goes to the specification,
+  // The build fails: the step is marked and the next step's view goes to LISTASK,
   // loaded in normal mode with its format lines.
   s.handover.statusCode = 120;
   s.handover.lastExitKey = 0;

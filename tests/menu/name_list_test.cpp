@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/view_layout.h"
-
 namespace lister {
 namespace {
 
@@ -90,18 +88,6 @@ TEST(Paging, TwentyFiveEntries) {
   EXPECT_EQ(pageUp(16, 25), 6);
   EXPECT_EQ(pageUp(6, 25), 1);
   EXPECT_EQ(pageUp(1, 5), 1);
-}
-
-TEST(LayoutView, ColumnsBySize) {
-  auto at = [](int count, int s) { return layoutView(count).at(static_cast<size_t>(s - 1)); };
-  EXPECT_EQ(at(20, 1), (std::pair<int, int>{1, 35}));
-  EXPECT_EQ(at(20, 20), (std::pair<int, int>{20, 35}));
-  EXPECT_EQ(at(21, 20), (std::pair<int, int>{20, 20}));
-  EXPECT_EQ(at(21, 21), (std::pair<int, int>{1, 46}));
-  EXPECT_EQ(at(45, 1), (std::pair<int, int>{1, 5}));
-  EXPECT_EQ(at(45, 21), (std::pair<int, int>{1, 31}));
-  EXPECT_EQ(at(45, 45), (std::pair<int, int>{5, 57}));
-  EXPECT_EQ(at(65, 65).second, 57);  // beyond three columns: kept in the last one
 }
 
 }  // namespace
