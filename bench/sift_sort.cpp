@@ -29,6 +29,21 @@ int main(int argc, char** argv) {
     }
     entries = s.fields.ctlNextEntry - 1;
   }
+  // Every record, by name: at the usual page size the index outgrows the page directory.
+  SharedState all = customerReportState();
+  all.multi.tupleCount = n;
+  all.report.sortKeys.at(1, 1) = 2;
+  all.report.sortKeys.at(1, 2) = 1;
+  all.report.sortKeys.at(1, 3) = 25;
+  all.report.sortKeyLength = 25;
+  auto start = std::chrono::steady_clock::now();
+  if (runSift(all, env) != ProgramName::ListPrnt) {
+    std::fprintf(stderr, "the sort of every record did not reach LISTPRNT\n");
+    return 1;
+  }
+  std::printf("sift_sort: all %d records by name in %.1f ms, %d pages of %d entries\n",
+              all.fields.ctlNextEntry - 1, elapsedMs(start), all.fields.ctlPageCount,
+              all.fields.ctlPageSize);
   std::printf(
       "sift_sort: %d records read, %d selected and sorted, median %.1f ms, min %.1f ms, "
       "peak %ld KB\n",
