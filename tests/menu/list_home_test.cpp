@@ -596,3 +596,21 @@ TEST(ListHomeNewView, FormulaErrorIsShownWithTheExample) {
 
 }  // namespace
 }  // namespace lister
+
+namespace lister {
+namespace {
+
+TEST(ListHomeNamePrompt, OfferedNameKeepsItsDriveWithoutAQuestion) {
+  HomeFixture f("1 {Enter}");
+  twoViews(f);
+  SharedState& s = f.state();
+  s.handover.statusCode = 122;  // back from building
+  s.lists.previousScreenName = "B:ORDERS.SCR";
+  ASSERT_EQ(f.run(), ProgramName::ListSift) << f.screenText();
+  EXPECT_EQ(f.f.console.keysConsumed(), 2);
+  EXPECT_EQ(s.fields.controlFileName, "B:ORDERS.CTL");
+  EXPECT_EQ(s.handover.currentAccess, "ADM1");
+}
+
+}  // namespace
+}  // namespace lister
