@@ -4,6 +4,7 @@
 
 #include "evaluate/file_opening.h"
 #include "formats/relation_index.h"
+#include "formats/work_files.h"
 #include "foundation/messages.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
@@ -152,18 +153,9 @@ JoinLine RelationBuild::lineSpec(int r) const {
 
 // The tuple list as work records in RELATE.DBS, which then replaces RELATE.INR.
 void RelationBuild::writeWorkList(const TupleList& list) {
-  const int recordBytes = 2 * s_.capacity.blockEntries;
-  const int perRecord = recordBytes / layout_.entrySize;
-  const auto entry = static_cast<size_t>(layout_.entrySize);
   std::string dbs = workPath("RELATE.DBS");
-  {
-    RecordFile file(dbs, recordBytes, RecordFile::Mode::Create);
-    for (int t = 0, record = 1; t < list.count(); t += perRecord, ++record)
-      file.put(record,
-               std::string_view(list.bytes())
-                   .substr(static_cast<size_t>(t) * entry, static_cast<size_t>(perRecord) * entry));
-    file.close();
-  }
+  removeFile(dbs);
+  appendToFile(dbs, packWorkFile(list.bytes(), layout_.entrySize, 2 * s_.capacity.blockEntries));
   std::string inr = workPath("RELATE.INR");
   removeFile(inr);
   renameFile(dbs, inr);
