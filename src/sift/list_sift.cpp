@@ -95,17 +95,19 @@ ProgramName ListSift::prepareReport() {
   if (s.report.printCopies < 1) s.report.printCopies = 1;
 
   // 6. LISTPRNT's reading state is kept; the fields start blank.
-  const auto saved = s.multi;
+  const int savedRecord = s.multi.relationRecord, savedPosition = s.multi.relationPosition;
+  const int savedReady = s.multi.recordReady, savedNumbers = s.multi.numbersPerRecord;
   s.multi.relationPosition = 1;
   for (int f = 1; f <= std::min(s.fields.fieldCount, s.fields.fieldValue.size()); ++f)
     s.fields.fieldValue.at(f).assign(
         static_cast<size_t>(std::max(s.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
   // 7, 8. The selection, unless there are no keys or the sort result still holds.
   if (s.report.sortKeyLength > 0 && s.report.selectionCurrent != 1) selectAndSort();
-  s.multi.relationRecord = saved.relationRecord;
-  s.multi.relationPosition = saved.relationPosition;
-  s.multi.recordReady = saved.recordReady;
-  s.multi.numbersPerRecord = saved.numbersPerRecord;
+  // Ending, 1: the reading state as it was.
+  s.multi.relationRecord = savedRecord;
+  s.multi.relationPosition = savedPosition;
+  s.multi.recordReady = savedReady;
+  s.multi.numbersPerRecord = savedNumbers;
   return ending();
 }
 
