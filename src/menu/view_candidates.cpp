@@ -18,9 +18,7 @@ namespace {
 
 constexpr size_t kCandidateCaption = 20;
 
-bool isFormula(const std::string& header) {
-  return !findFormulaKeyword(header).keyword.empty();
-}
+bool isFormula(const std::string& header) { return !findFormulaKeyword(header).keyword.empty(); }
 
 std::string storedNameOfSource(const std::string& source) { return withoutExtension(source); }
 
@@ -101,7 +99,10 @@ bool loadView(ProgramContext& ctx) {
   int row = v.candidateCount;
   for (int i = 1; i <= f.fieldCount; ++i) {
     if (f.fieldAttr.at(i, attr::kFileNumber) != 0) continue;
-    if (row - v.candidateCount >= st.capacity.maxComputedFields) continue;
+    if (row - v.candidateCount >= st.capacity.maxComputedFields) {
+      removeViewItem(st, i--);  // more computed fields than a view may hold: dropped
+      continue;
+    }
     ++row;
     const int j = row - v.candidateCount;
     const std::string& format = f.fieldFormat.at(i);
@@ -113,6 +114,7 @@ bool loadView(ProgramContext& ctx) {
     v.viewFields.at(row, 3) = 0;
     v.candidateCaption.at(row) = f.fieldCaption.at(i);
     v.viewFields.at(i, 2) = kComputedRowBase + row;
+    v.rowCount = row;  // a dropped item renumbers the formulas of the rows made so far
   }
   v.rowCount = row;
   // 3.-4. Items of the files matched to candidates of the same file.

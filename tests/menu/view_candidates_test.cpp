@@ -160,3 +160,28 @@ TEST(BuildFieldTable, FieldsOfTwoFilesKeepTheirPositionsAndSources) {
 
 }  // namespace
 }  // namespace lister
+
+namespace lister {
+namespace {
+
+TEST(LoadView, ComputedItemsBeyondTheLimitAreDropped) {
+  HomeFixture f;
+  prepare(f);
+  f.state().capacity.maxComputedFields = 1;
+  f.dir.writeFile("VIEW.SCR", serialiseViewDefinition({
+                                  screenItem(1, 35, 8, 0, "ONE", "+Q", "COMPUTE #4+1"),
+                                  screenItem(2, 35, 8, 0, "TWO", "+Q", "COMPUTE #4+2"),
+                                  screenItem(3, 35, 5, 1, "NUMBER:", "", "", "B:ORDERS.SCR"),
+                                  screenItem(4, 35, 8, 6, "AMOUNT:", "+Q", "", "B:ORDERS.SCR"),
+                              }));
+  SharedState& s = f.state();
+  loadScreen(f.f.ctx, "B:VIEW.SCR");
+  ASSERT_TRUE(loadView(f.f.ctx));
+  EXPECT_EQ(s.fields.fieldCount, 3);
+  EXPECT_EQ(s.view.rowCount, 4);
+  EXPECT_EQ(s.view.computedFields.at(1, 4), "COMPUTE #3+1");  // AMOUNT moved up to 3
+  EXPECT_EQ(s.view.viewFields.at(3, 2), 3);
+}
+
+}  // namespace
+}  // namespace lister
