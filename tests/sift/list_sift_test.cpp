@@ -24,9 +24,11 @@ TEST(ListSiftSort, WritesTheSortIndexAndItsControlFile) {
   SiftFixture x;
   x.writeData(customers());
   x.sortOn({{1, 1, 3}});
+  x.f.state.multi.relationPosition = 7;
   EXPECT_EQ(x.run(), ProgramName::ListPrnt);
   EXPECT_EQ(x.f.state.handover.statusCode, 6);
   EXPECT_EQ(x.f.state.report.selectionCurrent, 1);
+  EXPECT_EQ(x.f.state.multi.relationPosition, 7);  // LISTPRNT's reading state is kept
 
   // Entries of 2 + 3 + 2 = 7 bytes, nine to a 64-byte record, pages of four: the fifth key
   // splits page 1 (AAA BBB | CCC EEE) and DDD goes to the new page 2 at record 2.
