@@ -614,3 +614,19 @@ TEST(ListHomeNamePrompt, OfferedNameKeepsItsDriveWithoutAQuestion) {
 
 }  // namespace
 }  // namespace lister
+
+namespace lister {
+namespace {
+
+TEST(ListHomeProcedure, StepTableTakesTheDataDrive) {
+  HomeFixture f("1");
+  screenProcedure(f);
+  f.state().hostFunction() = 13;
+  f.state().handover.driveOverride = "B";
+  ASSERT_EQ(f.run(), ProgramName::Layouter) << f.screenText();
+  EXPECT_EQ(f.state().procedure.stepTableName.at(2), "B:TAB1");
+  EXPECT_EQ(f.state().procedure.stepTableName.at(1), "");
+}
+
+}  // namespace
+}  // namespace lister
