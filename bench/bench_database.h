@@ -57,7 +57,7 @@ inline std::string money(long cents, int width) {
 }
 
 inline std::string date(Lcg& rng) {
-  char buf[16];
+  char buf[40];
   std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", 1 + rng.below(12), 1 + rng.below(28),
                 2015 + rng.below(10));
   return buf;
