@@ -74,6 +74,11 @@ void RelationBuild::removeWorkFiles() {
   removeFile(workPath("RELATE.DBS"));
 }
 
+// A blank slot between the first related slot and the new file relates nothing.
+bool RelationBuild::slotUnused(int slot, int line) const {
+  return trimmed(s_.multi.relationFileNames.at(1, slot, line)).empty();
+}
+
 // Step 3: the key field of every slot of every line, and the key length of every file.
 BuildOutcome RelationBuild::resolveKeyFields() {
   auto& m = s_.multi;
@@ -81,6 +86,7 @@ BuildOutcome RelationBuild::resolveKeyFields() {
   fileCount_ = 0;
   for (int r = 1; r <= m.relationCount; ++r) {
     for (int slot = m.relationFirstSlot.at(r); slot <= kAddedSlot; ++slot) {
+      if (slotUnused(slot, r)) continue;
       std::string screen = trimmed(m.relationFileNames.at(2, slot, r));
       std::string keyName = m.relationKeyNames.at(slot, r);
       auto items = sources_.keyItems(screen);
@@ -144,7 +150,7 @@ JoinLine RelationBuild::lineSpec(int r) const {
   line.duplicates = m.relationDuplicates.at(r) == 1;
   line.added = fileOf(kAddedSlot);
   for (int slot = m.relationFirstSlot.at(r); slot < kAddedSlot; ++slot)
-    line.related.push_back(fileOf(slot));
+    if (!slotUnused(slot, r)) line.related.push_back(fileOf(slot));
   line.masterOnly =
       m.relationFirstSlot.at(r) == kMasterSlot && m.relationFileNumber.at(kMasterSlot, r) == 1 &&
       m.relationKeyTable.at(1, kMasterSlot, r) == m.relationKeyTable.at(1, kMasterSlot, 1);

@@ -86,6 +86,7 @@ class RelationBuild {
   BuildOutcome resolveKeyFields();
   std::optional<BuildOutcome> loadFor(int slot, int line, KeyedIndex& index);
   JoinLine lineSpec(int line) const;
+  bool slotUnused(int slot, int line) const;
   void writeWorkList(const TupleList& list);
   void writeRelationIndex(const TupleList& list);
   void removeWorkFiles();
