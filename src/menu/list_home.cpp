@@ -259,7 +259,7 @@ ListHome::Step ListHome::menu() {
     ctx_.screen().color(7, 0);
     st_.report.reportOption = 0;
     if (key.keyCode == keycode::kF3) return Step::Exit;
-    if (key.keyCode == keycode::kReadF4 && helpOffered(st_)) {
+    if (key.keyCode == keycode::kReadF4 && st_.helpAvailable()) {
       showHelp(ctx_, "4.01");
       return Step::FunctionStart;
     }
@@ -412,7 +412,10 @@ ListHome::Step ListHome::prepareView() {
     if (!loadView(ctx_)) return Step::BackToList;
   }
   // 6.
-  f.fieldAttr.at(st_.capacity.maxFields + 1, attr::kUsageCode) = v_.menuOption == 4 ? 4 : 0;
+  // The report kind travels both as the report-wide attribute and as the member LISTASK,
+  // LISTSIFT and LISTPRNT read.
+  st_.report.reportKind = v_.menuOption == 4 ? 4 : 0;
+  f.fieldAttr.at(st_.capacity.maxFields + 1, attr::kUsageCode) = st_.report.reportKind;
   return Step::DefinitionLoop;
 }
 
@@ -442,7 +445,7 @@ ListHome::Step ListHome::definitionLoop() {
         KeyRead key = readOneKey(ctx_);
         if (key.keyCode == keycode::kF1 || key.keyCode == keycode::kF2) return Step::BackToList;
         if (key.keyCode == keycode::kF3) return Step::Leave;
-        if (key.keyCode == keycode::kReadF4 && helpOffered(st_)) {
+        if (key.keyCode == keycode::kReadF4 && st_.helpAvailable()) {
           showHelp(ctx_, "4.03");
           drawDefaultFrame(ctx_);
           continue;

@@ -132,6 +132,18 @@ TEST(ListHomeReport, StoredSelectionRunsWithoutQuestions) {
   EXPECT_EQ(f.state().handover.statusCode, 130);
 }
 
+TEST(ListHomeReport, ExtractOptionMarksTheReportAsAnExtract) {
+  for (const auto& [keys, kind] : {std::pair{"4 1 B N", 4}, std::pair{"2 1 B N", 0}}) {
+    HomeFixture f(keys);
+    twoViews(f);
+    f.state().report.reportKind = 4 - kind;  // left over from an earlier run
+    ASSERT_EQ(f.run(), ProgramName::ListAsk) << keys;
+    const SharedState& s = f.state();
+    EXPECT_EQ(s.report.reportKind, kind) << keys;
+    EXPECT_EQ(s.fields.fieldAttr.at(s.capacity.maxFields + 1, attr::kUsageCode), kind) << keys;
+  }
+}
+
 TEST(ListHomeReport, DriveAnswerMovesAllNamesOfTheEntry) {
   HomeFixture f("2 1 C");
   f.f.env.drives.set('C', f.dir.path());
