@@ -9,6 +9,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -34,10 +35,14 @@ volatile std::sig_atomic_t gActive = 0;
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE};
 struct sigaction gPrevious[sizeof kSignals / sizeof kSignals[0]];
 
+// Sends a terminfo capability that curses does not manage itself (the cursor style).  putp()
+// would leave it in stdio's buffer behind curses' own output until the program ends, so it is
+// flushed at once; callers send it after refresh(), between whole sequences of curses.
 void putCapability(const char* name, int param, bool withParam) {
   char* cap = tigetstr(const_cast<char*>(name));
   if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) return;
   putp(withParam ? tiparm(cap, param) : cap);
+  std::fflush(stdout);
 }
 
 void restoreTerminal() {
@@ -257,12 +262,13 @@ void TerminalConsole::present() {
     mode = full ? 2 : 1;
     move(screen_.row() - 1, screen_.col() - 1);
   }
-  if (mode != lastCursorMode_) {
-    curs_set(mode);
-    if (mode != 0) putCapability("Ss", mode == 2 ? 2 : 4, true);
+  bool shapeChanged = mode != lastCursorMode_;
+  if (shapeChanged) curs_set(mode);
+  refresh();
+  if (shapeChanged) {
+    if (mode != 0) putCapability("Ss", mode == 2 ? 2 : 4, true);  // steady block / underline
     lastCursorMode_ = mode;
   }
-  refresh();
 }
 
 std::string TerminalConsole::readKey(bool block) {
