@@ -32,6 +32,17 @@ TEST(DataExtract, WritesTheSelectedItemsOfEveryRecord) {
   EXPECT_EQ(x.f.state.report.outputCode, 3);
 }
 
+TEST(DataExtract, ExtractOnTheProgramDriveAsksForTheDiskettes) {
+  SiftFixture x("NEWF{Enter}Axxx");
+  x.writeData(customers());
+  specifyExtract(x);
+  x.f.state.screen.diskPrompt = " PROGRAM ";
+  EXPECT_EQ(x.run(), ProgramName::ListAsk);
+  EXPECT_EQ(x.file("a/NEWF.DAT").size(), 60u);
+  EXPECT_EQ(x.f.row(22), "INSERT PROGRAM DISKETTE IN DRIVE A (A MUST), PRESS ANY KEY TO PROCEED");
+  EXPECT_EQ(x.f.cell(22, 1).fg, 16 + 15);  // blinking bright white
+}
+
 TEST(DataExtract, FileWithDataIsRefusedAndAnEmptyOneRewritten) {
   {
     SiftFixture x("NEWF{Enter}Bx{F1}");
