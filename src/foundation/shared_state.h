@@ -333,6 +333,16 @@ struct SharedState {
   std::int32_t procedureRunState() const { return handover.hostControl.at(7); }
   std::int32_t hostFunction() const { return handover.hostControl.at(9); }
 
+  // Help is offered (F4) only when the host gave a page layout.
+  bool helpAvailable() const { return help.helpTopicCount > 0; }
+  // The current data drive: driveOverride when it is not a blank, else the drive of
+  // screenFileName; '\0' when neither names one.
+  char dataDriveLetter() const {
+    const std::string& over = handover.driveOverride;
+    if (!over.empty() && over[0] != ' ') return over[0];
+    return fields.screenFileName.empty() ? '\0' : fields.screenFileName[0];
+  }
+
   // Dimensions every table from the capacity members (keeping what fits); the host calls it
   // after setting the capacities and before filling its own tables.
   void sizeTables();

@@ -62,12 +62,6 @@ std::filesystem::path dictionaryPath(ProgramContext& ctx, const std::string& fil
   return ctx.env.drives.resolveOrThrow(dos);
 }
 
-char dataDriveLetter(const SharedState& st) {
-  const std::string& over = st.handover.driveOverride;
-  if (!over.empty() && over != " " && over[0] != ' ') return over[0];
-  return st.fields.screenFileName.empty() ? '\0' : st.fields.screenFileName[0];
-}
-
 AdministrationFile::AdministrationFile(ProgramContext& ctx, bool forWriting) : ctx_(ctx) {
   auto path = administrationPath(ctx);
   if (forWriting) {
@@ -91,7 +85,7 @@ AdminEntry AdministrationFile::readStored(int n) {
 
 AdminEntry AdministrationFile::read(int n) {
   AdminEntry e = readStored(n);
-  char drive = dataDriveLetter(ctx_.state);
+  char drive = ctx_.state.dataDriveLetter();
   if (drive != '\0') applyDataDrive(e, drive);
   return e;
 }

@@ -22,8 +22,6 @@ namespace lister {
 // rule; FileError BadName when it does not resolve to a safe path.
 std::filesystem::path dictionaryPath(ProgramContext& ctx, const std::string& fileName);
 
-// The current data drive: driveOverride when it is set, else the drive of screenFileName.
-char dataDriveLetter(const SharedState& st);
 
 // SCREEN.ADM opened for reading (a missing file reads as an empty table) or for writing.
 class AdministrationFile {

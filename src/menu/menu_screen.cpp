@@ -26,8 +26,6 @@ void drawFrameLine(ProgramContext& ctx, std::string_view text, int col) {
   ctx.screen().color(7, 0);
 }
 
-bool helpOffered(const SharedState& st) { return st.help.helpTopicCount > 0; }
-
 std::string fieldContent(std::string_view fieldText) {
   auto end = fieldText.find_last_not_of("_ ");
   return end == std::string_view::npos ? std::string() : std::string(fieldText.substr(0, end + 1));

@@ -13,8 +13,6 @@ void printAt(ProgramContext& ctx, int row, int col, std::string_view text, int f
 void drawFrameLine(ProgramContext& ctx);
 // The frame line with a text written over its start, in black on white.
 void drawFrameLine(ProgramContext& ctx, std::string_view text, int col = 0);
-// F4 shows help only when the host has loaded a help index.
-bool helpOffered(const SharedState& st);
 // The answer of a field up to its last character that is neither "_" nor a blank.
 std::string fieldContent(std::string_view fieldText);
 // The numeric value of an answer as BASIC's VAL reads it (0 for no digits).

@@ -75,7 +75,7 @@ void askName(ProgramContext& ctx, HomeValues& values) {
     scr.locate(row, fieldStart);
     int keyCode = editField(ctx, field);
     // 5.
-    if (keyCode == keycode::kHelp && helpOffered(st)) {
+    if (keyCode == keycode::kHelp && st.helpAvailable()) {
       values.keyCode = keycode::kHelp;
       scr.color(7, 0);
       return;
@@ -139,7 +139,7 @@ void askName(ProgramContext& ctx, HomeValues& values) {
         return;
       }
       if (d.keyCode == keycode::kReadF4) {
-        if (helpOffered(st)) {
+        if (st.helpAvailable()) {
           values.keyCode = keycode::kHelp;
           scr.color(7, 0);
           return;

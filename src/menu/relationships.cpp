@@ -78,6 +78,16 @@ void storeResults(SharedState& st, const RelationCheckResult& r) {
     m.relationType.at(line) = l.type;
     m.relationDuplicates.at(line) = l.duplicates ? 1 : 0;
   }
+  // Data file n of a report record is read from the stored name of the first slot numbered n.
+  m.reportFileSource.fill(0);
+  for (int line = 1; line <= lines; ++line) {
+    for (int s = m.relationFirstSlot.at(line); s >= 1 && s <= kRelationSlots; ++s) {
+      const int n = m.relationFileNumber.at(s, line);
+      if (n < 1 || n > m.reportFileSource.cols() || m.reportFileSource.at(1, n) != 0) continue;
+      m.reportFileSource.at(1, n) = s;
+      m.reportFileSource.at(2, n) = line;
+    }
+  }
   if (r.headerCopied) {
     m.fileCount = r.header.fileCount;
     m.tuplesPerGroup = r.header.tuplesPerGroup;
@@ -159,7 +169,7 @@ Flow warnOutdatedIndex(ProgramContext& ctx, HomeValues& values) {
     KeyRead key = readOneKey(ctx);
     if (key.keyCode == keycode::kF1 || key.keyCode == keycode::kF2) return Flow::BackToList;
     if (key.keyCode == keycode::kF3) return Flow::Leave;
-    if (key.keyCode == keycode::kReadF4 && helpOffered(st)) {
+    if (key.keyCode == keycode::kReadF4 && st.helpAvailable()) {
       showHelp(ctx, "4.01");
       drawDefaultFrame(ctx);
       continue;

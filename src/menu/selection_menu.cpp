@@ -201,7 +201,7 @@ class SelectionMenu {
       st_.handover.statusCode = saved;
       ctx_.screen().color(7, 0);
       const std::string& answer = field.fieldText;
-      if (keyCode == keycode::kHelp && helpOffered(st_)) {
+      if (keyCode == keycode::kHelp && st_.helpAvailable()) {
         showHelp(ctx_, v_.helpTopic);
         return false;
       }
@@ -258,7 +258,7 @@ class SelectionMenu {
       return;
     }
     if (d.keyCode == keycode::kReadF4) {
-      if (helpOffered(st_)) showHelp(ctx_, "0.06.1");
+      if (st_.helpAvailable()) showHelp(ctx_, "0.06.1");
       redraw = true;
       return;
     }

@@ -36,7 +36,7 @@ Action actionOf(int keyCode, const SharedState& st) {
     case keycode::kNotepad:
       return Action::Notes;
     case keycode::kHelp:
-      return helpOffered(st) ? Action::Help : Action::None;
+      return st.helpAvailable() ? Action::Help : Action::None;
     default:
       return Action::None;
   }
@@ -522,7 +522,7 @@ class ViewEditor {
       scr_.color(7, 0);
       KeyRead key = readOneKey(ctx_);
       if (key.keyCode == keycode::kF3) return Action::Abandon;
-      if (key.keyCode == keycode::kReadF4 && helpOffered(st_)) {
+      if (key.keyCode == keycode::kReadF4 && st_.helpAvailable()) {
         showHelp(ctx_, "4.03.3");
         drawScreen();
         continue;

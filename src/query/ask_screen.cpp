@@ -61,10 +61,8 @@ std::string optionLabel(const SharedState& state, int option) {
   return state.options.optionTable.at(2, option);
 }
 
-bool helpAvailable(const SharedState& state) { return state.help.helpTopicCount > 0; }
-
 bool offerHelp(ProgramContext& ctx, std::string_view topic) {
-  if (!helpAvailable(ctx.state)) return false;
+  if (!ctx.state.helpAvailable()) return false;
   showHelp(ctx, topic);
   return true;
 }

@@ -23,7 +23,6 @@ AskExit exitForKey(int keyCode);  // 5, 6, 7 -> TopLevel, Restart, Leave; others
 std::string optionCode(const SharedState& state, int option);
 std::string optionLabel(const SharedState& state, int option);
 
-bool helpAvailable(const SharedState& state);
 
 // F4 on a screen of LISTASK: shows `topic` when help is available and returns true; without
 // help the key means nothing and false comes back.  The caller redraws its screen.

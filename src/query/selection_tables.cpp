@@ -169,8 +169,8 @@ std::string readRegistryBytes(const std::filesystem::path& path, bool& unreadabl
 std::vector<AdminEntry> readRegistry(const SharedState& state, const std::filesystem::path& path,
                                      bool& unreadable) {
   std::vector<AdminEntry> entries = parseAdminFile(readRegistryBytes(path, unreadable));
-  const char drive = currentDataDrive(state);
-  for (auto& e : entries) applyDataDrive(e, drive);
+  if (const char drive = state.dataDriveLetter())
+    for (auto& e : entries) applyDataDrive(e, drive);
   return entries;
 }
 
@@ -185,13 +185,6 @@ void putRecord(std::string& bytes, int record, const std::string& data) {
 }
 
 }  // namespace
-
-char currentDataDrive(const SharedState& state) {
-  const std::string& o = state.handover.driveOverride;
-  if (!o.empty() && o[0] != ' ') return o[0];
-  const std::string& screen = state.fields.screenFileName;
-  return screen.empty() ? 'A' : screen[0];
-}
 
 std::string storedNameOf(const std::string& fileName) {
   const size_t dot = fileName.find('.', 2);

@@ -19,8 +19,6 @@
 
 namespace lister {
 
-// The drive letter of data names: driveOverride, or the drive of screenFileName.
-char currentDataDrive(const SharedState& state);
 // The stored name d:NAME of a file name d:NAME.EXT.
 std::string storedNameOf(const std::string& fileName);
 

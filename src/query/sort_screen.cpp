@@ -200,7 +200,7 @@ class SortScreen {
         exit_ = exitForKey(code);
         return Step::Leave;
       case keycode::kHelp:
-        if (!helpAvailable(s_)) return std::nullopt;
+        if (!s_.helpAvailable()) return std::nullopt;
         finish();
         offerHelp(ctx_, kTopic);
         redrawScreenImage(ctx_);

@@ -60,7 +60,7 @@ std::optional<std::string> chooseName(ProgramContext& ctx, const std::string& fo
     else if (scan == keys::kF1) keyCode = keycode::kF1;
     else if (scan == keys::kF2) keyCode = keycode::kF2;
     else if (scan == keys::kF3) keyCode = keycode::kF3;
-    else if (scan == keys::kF4 && helpAvailable(s)) keyCode = keycode::kHelp;
+    else if (scan == keys::kF4 && s.helpAvailable()) keyCode = keycode::kHelp;
     if (keyCode != 0) break;
   }
   Screen& out = ctx.screen();
@@ -88,7 +88,7 @@ char askDrive(ProgramContext& ctx, std::string_view prompt, int& keyCode) {
     if (k.keyCode == keycode::kF1 || k.keyCode == keycode::kF2 || k.keyCode == keycode::kF3 ||
         k.keyCode == keycode::kNotepad || k.keyCode == keycode::kReadF4) {
       keyCode = k.keyCode == keycode::kReadF4 ? keycode::kHelp : k.keyCode;
-      if (keyCode != keycode::kHelp || helpAvailable(s)) return 0;
+      if (keyCode != keycode::kHelp || s.helpAvailable()) return 0;
       keyCode = 0;
       continue;
     }

@@ -127,7 +127,7 @@ bool ListSift::chooseOutput() {
       continue;
     }
     if (answer.keyCode == keycode::kHelp) {
-      if (s.help.helpTopicCount > 0) showHelp(ctx_, "1.00");
+      if (s.helpAvailable()) showHelp(ctx_, "1.00");
       continue;
     }
     if (answer.optionChoice == 1) {
@@ -164,7 +164,7 @@ bool ListSift::askCopies() {
       return false;
     }
     if (key == keycode::kHelp) {
-      if (s.help.helpTopicCount > 0) showHelp(ctx_, "2.08.2");
+      if (s.helpAvailable()) showHelp(ctx_, "2.08.2");
       continue;
     }
     std::string text = field.fieldText;

@@ -48,7 +48,7 @@ bool RelationshipJob::askWorkDrive(bool& onProgramDrive) {
     scr.locate(s.screen.messageRow, s.screen.leftColumn);
     scr.print("ENTER YOUR CHOICE =>");
     KeyRead read = readOneKey(ctx_);
-    if (read.keyCode == keycode::kReadF4 && s.help.helpTopicCount > 0) {
+    if (read.keyCode == keycode::kReadF4 && s.helpAvailable()) {
       showHelp(ctx_, "4.01");
       continue;
     }
