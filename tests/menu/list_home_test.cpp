@@ -124,6 +124,23 @@ TEST(ListHomeReport, ChosenViewGoesToTheSpecificationWithItsFields) {
   EXPECT_EQ(s.handover.hostControl.at(4), 0);  // viewEditState
 }
 
+TEST(ListHomeReport, EachDataFileOfTheViewIsNamedByItsFirstSlot) {
+  HomeFixture f("2 1 B N");
+  f.orders();
+  f.screen("B:LINES", {testing::screenItem(1, 5, 5, 1, "NUMBER:")});
+  f.entry("B:LINES", "B:LINES", "AL");
+  f.relation("B:ORDERS", {"B:LINES", "B:ORDERS"});
+  f.view("B:V1", {"NUMBER:", "AMOUNT:"});
+  ASSERT_EQ(f.run(), ProgramName::ListAsk);
+  const auto& m = f.state().multi;
+  ASSERT_EQ(m.relationFileNumber.at(9, 1), 2);
+  EXPECT_EQ(m.reportFileSource.at(1, 1), 8);  // ORDERS: slot 8 of line 1
+  EXPECT_EQ(m.reportFileSource.at(2, 1), 1);
+  EXPECT_EQ(m.reportFileSource.at(1, 2), 9);  // LINES: slot 9 of line 1
+  EXPECT_EQ(m.reportFileSource.at(2, 2), 1);
+  EXPECT_EQ(m.reportFileSource.at(1, 3), 0);  // ORDERS again on line 2 takes no new number
+}
+
 TEST(ListHomeReport, StoredSelectionRunsWithoutQuestions) {
   HomeFixture f("3 1 B");
   twoViews(f);
