@@ -69,7 +69,7 @@ void DataExtract::programDisketteRequest() {
 
 // F4 at a question: the help topic of the extract, then the form again and the name question.
 void DataExtract::showSpecificationHelp() {
-  if (ctx_.state.help.helpTopicCount <= 0) return;
+  if (!ctx_.state.helpAvailable()) return;
   showHelp(ctx_, "4.06");
   drawScreenForm(ctx_);
   drawSpecificationLine();
@@ -153,8 +153,9 @@ DataExtract::Step DataExtract::checkTarget() {
     return Step::Name;
   }
   const std::string& programPrefix = s.handover.programPrefix;
-  if (!programPrefix.empty() && !s.fields.dataFileName.empty() &&
-      s.fields.dataFileName[0] != programPrefix[0] && drive_ == programPrefix[0]) {
+  char dataDrive = s.dataDriveLetter();
+  if (dataDrive == '\0' && !s.fields.dataFileName.empty()) dataDrive = s.fields.dataFileName[0];
+  if (!programPrefix.empty() && dataDrive != programPrefix[0] && drive_ == programPrefix[0]) {
     showMessage(ctx_, " INSERT FORMATTED DISKETTE IN DRIVE " + programPrefix.substr(0, 1));
     askProgramDiskette_ = true;
   }
