@@ -118,8 +118,9 @@ BuildOutcome RelationBuild::resolveKeyFields() {
 std::optional<BuildOutcome> RelationBuild::loadFor(int slot, int line, KeyedIndex& index) {
   auto& m = s_.multi;
   std::string master = trimmed(m.relationFileNames.at(1, slot, line));
-  bool secondary = m.relationKeyTable.at(1, slot, line) != 1;
-  IndexLoad load = sources_.loadIndex(master, secondary, m.relationKeyTable.at(3, slot, line));
+  KeyField key{m.relationKeyTable.at(1, slot, line), m.relationKeyTable.at(2, slot, line),
+               m.relationKeyTable.at(3, slot, line)};
+  IndexLoad load = sources_.loadIndex(master, key.offset != 1, key);
   switch (load.status) {
     case IndexLoad::Status::Ok:
       index = std::move(load.index);

@@ -56,10 +56,12 @@ struct RelationSources {
   // The items of a screen by its stored name (drive, colon, name); nullopt when unreadable.
   std::function<std::optional<std::vector<KeyItem>>(std::string_view storedScreen)> keyItems;
   // The index of the data file of a stored master name, in key order: the primary one (".IND"
-  // with ".CTL") or the secondary one (".INS" with ".CTS").  keyLength is what the
-  // relationship needs; a control file with another key length gives WrongKeyLength.  The
-  // keyboard is polled after every page read.
-  std::function<IndexLoad(std::string_view storedMaster, bool secondary, int keyLength)> loadIndex;
+  // with ".CTL") or the secondary one (".INS" with ".CTS"), always with whole record keys.  The
+  // host keeps a secondary index either with whole record keys or with the key field alone
+  // (then the whole keys come from the primary index); a control file with another key length
+  // gives WrongKeyLength.  The keyboard is polled after every page read.
+  std::function<IndexLoad(std::string_view storedMaster, bool secondary, const KeyField& key)>
+      loadIndex;
 };
 
 struct BuildOutcome {

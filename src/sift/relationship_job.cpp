@@ -1,5 +1,8 @@
 #include "sift/relationship_job.h"
 
+#include <utility>
+#include <vector>
+
 #include "formats/byte_codec.h"
 #include "formats/control_file.h"
 #include "formats/format_error.h"
@@ -81,35 +84,74 @@ RelationSources RelationshipJob::sources() {
       return std::nullopt;
     }
   };
-  src.loadIndex = [this, &s, &env](std::string_view stored, bool secondary, int keyLength) {
+  src.loadIndex = [this, &s, &env](std::string_view stored, bool secondary, const KeyField& key) {
     IndexLoad load;
     const auto& h = s.handover;
-    std::string control =
-        dataFileName(stored, secondary ? ".CTS" : ".CTL", h.dataDirectory, h.driveOverride);
-    load.indexName =
-        dataFileName(stored, secondary ? ".INS" : ".IND", h.dataDirectory, h.driveOverride);
+    auto fileName = [&](const char* extension) {
+      return dataFileName(stored, extension, h.dataDirectory, h.driveOverride);
+    };
+    const std::string control = fileName(secondary ? ".CTS" : ".CTL");
+    load.indexName = fileName(secondary ? ".INS" : ".IND");
     load.controlName = withoutExtension(control);
-    load.index.keyLength = keyLength;
-    try {
-      ControlFile ctl = parseControlFile(readWholeFile(env.drives.resolveOrThrow(control)));
-      if (ctl.empty) return load;
-      if (ctl.values.ctlKeyLength != keyLength) {
-        load.status = IndexLoad::Status::WrongKeyLength;
-        return load;
-      }
-      std::string bytes = readWholeFile(env.drives.resolveOrThrow(load.indexName));
-      const int entrySize = 2 + keyLength;
+    load.index.keyLength = key.keyLength;
+    // The entries of one index as (key, record number), every record number checked against
+    // the data file's record count.
+    auto readEntries = [&](const ControlFile& ctl, const std::string& indexName, int keyLength,
+                           std::vector<std::pair<std::string, int>>& out) {
+      std::string bytes = readWholeFile(env.drives.resolveOrThrow(indexName));
       std::vector<std::string> entries =
-          readIndexEntries(ctl, bytes, entrySize, 2 * s.capacity.blockEntries);
+          readIndexEntries(ctl, bytes, 2 + keyLength, 2 * s.capacity.blockEntries);
       for (size_t i = 0; i < entries.size(); ++i) {
         int record = getInt16(entries[i], 0, "index entry");
         if (record < 1 || record > ctl.values.ctlValue2) {
           load.status = IndexLoad::Status::BadEntry;
+          load.indexName = indexName;
           load.badPosition = static_cast<int>(i) + 1;
           load.badRecord = record;
+          return false;
+        }
+        out.emplace_back(entries[i].substr(2), record);
+      }
+      return true;
+    };
+    try {
+      ControlFile ctl = parseControlFile(readWholeFile(env.drives.resolveOrThrow(control)));
+      if (ctl.empty) return load;
+      std::vector<std::pair<std::string, int>> entries;
+      if (ctl.values.ctlKeyLength == key.keyLength) {
+        if (!readEntries(ctl, load.indexName, key.keyLength, entries)) return load;
+        for (const auto& [entryKey, record] : entries) load.index.add(entryKey, record);
+      } else if (secondary && ctl.values.ctlKeyLength == key.length) {
+        // A secondary index of the key field alone gives the order; each record's whole key
+        // comes from the primary index.
+        if (!readEntries(ctl, load.indexName, key.length, entries)) return load;
+        const std::string primaryControl = fileName(".CTL");
+        ControlFile primary =
+            parseControlFile(readWholeFile(env.drives.resolveOrThrow(primaryControl)));
+        std::vector<std::pair<std::string, int>> wholeKeys;
+        if (primary.empty || primary.values.ctlKeyLength != key.keyLength) {
+          load.status = IndexLoad::Status::WrongKeyLength;
+          load.controlName = withoutExtension(primaryControl);
           return load;
         }
-        load.index.add(std::string_view(entries[i]).substr(2), record);
+        if (!readEntries(primary, fileName(".IND"), key.keyLength, wholeKeys)) return load;
+        std::vector<std::string> keyOf(static_cast<size_t>(primary.values.ctlValue2) + 1);
+        for (auto& [wholeKey, record] : wholeKeys)
+          keyOf[static_cast<size_t>(record)] = std::move(wholeKey);
+        for (size_t i = 0; i < entries.size(); ++i) {
+          const int record = entries[i].second;
+          if (static_cast<size_t>(record) >= keyOf.size() ||
+              keyOf[static_cast<size_t>(record)].empty()) {
+            load.status = IndexLoad::Status::BadEntry;
+            load.badPosition = static_cast<int>(i) + 1;
+            load.badRecord = record;
+            return load;
+          }
+          load.index.add(keyOf[static_cast<size_t>(record)], record);
+        }
+      } else {
+        load.status = IndexLoad::Status::WrongKeyLength;
+        return load;
       }
     } catch (const FileError&) {
       load.status = IndexLoad::Status::Unreadable;
@@ -118,9 +160,9 @@ RelationSources RelationshipJob::sources() {
       load.status = IndexLoad::Status::Unreadable;
       return load;
     }
-    if (int key = stopKeyCode(ctx_.console.pollKey())) {
+    if (int stop = stopKeyCode(ctx_.console.pollKey())) {
       load.status = IndexLoad::Status::Stopped;
-      load.stopKey = key;
+      load.stopKey = stop;
     }
     return load;
   };

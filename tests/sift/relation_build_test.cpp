@@ -101,7 +101,7 @@ class RelationBuildTest : public ::testing::Test {
       if (it == screens_.end()) return std::nullopt;
       return it->second;
     };
-    sources.loadIndex = [this](std::string_view master, bool secondary, int) {
+    sources.loadIndex = [this](std::string_view master, bool secondary, const KeyField&) {
       IndexLoad load;
       load.index = indexes_.at(std::string(master) + (secondary ? ".INS" : ".IND"));
       return load;

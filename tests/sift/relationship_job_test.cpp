@@ -90,6 +90,23 @@ TEST(RelationshipJob, BuildsFromTheHostIndexesOnTheDataDrive) {
   EXPECT_FALSE(v.x.exists("RELATE.INR"));
 }
 
+TEST(RelationshipJob, SecondaryIndexOfTheKeyFieldAloneTakesWholeKeysFromThePrimary) {
+  ViewFixture v("xx");
+  std::filesystem::remove(v.x.dir / "ORD.INS");
+  v.index("ORD", ".IND", ".CTL", {"0001CCC", "0002AAA", "0003XXX"});
+  v.index("ORD", ".INS", ".CTS", {"CCC", "AAA", "XXX"});  // records 1, 2, 3 in CUSTNO order
+  EXPECT_EQ(v.x.run(), ProgramName::ListHome);
+  EXPECT_EQ(v.x.f.state.handover.statusCode, 122);
+  EXPECT_EQ(v.tuples(), (std::vector<int>{1, 2, 2, 0, 3, 1, 0, 3}));
+
+  // The primary index must then hold the whole record keys.
+  ViewFixture w("xx");
+  w.index("ORD", ".IND", ".CTL", {"0001", "0002", "0003"});
+  w.index("ORD", ".INS", ".CTS", {"CCC", "AAA", "XXX"});
+  w.x.run();
+  EXPECT_EQ(w.x.f.row(22), "B:ORD IS INCORRECT, PLEASE REBUILD B:ORD.DAT (UTILITIES)");
+}
+
 TEST(RelationshipJob, WorkFilesOnTheProgramDriveEndWithTheDisketteRequest) {
   ViewFixture v("Fxx");
   v.x.f.state.screen.diskPrompt = " PROGRAM ";
