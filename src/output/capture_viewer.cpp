@@ -148,9 +148,11 @@ class CaptureViewer {
       sc_.locate(s_.screen.keyBarRow, start);
       sc_.print(field);
     };
-    for (;;) {
+    // Like every input line, keys typed before the field appears are lost; those typed while
+    // it is being edited are all taken.
+    for (bool first = true;; first = false) {
       sc_.locate(s_.screen.keyBarRow, start + c);
-      const std::string key = d_.readRawKey();
+      const std::string key = d_.readRawKey(first);
       const int code = d_.lastKeyCode();
       if (keys::isExtended(key)) {
         const bool wasInserting = inserting;

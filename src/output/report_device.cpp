@@ -49,8 +49,8 @@ std::string ReportDevice::readKey() {
   return read.key;
 }
 
-std::string ReportDevice::readRawKey() {
-  con_.flushKeys();
+std::string ReportDevice::readRawKey(bool dropTypedAhead) {
+  if (dropTypedAhead) con_.flushKeys();
   std::string key = con_.waitKey();
   lastKeyCode_ = reportKeyCode(key);
   return key;

@@ -54,8 +54,9 @@ class ReportDevice : public EvaluationReporter {
   // remembers its code.
   std::string readKey();
   // Waits for one key without echo or blanking, for an input line that shows keys itself and
-  // for key bars that must stay visible while the key is awaited.
-  std::string readRawKey();
+  // for key bars that must stay visible while the key is awaited.  Keys typed ahead are dropped
+  // unless an input line already running asks for them.
+  std::string readRawKey(bool dropTypedAhead = true);
   // A non-blocking look at the keyboard: F1-F3 end the report (after a carriage return to the
   // printer when asked).
   void pollKeys(bool carriageReturnFirst);
