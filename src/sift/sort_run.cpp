@@ -81,12 +81,20 @@ SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
     RecordSelection selection(s, ctx.console, files.relationIndex, files.data, hooks);
 
     // 2. Keys in batches.
+    // The report program's page directory holds at most kMaxIndexPages pages.  Splits leave
+    // pages half full, so a long index may need more; it is then built again from the same
+    // entries, in the same order, with pages twice as large until its directory fits.  An
+    // index stops taking entries as soon as it has too many pages.
+    const auto entrySize = static_cast<size_t>(shape.entrySize);
+    auto fits = [](const PagedIndex& i) { return i.pageCount() <= SharedState::kMaxIndexPages; };
+    auto insertEntries = [&](PagedIndex& into, std::string_view entries) {
+      for (size_t at = 0; at < entries.size() && fits(into); at += entrySize)
+        into.insertEntry(entries.substr(at, entrySize));
+    };
     std::string batch, entry, arrived;
     int pending = 0;
     auto insertBatch = [&] {
-      for (int i = 0; i < pending; ++i)
-        index.insertEntry(std::string_view(batch).substr(static_cast<size_t>(i) * shape.entrySize,
-                                                         static_cast<size_t>(shape.entrySize)));
+      insertEntries(index, batch);
       batch.clear();
       pending = 0;
     };
@@ -108,22 +116,15 @@ SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
     insertBatch();
 
     // 3. The result.
-    if (index.nextEntry() == 1) return {SortOutcome::Kind::NoRecords, 0};
-    index.flushPage();
-    // The report program's page directory holds at most kMaxIndexPages pages.  Splits leave
-    // pages half full, so a long index may need more; it is then built again from the same
-    // entries, in the same order, with pages twice as large until its directory fits.
-    for (int size = shape.pageSize * 2;
-         index.pageCount() > SharedState::kMaxIndexPages && size <= kInt16Max; size *= 2) {
+    if (arrived.empty()) return {SortOutcome::Kind::NoRecords, 0};
+    for (int size = shape.pageSize * 2; !fits(index) && size <= kInt16Max; size *= 2) {
       shape.pageSize = size;
       PagedIndex larger(shape);
-      for (size_t at = 0; at < arrived.size(); at += static_cast<size_t>(shape.entrySize))
-        larger.insertEntry(
-            std::string_view(arrived).substr(at, static_cast<size_t>(shape.entrySize)));
-      larger.flushPage();
+      insertEntries(larger, arrived);
       index = std::move(larger);
     }
-    if (index.pageCount() > SharedState::kMaxIndexPages) {
+    index.flushPage();
+    if (!fits(index)) {
       showMessage(ctx, "61-SORT INDEX EXCEEDS" + messageNumber(SharedState::kMaxIndexPages) +
                            "PAGES, SELECT FEWER RECORDS");
       return {SortOutcome::Kind::Failed, 0};
