@@ -27,6 +27,9 @@ void enterSubsystem(int hostFunction, SharedState& state, Console& console, Envi
                     const ProgramSet& programs) {
   state.handover.statusCode = 6;
   state.hostFunction() = hostFunction;
+  // The subsystem works under the host's access name; file maintenance (14) goes straight to
+  // the relationship check, which looks the screens up under this name.
+  state.handover.currentAccess = state.handover.hostAccessName;
   runUntilHost(ProgramName::ListHome, state, console, env, programs);
 }
 
