@@ -2,73 +2,16 @@
 // session; the test sends keys with tmux and reads the pane back.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <thread>
 
-#include "temp_dir.h"
+#include "platform/tmux_session.h"
 
 namespace lister {
 namespace {
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
-
-class TmuxSession {
- public:
-  TmuxSession(const std::string& term, const lister::testing::TempDir& tmp)
-      : socket_(fmt::format("lister-test-{}-{}", getpid(), term)) {
-    std::string conf = (tmp / "tmux.conf").string();
-    tmp.writeFile("tmux.conf", fmt::format("set -g default-terminal {}\n", term));
-    run(
-        fmt::format("tmux -L {} -f {} new-session -d -x 80 -y 25 -s probe "
-                    "'env LC_ALL=C.UTF-8 {}' 2>&1",
-                    socket_, conf, LISTER_TERMINAL_PROBE));
-  }
-  ~TmuxSession() { run(fmt::format("tmux -L {} kill-server 2>/dev/null", socket_)); }
-
-  void resize(int cols, int rows) {
-    run(fmt::format("tmux -L {} resize-window -t probe -x {} -y {}", socket_, cols, rows));
-  }
-  void send(const std::string& keys) {
-    run(fmt::format("tmux -L {} send-keys -t probe {}", socket_, keys));
-  }
-  std::string capture(bool colours = false) {
-    return run(fmt::format("tmux -L {} capture-pane -p {} -t probe", socket_, colours ? "-e" : ""));
-  }
-  // Waits until the pane shows `text` (up to a few seconds); the pane as it was last seen.
-  std::string waitFor(const std::string& text) {
-    std::string pane;
-    for (int i = 0; i < 100; ++i) {
-      pane = capture();
-      std::string joined = pane;
-      std::erase(joined, '\n');  // a text may wrap at the right edge
-      if (joined.find(text) != std::string::npos) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return pane;
-  }
-
- private:
-  std::string socket_;
-};
-
-bool haveTmuxAndTerminfo(const std::string& term) {
-  return std::system("tmux -V >/dev/null 2>&1") == 0 &&
-         std::system(("infocmp " + term + " >/dev/null 2>&1").c_str()) == 0;
-}
+using lister::testing::haveTmuxAndTerminfo;
+using lister::testing::TmuxSession;
 
 struct TerminalCase {
   const char* term;
@@ -82,7 +25,7 @@ TEST_P(TerminalConsoleInTmux, DrawsGlyphsInColoursAndDecodesKeys) {
   if (!haveTmuxAndTerminfo(c.term))
     GTEST_SKIP() << "tmux or the " << c.term << " terminfo is missing";
   lister::testing::TempDir tmp;
-  TmuxSession tmux(c.term, tmp);
+  TmuxSession tmux(LISTER_TERMINAL_PROBE, tmp, c.term);
   std::string pane = tmux.waitFor("READY");
   ASSERT_NE(pane.find("READY"), std::string::npos) << pane;
 
@@ -128,7 +71,7 @@ TEST_P(TerminalConsoleInTmux, DrawsGlyphsInColoursAndDecodesKeys) {
 TEST(TerminalConsoleResize, TooSmallATerminalShowsANoteUntilItFitsAgain) {
   if (!haveTmuxAndTerminfo("tmux-256color")) GTEST_SKIP() << "tmux is missing";
   lister::testing::TempDir tmp;
-  TmuxSession tmux("tmux-256color", tmp);
+  TmuxSession tmux(LISTER_TERMINAL_PROBE, tmp);
   ASSERT_NE(tmux.waitFor("READY").find("READY"), std::string::npos);
   tmux.resize(60, 20);
   std::string pane = tmux.waitFor("TERMINAL TOO SMALL");
