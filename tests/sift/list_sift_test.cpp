@@ -103,9 +103,8 @@ TEST(ListSiftSort, IndexTooLongForTheDirectoryIsBuiltWithLargerPages) {
   SiftFixture x;
   std::vector<std::string> records;
   for (int i = 0; i < 800; ++i) {
-    char name[8];
-    std::snprintf(name, sizeof name, "%03d", i);
-    records.push_back(std::string(name) + "   1.0001/01/2020");
+    std::string name = std::to_string(1000 + i).substr(1);
+    records.push_back(name + "   1.0001/01/2020");
   }
   x.writeData(records);
   x.f.state.capacity.sortPageEntries = 2;  // ascending keys: about one page per key
