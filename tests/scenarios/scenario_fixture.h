@@ -83,12 +83,13 @@ class ScenarioTest : public ::testing::Test {
     return r;
   }
 
-  // A file of the sample's data drive (B:), or its program drive (A:) with program = true.
+  // A file of the sample's data drive (B:).
   std::string data(const std::string& name) const { return dir_.readFile("data/" + name); }
   bool dataExists(const std::string& name) const {
     return std::filesystem::exists(dir_ / ("data/" + name));
   }
-  std::string printer(int n) const { return data("PRINTER" + std::to_string(n) + ".TXT"); }
+  // What printer n received: the sample's printers are files beside lister.toml.
+  std::string printer(int n) const { return dir_.readFile("PRINTER" + std::to_string(n) + ".TXT"); }
   const TempDir& dir() const { return dir_; }
 
  private:
