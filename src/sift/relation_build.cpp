@@ -123,6 +123,8 @@ std::optional<BuildOutcome> RelationBuild::loadFor(int slot, int line, KeyedInde
   IndexLoad load = sources_.loadIndex(master, key.offset != 1, key);
   switch (load.status) {
     case IndexLoad::Status::Ok:
+      if (load.empty && sources_.note)
+        sources_.note("04-NOTE: " + trimmed(load.controlName) + " IS EMPTY");
       index = std::move(load.index);
       return std::nullopt;
     case IndexLoad::Status::Stopped:

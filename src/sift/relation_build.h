@@ -48,7 +48,8 @@ struct IndexLoad {
   std::string controlName;  // the control file's DOS name without extension
   int badPosition = 0;      // BadEntry: the entry's position and record number
   int badRecord = 0;
-  int stopKey = 0;  // Stopped: F1 5, F2 6, F3 7
+  int stopKey = 0;     // Stopped: F1 5, F2 6, F3 7
+  bool empty = false;  // Ok: the control file is missing or names no entries
 };
 
 // Where the build reads screen definitions and indexes.
@@ -62,6 +63,8 @@ struct RelationSources {
   // gives WrongKeyLength.  The keyboard is polled after every page read.
   std::function<IndexLoad(std::string_view storedMaster, bool secondary, const KeyField& key)>
       loadIndex;
+  // Shows a note and waits for a key (an empty index).
+  std::function<void(std::string_view text)> note;
 };
 
 struct BuildOutcome {

@@ -115,8 +115,13 @@ RelationSources RelationshipJob::sources() {
       return true;
     };
     try {
-      ControlFile ctl = parseControlFile(readWholeFile(env.drives.resolveOrThrow(control)));
-      if (ctl.empty) return load;
+      const auto controlPath = env.drives.resolveOrThrow(control);
+      ControlFile ctl =
+          fileExists(controlPath) ? parseControlFile(readWholeFile(controlPath)) : ControlFile{};
+      if (ctl.empty) {
+        load.empty = true;
+        return load;
+      }
       std::vector<std::pair<std::string, int>> entries;
       if (ctl.values.ctlKeyLength == key.keyLength) {
         if (!readEntries(ctl, load.indexName, key.keyLength, entries)) return load;
@@ -166,6 +171,7 @@ RelationSources RelationshipJob::sources() {
     }
     return load;
   };
+  src.note = [this](std::string_view text) { showMessage(ctx_, text); };
   return src;
 }
 

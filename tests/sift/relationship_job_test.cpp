@@ -117,6 +117,16 @@ TEST(RelationshipJob, WorkFilesOnTheProgramDriveEndWithTheDisketteRequest) {
   EXPECT_EQ(v.tuples().size(), 8u);
 }
 
+TEST(RelationshipJob, MissingIndexIsAnEmptyOneWithANote) {
+  ViewFixture v("xxx");
+  v.x.f.state.multi.relationType.at(1) = 2;
+  fs::remove(v.x.dir / "ORD.CTS");
+  EXPECT_EQ(v.x.run(), ProgramName::ListHome);
+  EXPECT_EQ(v.x.f.state.handover.statusCode, 122);
+  EXPECT_EQ(v.tuples(), (std::vector<int>{1, 0, 2, 0, 3, 0}));
+  EXPECT_EQ(v.x.f.console.keysConsumed(), 3);  // the drive, the note, the end
+}
+
 TEST(RelationshipJob, StopAtTheDriveQuestion) {
   for (auto [keys, status] : {std::pair{"{F1}", 122}, std::pair{"{F3}", 120}}) {
     ViewFixture v(keys);
