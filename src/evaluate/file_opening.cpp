@@ -130,7 +130,9 @@ bool readSortControl(SharedState& state, const DriveTable& drives, EvaluationRep
     return cannotRead(name, reporter);
   }
   const int pages = control.empty ? 0 : static_cast<int>(control.pages.size());
-  if (pages > state.fields.pageDirectory.rows()) return cannotRead(name, reporter);
+  // The directory grows with the index: only the control file's own fields bound it.
+  Table2<std::int32_t>& directory = state.fields.pageDirectory;
+  if (pages > directory.rows()) directory.resize(pages, directory.cols());
   // 2.
   state.report.sortKeyLength = control.values.ctlKeyLength;
   state.fields.ctlValue2 = control.values.ctlValue2;

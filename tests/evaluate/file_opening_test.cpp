@@ -121,23 +121,34 @@ TEST_F(FileOpeningTest, SortControlWithSevenPagesFillsTheDirectory) {
   EXPECT_TRUE(reporter.errors.empty());
 }
 
+TEST_F(FileOpeningTest, SortControlLongerThanTheUsualDirectoryIsReadWhole) {
+  const int pages = SharedState::kMaxIndexPages + 41;
+  ControlFile control;
+  control.values = {20, pages, pages, 2, pages, pages};
+  control.empty = false;
+  for (int p = 1; p <= pages; ++p) control.pages.push_back({p, 1, p == pages ? 0 : p + 1, "A        "});
+  dir.writeFile("b/DATA/CONTROL.SRT", serialiseControlFile(control));
+
+  ASSERT_TRUE(readSortControl(state, drives, reporter));
+  EXPECT_EQ(state.fields.pageCount, pages);
+  ASSERT_GE(state.fields.pageDirectory.rows(), pages);
+  EXPECT_EQ(state.fields.pageDirectory.at(pages - 1, 3), pages);
+  EXPECT_EQ(state.fields.pageDirectory.at(pages, 1), pages);
+  EXPECT_EQ(state.fields.pageDirectory.at(pages, 3), 0);
+  EXPECT_TRUE(reporter.errors.empty());
+}
+
 TEST_F(FileOpeningTest, SortControlThatCannotBeUsedEndsTheCopy) {
   state.report.sortKeyLength = 33;
   // Missing, then damaged: message 59 with the name without ".SRT".
   EXPECT_FALSE(readSortControl(state, drives, reporter));
   dir.writeFile("b/DATA/CONTROL.SRT", " 20  150  7 \r\n");
   EXPECT_FALSE(readSortControl(state, drives, reporter));
-  ControlFile tooMany;
-  tooMany.values = {20, 1, 361, 2, 3, 1};
-  tooMany.empty = false;
-  tooMany.pages.assign(361, {1, 1, 0, "A        "});
-  dir.writeFile("b/DATA/CONTROL.SRT", serialiseControlFile(tooMany));
-  EXPECT_FALSE(readSortControl(state, drives, reporter));
-  EXPECT_EQ(reporter.errors, std::vector<std::string>(3, "59-CANNOT READ FILE B:\\DATA\\CONTROL"));
+  EXPECT_EQ(reporter.errors, std::vector<std::string>(2, "59-CANNOT READ FILE B:\\DATA\\CONTROL"));
   // Empty: no message, nothing read.
   dir.writeFile("b/DATA/CONTROL.SRT", "");
   EXPECT_FALSE(readSortControl(state, drives, reporter));
-  EXPECT_EQ(reporter.errors.size(), 3u);
+  EXPECT_EQ(reporter.errors.size(), 2u);
   EXPECT_EQ(state.report.sortKeyLength, 33);
   // An index without entries: no pages, no records.
   dir.writeFile("b/DATA/CONTROL.SRT", " 20  0  0  100  1  0 \r\n");
