@@ -44,8 +44,6 @@ std::string asText(const toml::node& node, const std::string& where) {
   refuse(where + ": expected a text in quotes");
 }
 
-Setter intMember(std::int32_t SharedState::*, std::string) = delete;
-
 template <typename Get>
 Setter integer(std::string where, Get get) {
   return [where, get](const toml::node& n, SharedState& s) { get(s) = asInt(n, where); };
@@ -61,29 +59,25 @@ Setter real(std::string where, Get get) {
   };
 }
 
-// A list of texts into a 1-based table, at most the table's size.
-template <typename Get>
-Setter textList(std::string where, Get get) {
-  return [where, get](const toml::node& n, SharedState& s) {
+// A list of values into a 1-based table, at most the table's size; `as` reads one value.
+template <typename Get, typename As>
+Setter list(std::string where, const char* expected, Get get, As as) {
+  return [where, expected, get, as](const toml::node& n, SharedState& s) {
     const toml::array* a = n.as_array();
-    if (!a) refuse(where + ": expected a list of texts");
+    if (!a) refuse(fmt::format("{}: expected a list of {}", where, expected));
     auto& table = get(s);
     if (static_cast<int>(a->size()) > table.size())
       refuse(fmt::format("{}: at most {} entries", where, table.size()));
-    for (size_t i = 0; i < a->size(); ++i) table.at(static_cast<int>(i) + 1) = asText((*a)[i], where);
+    for (size_t i = 0; i < a->size(); ++i) table.at(static_cast<int>(i) + 1) = as((*a)[i], where);
   };
 }
-
+template <typename Get>
+Setter textList(std::string where, Get get) {
+  return list(std::move(where), "texts", get, asText);
+}
 template <typename Get>
 Setter intList(std::string where, Get get) {
-  return [where, get](const toml::node& n, SharedState& s) {
-    const toml::array* a = n.as_array();
-    if (!a) refuse(where + ": expected a list of numbers");
-    auto& table = get(s);
-    if (static_cast<int>(a->size()) > table.size())
-      refuse(fmt::format("{}: at most {} entries", where, table.size()));
-    for (size_t i = 0; i < a->size(); ++i) table.at(static_cast<int>(i) + 1) = asInt((*a)[i], where);
-  };
+  return list(std::move(where), "numbers", get, asInt);
 }
 
 using Section = std::map<std::string, Setter, std::less<>>;
