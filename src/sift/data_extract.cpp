@@ -229,14 +229,8 @@ ProgramName DataExtract::extract() {
   // 11 to 13. The qualifying records, written a group at a time.
   const int group = std::clamp(s.fields.ctlPageSize, 1, kMaxBufferRecords);
   const Date today = ctx_.env.clock.today();
-  QueryEvaluator query(s, reporter, today);
-  FormulaEvaluator formulas(s, reporter, today, false);
-  RecordSelection::Hooks hooks;
-  hooks.computedText = [&formulas](int item) {
-    formulas.evaluateFormula(item);
-    return formulas.computedFieldText(item, true);
-  };
-  hooks.qualifies = [&query](SharedState&) { return query.evaluateQuery(); };
+  RecordEvaluation evaluation(s, reporter, today);
+  const RecordSelection::Hooks hooks = evaluation.hooks();
   s.multi.relationRecord = s.multi.relationCount + 1;
   s.multi.relationPosition = 1;
   RecordSelection selection(s, ctx_.console, files.relationIndex, files.data, hooks);

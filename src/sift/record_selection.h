@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "evaluate/formula_evaluation.h"
+#include "evaluate/query_evaluation.h"
 #include "foundation/shared_state.h"
 #include "platform/console.h"
 #include "platform/record_file.h"
@@ -64,6 +66,26 @@ class RecordSelection {
   std::vector<std::vector<FieldSlot>> fields_;  // per file: the items it fills
   std::vector<int> computed_;                   // the computed items
   std::string record_;
+};
+
+// The query and the computed fields as a selection run evaluates them for every tuple read.
+struct RecordEvaluation {
+  RecordEvaluation(SharedState& state, EvaluationReporter& reporter, const Date& today)
+      : query(state, reporter, today), formulas(state, reporter, today, false) {}
+  // The hooks point at this object.
+  RecordEvaluation(const RecordEvaluation&) = delete;
+  RecordEvaluation& operator=(const RecordEvaluation&) = delete;
+  RecordSelection::Hooks hooks() {
+    RecordSelection::Hooks h;
+    h.computedText = [this](int item) {
+      formulas.evaluateFormula(item);
+      return formulas.computedFieldText(item, true);
+    };
+    h.qualifies = [this](SharedState&) { return query.evaluateQuery(); };
+    return h;
+  }
+  QueryEvaluator query;
+  FormulaEvaluator formulas;
 };
 
 }  // namespace lister

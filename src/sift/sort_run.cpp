@@ -57,14 +57,8 @@ SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
     const Date today = ctx.env.clock.today();
     const std::string todayText =
         fmt::format("{:02}/{:02}/{:04}", today.month, today.day, today.year);
-    QueryEvaluator query(s, reporter, today);
-    FormulaEvaluator formulas(s, reporter, today, false);
-    RecordSelection::Hooks hooks;
-    hooks.computedText = [&formulas](int item) {
-      formulas.evaluateFormula(item);
-      return formulas.computedFieldText(item, true);
-    };
-    hooks.qualifies = [&query](SharedState&) { return query.evaluateQuery(); };
+    RecordEvaluation evaluation(s, reporter, today);
+    const RecordSelection::Hooks hooks = evaluation.hooks();
 
     // 1. The sort index and the reading position.
     const int keyLength = s.report.sortKeyLength;
