@@ -4,12 +4,12 @@
 
 namespace lister {
 
-std::vector<FormItem> loadFormItems(const SharedState& state) {
-  std::vector<FormItem> items;
+std::vector<FormPlanItem> loadFormItems(const SharedState& state) {
+  std::vector<FormPlanItem> items;
   const auto& f = state.report.formItems;
   const int count = std::min(state.report.formItemCount, f.cols());
   for (int i = 1; i <= count; ++i) {
-    FormItem item;
+    FormPlanItem item;
     item.row = f.at(1, i);
     item.column = f.at(2, i);
     item.width = f.at(3, i);
@@ -22,11 +22,11 @@ std::vector<FormItem> loadFormItems(const SharedState& state) {
   return items;
 }
 
-bool isUnderlineItem(const FormItem& item) {
+bool isUnderlineItem(const FormPlanItem& item) {
   return item.width == 0 && item.label.find("UNDER") != std::string::npos;
 }
 
-FormPlan prepareForm(std::vector<FormItem> items, int screenWidth) {
+FormPlan prepareForm(std::vector<FormPlanItem> items, int screenWidth) {
   FormPlan p;
   p.items = std::move(items);
   p.outputWidth = screenWidth;
@@ -34,7 +34,7 @@ FormPlan prepareForm(std::vector<FormItem> items, int screenWidth) {
   if (last == 0) return p;
 
   // 1. The page-end marker.
-  const FormItem& lastItem = p.item(last);
+  const FormPlanItem& lastItem = p.item(last);
   if (lastItem.width == 0 && lastItem.label == "BOTTOM MARGIN:") p.pageEndMode = 1;
   if (lastItem.width == 0 && lastItem.label == "FORM END:") p.pageEndMode = 2;
 
@@ -48,7 +48,7 @@ FormPlan prepareForm(std::vector<FormItem> items, int screenWidth) {
 
   // 4. Section ends and keyword items (the last match counts).
   for (int i = 1; i <= last; ++i) {
-    const FormItem& it = p.item(i);
+    const FormPlanItem& it = p.item(i);
     if (it.section == 1) p.sectionEnd1 = i;
     if (it.section == 2) p.sectionEnd2 = i;
     if (it.section == 3) p.sectionEnd3 = i;
@@ -75,7 +75,7 @@ FormPlan prepareForm(std::vector<FormItem> items, int screenWidth) {
     const int detailRow = p.item(p.sectionEnd2).row;
     int k = p.sectionEnd1;
     for (int i = p.sectionEnd1 + 1; i <= p.sectionEnd2; ++i) {
-      const FormItem& it = p.item(i);
+      const FormPlanItem& it = p.item(i);
       if (it.width > 0) continue;
       if (i == k + 1 && it.row < detailRow) {
         k = i;

@@ -14,7 +14,9 @@
 
 namespace lister {
 
-struct FormItem {
+// One item of the loaded form as it is printed (the form file's own items are FormItem of
+// formats/form_file.h; the names differ so that the two never meet in one program).
+struct FormPlanItem {
   int row = 0;      // line of the item on the page, from 1
   int column = 0;   // column where its text starts, from 1
   int width = 0;    // width of its value; 0 = a label-only item
@@ -25,7 +27,7 @@ struct FormItem {
 };
 
 struct FormPlan {
-  std::vector<FormItem> items;  // items(i - 1) is item i; widths may be adjusted for printing
+  std::vector<FormPlanItem> items;  // items(i - 1) is item i; widths may be adjusted for printing
   int pageEndMode = 0;          // 1 "BOTTOM MARGIN:" (form feed), 2 "FORM END:" (line by line)
   int sectionEnd1 = 0, sectionEnd2 = 0, sectionEnd3 = 0;
   int dateItem = 0, pageItem = 0;
@@ -35,8 +37,8 @@ struct FormPlan {
   bool usable = false;    // false: no item belongs to any section, nothing can be printed
 
   int count() const { return static_cast<int>(items.size()); }
-  const FormItem& item(int i) const { return items.at(static_cast<size_t>(i - 1)); }
-  FormItem& item(int i) { return items.at(static_cast<size_t>(i - 1)); }
+  const FormPlanItem& item(int i) const { return items.at(static_cast<size_t>(i - 1)); }
+  FormPlanItem& item(int i) { return items.at(static_cast<size_t>(i - 1)); }
   bool hasDetail() const { return sectionEnd2 > 0; }
   bool hasTotals() const { return sectionEnd3 > 0; }
   // First item of the totals section: after the detail section, or after the header when
@@ -47,12 +49,12 @@ struct FormPlan {
 };
 
 // The items of the form in the shared state block.
-std::vector<FormItem> loadFormItems(const SharedState& state);
+std::vector<FormPlanItem> loadFormItems(const SharedState& state);
 
 // Prepares a form: page-end mode, wide forms, section ends and keyword items.
-FormPlan prepareForm(std::vector<FormItem> items, int screenWidth);
+FormPlan prepareForm(std::vector<FormPlanItem> items, int screenWidth);
 
 // A label-only item whose label contains "UNDER" turns its detail line into a line of "-".
-bool isUnderlineItem(const FormItem& item);
+bool isUnderlineItem(const FormPlanItem& item);
 
 }  // namespace lister

@@ -40,7 +40,7 @@ std::string FormReport::offCode(int style) const {
   return styleOffCode(s_.printer.printerType, style);
 }
 
-bool FormReport::hidden(const FormItem& it) const {
+bool FormReport::hidden(const FormPlanItem& it) const {
   return it.field >= 1 && it.field <= s_.fields.fieldCount &&
          s_.fields.fieldAttr.at(it.field, attr::kIntensity) == 3 &&
          s_.fields.hiddenItemsExcluded > 0;
@@ -63,7 +63,7 @@ void FormReport::positionTo(int row) {
 
 // The value of a field item in `width` columns: a totalled field as a number (its total in
 // the totals section), any other field its text cut to the width.
-std::string FormReport::itemValue(const FormItem& it, int width) {
+std::string FormReport::itemValue(const FormPlanItem& it, int width) {
   const int f = it.field;
   if (t_.totalKind.at(f) == 0) {
     const std::string& text = s_.fields.fieldValue.at(f);
@@ -84,7 +84,7 @@ std::string FormReport::itemValue(const FormItem& it, int width) {
 }
 
 std::string FormReport::itemText(int i, int& valueWidth) {
-  const FormItem& it = p_.item(i);
+  const FormPlanItem& it = p_.item(i);
   valueWidth = it.width;
   std::string text;
   if (i == p_.pageItem) {
@@ -108,7 +108,7 @@ std::string FormReport::itemText(int i, int& valueWidth) {
 void FormReport::printItems(int from, int to) {
   const int first = from;
   for (int i = from; i <= to; ++i) {
-    const FormItem& it = p_.item(i);
+    const FormPlanItem& it = p_.item(i);
     // 1. Down to the item's row; items above the current line are not printed.
     positionTo(it.row);
     if (it.row < formLine_) continue;
@@ -187,7 +187,7 @@ void FormReport::printItems(int from, int to) {
 }
 
 void FormReport::printLargeLetters(int i, const std::string& text) {
-  const FormItem& it = p_.item(i);
+  const FormPlanItem& it = p_.item(i);
   const auto& pr = s_.printer;
   const int n = std::min(static_cast<int>(text.size()), std::max(pr.bigCharLimit, 0));
   if (i > 1 && p_.item(i - 1).row == it.row) d_.write("\r");
@@ -250,7 +250,7 @@ void FormReport::printDetail(int from, int to) {
     std::string line(static_cast<size_t>(std::max(width, 1)), ' ');
     int shift = 0;  // columns the rest of the row has moved left on a continuation line
     for (; i <= to && p_.item(i).row == row; ++i) {
-      const FormItem& it = p_.item(i);
+      const FormPlanItem& it = p_.item(i);
       std::string text;
       if (i == p_.detailTallyItem) {
         text = basicStr(tallyCount_);

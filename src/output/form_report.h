@@ -30,9 +30,9 @@ class FormReport {
   void placeTotalsBelow();
   void breakTotals(int level);
   void finalTotals();
-  std::string itemValue(const FormItem& it, int width);
+  std::string itemValue(const FormPlanItem& it, int width);
   std::string itemText(int i, int& valueWidth);
-  bool hidden(const FormItem& it) const;
+  bool hidden(const FormPlanItem& it) const;
   int groupHeight(int from, int to) const;
   void positionTo(int row);
   std::string onCode(int style) const;

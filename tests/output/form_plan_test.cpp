@@ -5,15 +5,15 @@
 namespace lister {
 namespace {
 
-FormItem label(int row, int col, int section, std::string text) {
-  return FormItem{row, col, 0, 0, 0, section, std::move(text)};
+FormPlanItem label(int row, int col, int section, std::string text) {
+  return FormPlanItem{row, col, 0, 0, 0, section, std::move(text)};
 }
-FormItem value(int row, int col, int width, int field, int section, std::string text = "") {
-  return FormItem{row, col, width, field, 0, section, std::move(text)};
+FormPlanItem value(int row, int col, int width, int field, int section, std::string text = "") {
+  return FormPlanItem{row, col, width, field, 0, section, std::move(text)};
 }
 
 TEST(FormPlan, ColumnHeadingsJoinTheHeaderAndTrailingItemsFormTotals) {
-  std::vector<FormItem> items = {
+  std::vector<FormPlanItem> items = {
       label(1, 30, 1, "SALES LIST"),      // 1 header
       value(1, 70, 4, 0, 1, "PAGE:"),     // 2 header
       label(3, 1, 2, "NAME."),            // 3 heading above the detail row
@@ -36,7 +36,7 @@ TEST(FormPlan, ColumnHeadingsJoinTheHeaderAndTrailingItemsFormTotals) {
 }
 
 TEST(FormPlan, HeadingSearchStopsAtALabelOnTheDetailRow) {
-  std::vector<FormItem> items = {label(1, 1, 1, "TITLE"), label(4, 1, 2, "NAME:"),
+  std::vector<FormPlanItem> items = {label(1, 1, 1, "TITLE"), label(4, 1, 2, "NAME:"),
                                  value(4, 7, 10, 1, 2), label(3, 1, 0, "LATE")};
   FormPlan p = prepareForm(items, 80);
   EXPECT_EQ(p.sectionEnd1, 1);  // "NAME:" is on the detail row itself
@@ -53,7 +53,7 @@ TEST(FormPlan, PageEndModesAndWideForms) {
   for (const Case c : {Case{"BOTTOM MARGIN:", 70, 1, 80, false},
                        Case{"FORM END:", 66, 2, 80, false}, Case{"FORM END:", 120, 2, 132, true},
                        Case{"FORM END:", 133, 2, 160, true}, Case{"END:", 120, 0, 80, false}}) {
-    std::vector<FormItem> items = {value(1, 1, 5, 1, 2), label(66, c.column, 0, c.marker)};
+    std::vector<FormPlanItem> items = {value(1, 1, 5, 1, 2), label(66, c.column, 0, c.marker)};
     FormPlan p = prepareForm(items, 80);
     EXPECT_EQ(p.pageEndMode, c.mode) << c.marker << " at " << c.column;
     EXPECT_EQ(p.outputWidth, c.outputWidth) << c.marker << " at " << c.column;
@@ -63,7 +63,7 @@ TEST(FormPlan, PageEndModesAndWideForms) {
 
 TEST(FormPlan, TallyItemsTakeTheirRoles) {
   // An unsectioned TALLY: on the detail row it counts detail records and extends the group.
-  std::vector<FormItem> items = {value(2, 1, 10, 1, 2), value(2, 20, 5, 0, 0, "TALLY:")};
+  std::vector<FormPlanItem> items = {value(2, 1, 10, 1, 2), value(2, 20, 5, 0, 0, "TALLY:")};
   FormPlan p = prepareForm(items, 80);
   EXPECT_EQ(p.detailTallyItem, 2);
   EXPECT_EQ(p.sectionEnd2, 2);
