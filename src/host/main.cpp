@@ -11,6 +11,7 @@
 #include "host/dispatcher.h"
 #include "host/help_index.h"
 #include "host/host_menus.h"
+#include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "platform/script_console.h"
 #include "platform/terminal_console.h"
@@ -29,10 +30,15 @@ ProgramName programNamed(std::string name) {
   return ProgramName::ListHome;
 }
 
-void writeText(const std::string& path, const std::string& text) {
-  if (path.empty()) return;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
+// Writes text to path when one is given; false when it could not be written.
+bool writeText(const std::string& path, const std::string& text) {
+  if (path.empty()) return true;
+  try {
+    writeFileAtomic(path, text);
+    return true;
+  } catch (const FileError&) {
+    return false;
+  }
 }
 
 // Runs the host: the host menu, or one host function, or one program on a saved state.
@@ -111,6 +117,10 @@ int run(int argc, char** argv) {
     ScriptOptions options{rows, cols, nullptr};
     if (!line.screenLog.empty()) {
       screenLog.open(line.screenLog, std::ios::binary | std::ios::trunc);
+      if (!screenLog) {
+        std::cerr << "lister: --screen-log " << line.screenLog << ": cannot write the file\n";
+        return kExitUsage;
+      }
       options.screenLog = &screenLog;
     }
     try {
@@ -130,23 +140,28 @@ int run(int argc, char** argv) {
   }
 
   int status = kExitOk;
+  std::string screenText;
   try {
     runHost(line, state, *console, env);
   } catch (const ScriptExhausted&) {
     status = kExitScriptExhausted;
   } catch (const std::exception& e) {
     status = kExitInternal;
+    screenText = console->screen().text();
     console.reset();  // gives the terminal back before the message
-    std::cerr << "lister: internal error: " << e.what() << "\n";
+    std::cerr << "lister: internal error: " << e.what() << "; the screen:\n" << screenText;
   }
-  std::string screenText = console ? console->screen().text() : std::string();
+  if (console) screenText = console->screen().text();
   if (status == kExitScriptExhausted) {
     auto* script = dynamic_cast<ScriptConsole*>(console.get());
     std::cerr << fmt::format("lister: key script exhausted after {} keys; the screen:\n",
                              script ? script->keysConsumed() : 0)
               << screenText;
   }
-  writeText(line.screenOut, screenText);
+  if (!writeText(line.screenOut, screenText)) {
+    std::cerr << "lister: cannot write the screen to " << line.screenOut << "\n";
+    if (status == kExitOk) status = kExitInternal;
+  }
   if (!line.stateFile.empty()) {
     try {
       saveStateFile(line.stateFile, state);
