@@ -20,6 +20,7 @@
 // implementation, without ever reading a page back.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,7 @@ struct IndexShape {
 
   int entriesPerRecord() const { return recordSize / entrySize; }
   int recordsPerPage() const;
-  int separatorLength() const { return keyLength < kMaxSeparatorLength ? keyLength : 9; }
+  int separatorLength() const { return std::min(keyLength, kMaxSeparatorLength); }
 };
 
 class PagedIndex {
@@ -56,8 +57,6 @@ class PagedIndex {
 
   const IndexShape& shape() const { return shape_; }
   int pageCount() const { return static_cast<int>(pages_.size()); }
-  int entryCount() const { return nextEntry_ - 1; }
-  int nextEntry() const { return nextEntry_; }
 
   // The index file's bytes as written so far (flushPage first for the whole index).
   const std::string& fileImage() const { return image_; }
