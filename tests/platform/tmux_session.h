@@ -66,15 +66,16 @@ class TmuxSession {
   void recordOutput(const std::filesystem::path& file) {
     runCommand(fmt::format("tmux -L {} pipe-pane -t run -o 'cat >> {}'", socket_, file.string()));
   }
-  // Waits until the pane shows `text` (up to `seconds`); the pane as it was last seen.  With
-  // `colours` the pane is read with its SGR sequences, so `text` may hold them.
-  std::string waitFor(const std::string& text, int seconds = 5, bool colours = false) {
+  // Waits until the pane shows `text` (up to `seconds`, generous for loaded or sanitizer builds);
+  // the pane as it was last seen.  With `colours` the pane is read with its SGR sequences, so
+  // `text` may hold them.
+  std::string waitFor(const std::string& text, int seconds = 10, bool colours = false) {
     return waitUntil(
         [&](const std::string& joined) { return joined.find(text) != std::string::npos; }, seconds,
         colours);
   }
   // Waits until `text` has left the pane.
-  std::string waitForGone(const std::string& text, int seconds = 5) {
+  std::string waitForGone(const std::string& text, int seconds = 10) {
     return waitUntil(
         [&](const std::string& joined) { return joined.find(text) == std::string::npos; }, seconds,
         false);

@@ -38,9 +38,9 @@ class TerminalRunTest : public ScenarioTest {
     return std::make_unique<TmuxSession>("sh " + (dir() / "run.sh").string(), dir());
   }
 
-  // The exit status once lister has ended; -1 when it is still running after a few seconds.
+  // The exit status once lister has ended; -1 when it is still running after ten seconds.
   int exitStatus() {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 200; ++i) {
       std::string status = dir().readFile("status");
       if (!status.empty()) return std::stoi(status);
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -48,9 +48,14 @@ class TerminalRunTest : public ScenarioTest {
     return -1;
   }
 
+  // Waits for `text` on the screen; a screen that never shows it fails the test.
+  void expectShown(TmuxSession& tmux, const std::string& text) {
+    EXPECT_THAT(tmux.waitFor(text), HasSubstr(text));
+  }
+
   // Waits until the terminal output recorded in `file` holds `bytes`.
   bool outputHas(const std::string& file, const std::string& bytes) {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 200; ++i) {
       if (dir().readFile(file).find(bytes) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -65,31 +70,31 @@ TEST_F(TerminalRunTest, FirstReportFromTheHostMenuAndBackWithStatus0) {
   tmux->send("1");
 
   // The report menu: the frame in black on white, the option box in white on magenta.
-  std::string pane = tmux->waitFor("6. END", 5, true);
+  std::string pane = tmux->waitFor("6. END", 10, true);
   EXPECT_EQ(pane.rfind(std::string(kFrame) + "╔═══", 0), 0u) << pane;
   EXPECT_THAT(pane, HasSubstr(std::string(kMenuBox) + "┌───────────────────────────┐"));
   EXPECT_THAT(pane, HasSubstr(std::string(kMenuBox) + "│2. UPDATE AND RUN REPORT   │"));
 
   // The view's relation index is built first.
   tmux->send("1");
-  tmux->waitFor("ENTER RELATION NAME =>");
+  expectShown(*tmux, "ENTER RELATION NAME =>");
   tmux->send("ORDERS");
   tmux->send("Enter");
-  tmux->waitFor("ENTER DRIVE (A-D) =>");
+  expectShown(*tmux, "ENTER DRIVE (A-D) =>");
   tmux->send("B");
   ASSERT_THAT(tmux->waitFor("ARE COMPLETED", 30), HasSubstr("RELATIONSHIPS FOR B:ORDERS"));
   tmux->send("Enter");
   tmux->waitForGone("ARE COMPLETED");
 
   tmux->send("2");
-  pane = tmux->waitFor("E. END", 5, true);
+  pane = tmux->waitFor("E. END", 10, true);
   EXPECT_THAT(pane, HasSubstr(std::string(kViewLeft) + "┌───"));
   EXPECT_THAT(pane, HasSubstr(std::string(kViewLeft) + "│ 3. ORDERS WITH ALL THEIR LINES   "));
   EXPECT_THAT(pane, HasSubstr(std::string(kViewRight) + " ( ORDDETL   )│"));
   tmux->send("3");
-  tmux->waitFor("ENTER DRIVE (A-D) =>");
+  expectShown(*tmux, "ENTER DRIVE (A-D) =>");
   tmux->send("B");
-  tmux->waitFor("UPDATE CURRENT VIEW");
+  expectShown(*tmux, "UPDATE CURRENT VIEW");
   tmux->send("N");
   pane = tmux->waitFor("FIELD_NUMBER");
   ASSERT_THAT(pane, HasSubstr("11DUE DATE"));
@@ -98,16 +103,16 @@ TEST_F(TerminalRunTest, FirstReportFromTheHostMenuAndBackWithStatus0) {
   tmux->send("IC");
   EXPECT_TRUE(outputHas("output.raw", "\x1b[4 q"));
   tmux->send("1");
-  tmux->waitFor("ENTER =>1_");
+  expectShown(*tmux, "ENTER =>1 ");  // the answer field starts blank
   tmux->send("Enter");
-  pane = tmux->waitFor(std::string(kChosen) + " 1", 5, true);
+  pane = tmux->waitFor(std::string(kChosen) + " 1", 10, true);
   EXPECT_THAT(pane, HasSubstr(std::string(kChosen) + " 1\x1b[37mORDER NO"));
   std::string output = dir().readFile("output.raw");
   EXPECT_NE(output.find("\x1b[2 q", output.find("\x1b[4 q")), std::string::npos)
       << "the cursor is a block again";
   tmux->send("9");
   tmux->send("Enter");
-  pane = tmux->waitFor(std::string(kChosen) + " 9", 5, true);
+  pane = tmux->waitFor(std::string(kChosen) + " 9", 10, true);
   EXPECT_THAT(pane, Not(HasSubstr(std::string(kChosen) + " 2")));
 
   // A terminal made too small says so; made large enough again it shows the same screen.
@@ -116,24 +121,24 @@ TEST_F(TerminalRunTest, FirstReportFromTheHostMenuAndBackWithStatus0) {
   EXPECT_THAT(tmux->waitFor("TERMINAL TOO SMALL"),
               HasSubstr("TERMINAL TOO SMALL: NEED 80x25, HAVE 60x20"));
   tmux->resize(80, 25);
-  tmux->waitFor("FIELD_NUMBER");
+  expectShown(*tmux, "FIELD_NUMBER");
   EXPECT_EQ(tmux->capture(true), before);
 
   tmux->send("M");
-  tmux->waitFor("D-DISPLAY");
+  expectShown(*tmux, "D-DISPLAY");
   tmux->send("D");
-  pane = tmux->waitFor("-CONTINUE", 10);
+  pane = tmux->waitFor("-CONTINUE", 30);
   EXPECT_THAT(pane, HasSubstr("ORDER  LINE VALUE"));
   EXPECT_THAT(pane, HasSubstr("R00001  $5,529.59"));
   EXPECT_THAT(pane, HasSubstr("S-SEARCH    L-SCROLL    ◄─┘-CONTINUE   End Key-ABORT"));
 
   // F3 ends the report, leaves the field screen and the report menu.
   tmux->send("F3");
-  tmux->waitFor("FIELDS SELECTED");
+  expectShown(*tmux, "FIELDS SELECTED");
   tmux->send("F3");
-  tmux->waitFor("1. BUILD MULTI FILE DATA");
+  expectShown(*tmux, "1. BUILD MULTI FILE DATA");
   tmux->send("F3");
-  tmux->waitFor("HOST MENU");
+  expectShown(*tmux, "HOST MENU");
   tmux->send("5");
   EXPECT_EQ(exitStatus(), 0) << tmux->capture();
 }
@@ -147,13 +152,13 @@ TEST_F(TerminalRunTest, MonochromeConfigurationDrawsTheMenuBoxOnBlack) {
   dir().writeFile("mono.toml", config);
 
   auto tmux = start("mono.toml");
-  tmux->waitFor("5. END");
+  expectShown(*tmux, "5. END");
   tmux->send("1");
-  std::string pane = tmux->waitFor("6. END", 5, true);
+  std::string pane = tmux->waitFor("6. END", 10, true);
   EXPECT_THAT(pane, HasSubstr("\x1b[40m" + std::string(24, ' ') + kMonoBox + "┌──────"));
   EXPECT_THAT(pane, Not(HasSubstr("\x1b[45m")));
   tmux->send("F3");
-  tmux->waitFor("HOST MENU");
+  expectShown(*tmux, "HOST MENU");
   tmux->send("5");
   EXPECT_EQ(exitStatus(), 0) << tmux->capture();
 }
