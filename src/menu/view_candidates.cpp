@@ -22,6 +22,16 @@ bool isFormula(const std::string& header) { return !findFormulaKeyword(header).k
 
 std::string storedNameOfSource(const std::string& source) { return withoutExtension(source); }
 
+// The loaded field table is a host screen rather than a view.  The kind alone does not tell
+// while a procedure runs (it is then the procedure's), so the sources decide as well: a view
+// names the screen of every data field.
+bool isHostScreen(const SharedState::Fields& f) {
+  if (f.viewKind == kKindView) return false;
+  for (int i = 1; i <= f.fieldCount; ++i)
+    if (!f.fieldSource.at(i).empty()) return false;
+  return true;
+}
+
 void removeViewItem(SharedState& st, int item) {
   auto& f = st.fields;
   for (int i = item; i < f.fieldCount; ++i) {
@@ -80,6 +90,14 @@ bool loadView(ProgramContext& ctx) {
   SharedState& st = ctx.state;
   auto& f = st.fields;
   auto& v = st.view;
+  // A host screen (an ad hoc report, a screen procedure) is not a view: it names no sources,
+  // and every item of it lies in the screen's own data file, the master, file 1.  Matching it
+  // as a view would take its data fields for computed ones, which are never read from the
+  // records, and drop those beyond the computed-field limit.
+  if (isHostScreen(f)) {
+    for (int i = 1; i <= f.fieldCount; ++i) f.fieldAttr.at(i, attr::kFileNumber) = 1;
+    return f.fieldCount > 0;
+  }
   // 1. The file of every item.
   for (int i = 1; i <= f.fieldCount; ++i) {
     const std::string& source = f.fieldSource.at(i);

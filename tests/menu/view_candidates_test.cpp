@@ -185,3 +185,26 @@ TEST(LoadView, ComputedItemsBeyondTheLimitAreDropped) {
 
 }  // namespace
 }  // namespace lister
+
+namespace lister {
+namespace {
+
+TEST(LoadView, HostScreenItemsAreTheFieldsOfItsOwnFile) {
+  // An ad hoc report on the ORDERS screen itself: no sources, more items than a view may hold
+  // computed fields; nothing is dropped and every item reads from file 1.
+  HomeFixture f;
+  prepare(f);
+  SharedState& s = f.state();
+  s.capacity.maxComputedFields = 1;
+  s.fields.viewKind = "AL";
+  loadScreen(f.f.ctx, "B:ORDERS.SCR");
+  ASSERT_EQ(s.fields.fieldCount, 5);
+  ASSERT_TRUE(loadView(f.f.ctx));
+  EXPECT_EQ(s.fields.fieldCount, 5);
+  EXPECT_EQ(s.view.rowCount, s.view.candidateCount);  // no computed rows
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(s.fields.fieldAttr.at(i, attr::kFileNumber), 1) << i;
+  EXPECT_EQ(s.fields.fieldAttr.at(4, attr::kPosition), 14);
+}
+
+}  // namespace
+}  // namespace lister
