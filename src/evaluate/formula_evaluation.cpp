@@ -247,6 +247,9 @@ std::string FormulaEvaluator::computedFieldText(int c, bool withSignPosition) co
     if (!std::isfinite(value)) return std::string(length, '*');
     const std::string& format = state_.fields.fieldFormat.at(c);
     if (format.size() >= 2 && format[1] == 'I') value = std::floor(value);
+    // The text is cut to the field's length below, before any column formats it: the binary
+    // tail of a decimal result (5529.599999999999) has to go now or it is cut into the value.
+    value = roundToSignificantDigits(value);
     text = withSignPosition ? basicStr(value) : plainNumberText(value);
     if (text.size() > length) {
       const size_t point = text.find('.');

@@ -19,11 +19,6 @@ bool holdsAsterisk(std::string_view text) { return text.find('*') != std::string
 // and is taken as it is.
 constexpr double kRoundingLimit = 1e15;
 
-double roundedValue(double x) {
-  if (x == 0 || !std::isfinite(x) || std::fabs(x) >= kRoundingLimit) return x;
-  return std::strtod(fmt::format("{:.14e}", x).c_str(), nullptr);
-}
-
 // The digits of a (>= 0) before the point and the first `count` digits after it, cut.
 void splitDigits(double a, int count, std::string& whole, std::string& fraction) {
   fraction.clear();
@@ -88,6 +83,11 @@ std::string mantissaDigits(double m, int g, int count) {
 
 }  // namespace
 
+double roundToSignificantDigits(double x) {
+  if (x == 0 || !std::isfinite(x) || std::fabs(x) >= kRoundingLimit) return x;
+  return std::strtod(fmt::format("{:.14e}", x).c_str(), nullptr);
+}
+
 int fieldDecimals(std::string_view format, int length, std::string_view wholeFieldFormatChars) {
   int decimals = 2;
   if (format.size() >= 2 && wholeFieldFormatChars.size() >= 2 &&
@@ -101,7 +101,7 @@ int fieldDecimals(std::string_view format, int length, std::string_view wholeFie
 
 bool formatNumber(std::string& numberText, int fieldWidth, int decimals) {
   if (holdsAsterisk(numberText)) return false;
-  const double x = roundedValue(basicVal(numberText));
+  const double x = roundToSignificantDigits(basicVal(numberText));
   if (!std::isfinite(x)) return true;
   const double a = std::fabs(x);
 

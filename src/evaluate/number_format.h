@@ -15,11 +15,16 @@ namespace lister {
 // field, whose count character holds its length instead.
 int fieldDecimals(std::string_view format, int length, std::string_view wholeFieldFormatChars);
 
+// x rounded to 15 significant digits, the digits a decimal value keeps through binary
+// arithmetic: 15 * 368.64 gives 5529.6 and not 5529.599999999999.  Magnitudes from 1E15 up
+// have no digit to spare and come back as they are.
+double roundToSignificantDigits(double x);
+
 // Places the value of numberText right-aligned in exactly fieldWidth columns: a whole number
 // for decimals <= 0, otherwise cut (not rounded) to `decimals` digits after the point, or the
 // whole part alone when the decimals do not fit.  The value is first rounded to 15 significant
-// digits, so a stored 4.35 shows as 4.35 and not as the binary 4.3499...; longer values are
-// still cut.  Returns true when the value does not fit (the caller then uses exponentForm;
+// digits (roundToSignificantDigits), so a stored 4.35 shows as 4.35 and not as the binary
+// 4.3499...; longer values are still cut.  Returns true when the value does not fit (the caller then uses exponentForm;
 // numberText still carries the value).  A text holding "*" is left as it is.
 bool formatNumber(std::string& numberText, int fieldWidth, int decimals);
 

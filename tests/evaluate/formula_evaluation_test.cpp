@@ -270,6 +270,10 @@ TEST_F(FormulaTest, ComputedFieldText) {
       {"123456", kAdd, "0.5", 5, "+Q", false, "*****"},
       {"0", kPower, "-1", 4, "+Q", false, "****"},  // not a finite number
       {"-8", kPower, ".5", 4, "+Q", false, "****"},
+      // A decimal product keeps its decimal digits, not the binary tail that cutting keeps.
+      {"15", kMultiply, "368.64", 10, "+Q", false, "5529.6    "},
+      {"15", kMultiply, "368.64", 10, "+Q", true, " 5529.6   "},
+      {"12.345", kAdd, "0", 5, "+Q", false, "12.34"},
   };
   for (const Case& c : cases) {
     computed(kCompute, c.length, c.format);
