@@ -12,7 +12,7 @@
 #include "query/selection_tables.h"
 #include "query/sort_keys.h"
 #include "query/sort_screen.h"
-#include "query/spec_screens.h"
+#include "query/field_spec_screens.h"
 #include "query/table_dialogs.h"
 
 namespace lister {

@@ -1,4 +1,4 @@
-#include "query/spec_screens.h"
+#include "query/field_spec_screens.h"
 
 #include <fmt/format.h>
 

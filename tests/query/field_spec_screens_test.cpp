@@ -1,5 +1,5 @@
 // The field specification, totals and report style screens by key script.
-#include "query/spec_screens.h"
+#include "query/field_spec_screens.h"
 
 #include <gtest/gtest.h>
 
