@@ -119,30 +119,30 @@ void ListReport::listHeading() {
       d_.newLine();
       pageLines_ = 6;
     } else {
+      // 6. The capture keeps date, title and heading on the rows they were written to, so that
+      // a page scrolled back to looks as it did: without a title the heading is on row 2.
       Screen& sc = d_.screen();
       sc.cls();
       sc.locate(1, 1);
+      d_.capture(sc.row(), 1, today_);
       sc.print(today_);
       sc.newline();
       if (!titleLine.empty()) {
+        d_.capture(sc.row(), 1, titleLine);
         sc.print(titleLine);
         if (static_cast<int>(titleLine.size()) != s_.screen.screenWidth) sc.newline();
       }
+      d_.capture(sc.row(), 1, heading);
       sc.print(heading);
       if (static_cast<int>(heading.size()) != s_.screen.screenWidth) sc.newline();
       sc.newline();
+      d_.captureRow = sc.row();
     }
   } catch (const PrinterFailed&) {
     // A printer that fails at the heading: the report goes on on the screen.
     d_.switchToScreen();
     listHeading();
-    return;
   }
-  // 6. The capture keeps date, title and heading at rows 1 to 3.
-  d_.capture(1, 1, today_);
-  d_.capture(2, 1, titleLine);
-  d_.capture(3, 1, heading);
-  d_.captureRow = 5;
 }
 
 void ListReport::printListLineOnly(std::string_view text) {

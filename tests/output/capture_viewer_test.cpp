@@ -82,6 +82,39 @@ TEST_F(ScreenReportRun, ScrollingStaysWithinTheWrittenPages) {
   EXPECT_FALSE(fileThere("SCREEN.PRT"));
 }
 
+// The screen logged while the script waited for key n + 1.
+std::string loggedScreen(const std::string& log, int n) {
+  const std::string mark = "=== key " + std::to_string(n) + "\n";
+  const size_t at = log.find(mark);
+  if (at == std::string::npos) return {};
+  const size_t end = log.find("=== key ", at + mark.size());
+  return log.substr(at + mark.size(), end == std::string::npos ? end : end - at - mark.size());
+}
+
+TEST_F(ScreenReportRun, PageScrolledBackToLooksAsItWasShown) {
+  s.screen.screenWidth = s.screen.areaWidth = consoleWidth = 80;
+  records(40);
+  for (const std::string title : {"", "SALES BY AREA"}) {
+    SCOPED_TRACE(title);
+    s.fields.fieldHeader.at(s.capacity.maxFields + 1) = title;
+    std::ostringstream log;
+    console = nullptr;
+    // Page 1 continued; at the end of page 2 scroll back to page 1, then on to the end.
+    auto c = std::make_unique<ScriptConsole>("{Enter} L B E {Enter} {Enter} {Enter}",
+                                             ScriptOptions{25, 80, &log});
+    ListPrnt program(s, *c, env);
+    EXPECT_EQ(program.run(), ProgramName::ListHome);
+    const std::string shown = loggedScreen(log.str(), 0);
+    const std::string scrolled = loggedScreen(log.str(), 3);
+    ASSERT_EQ(shown.rfind("03-15-1992\n", 0), 0u) << shown;
+    // The page above the viewer's bar is the same, heading and detail lines in place.
+    const size_t bar = shown.find("S-SEARCH");
+    ASSERT_NE(bar, std::string::npos) << shown;
+    const size_t rows = shown.rfind('\n', bar);
+    EXPECT_EQ(scrolled.substr(0, rows), shown.substr(0, rows));
+  }
+}
+
 TEST_F(ScreenReportRun, FullDiskTurnsCaptureOffAndPagesAskForAKey) {
   s.screen.screenWidth = s.screen.areaWidth = consoleWidth = 80;
   records(40);
