@@ -461,7 +461,9 @@ void FormReport::run() {
         step = 8;
         break;
       case 8:
-        if (p_.pageEndMode == 0) {
+        // On the screen a form ending in "FORM END:" has only ended its last line, not the
+        // page: that page is ended here as well, or the last records would never be seen.
+        if (p_.pageEndMode == 0 || (p_.pageEndMode == 2 && !d_.toPrinter())) {
           if (d_.toPrinter()) {
             d_.lineEnd();
           } else {

@@ -253,5 +253,22 @@ TEST_F(FormReportRun, FormOnTheScreenEndsWithTheViewer) {
   EXPECT_FALSE(fileThere("SCREEN.PRT"));
 }
 
+TEST_F(FormReportRun, LastScreenPageIsShownWhateverEndsTheForm) {
+  s.report.outputCode = -2;
+  s.screen.screenWidth = s.screen.areaWidth = consoleWidth = 80;
+  for (const char* marker : {"BOTTOM MARGIN:", "FORM END:", "NOTE:"}) {
+    SCOPED_TRACE(marker);
+    s.report.formItemCount = 0;
+    item(1, 1, 0, 0, 0, 1, "LIST:");
+    item(2, 1, 4, name, 0, 2, "");
+    item(4, 1, 6, qty, 0, 3, "SUM:");
+    item(6, 1, 0, 0, 0, 3, marker);
+    EXPECT_EQ(run("{Enter}"), ProgramName::ListHome);
+    // The one page, with every record on it, waited for its key in the viewer.
+    EXPECT_EQ(console->keysLeft(), 0);
+    EXPECT_FALSE(fileThere("SCREEN.PRT"));
+  }
+}
+
 }  // namespace
 }  // namespace lister
