@@ -125,7 +125,15 @@ void ReportDevice::setPrinterWidth(double width) {
 }
 
 void ReportDevice::closeOutput() {
-  if (device_) device_->close();
+  if (device_) {
+    // A file printer's last block reaches the disk here, so a full disk is the paper prompt
+    // as for any line; F3 at it, or a failing printer, gives the rest of the job up.
+    try {
+      sendToPrinter([&] { return device_->close(); });
+    } catch (const ReportEnded&) {
+    } catch (const PrinterFailed&) {
+    }
+  }
   channel_.reset();
   device_.reset();
 }

@@ -20,21 +20,57 @@ namespace lister {
 
 namespace {
 
-// Appends to a file.  A write either goes in whole or is cut back off the file, so a repeated
-// line after paper-out is not printed twice.
+// Appends to a file.  Bytes wait in a block that reaches the file at a form feed, when it is
+// full, and at close, so a report costs a few writes instead of one per line.  A block either
+// goes in whole or is cut back off the file; the write that met the full disk takes none of its
+// bytes and the block stays waiting, so the repeated write after paper-out sends every line once.
 class FilePrinter : public PrinterDevice {
  public:
   explicit FilePrinter(std::filesystem::path path) : path_(std::move(path)) {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) throw errnoError(errno, FileError::Kind::WriteError, path_, "cannot open printer");
+    block_.reserve(kBlockSize);
   }
-  ~FilePrinter() override { close(); }
+  ~FilePrinter() override {
+    // A job nobody closed after paper-out is given up with its last block.
+    if (close() == PrintStatus::PaperOut) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
 
   PrintStatus write(std::string_view bytes) override {
     if (fd_ < 0) return PrintStatus::Error;
+    const size_t before = block_.size();
+    block_ += bytes;
+    if (block_.size() < kBlockSize && bytes.find('\f') == std::string_view::npos)
+      return PrintStatus::Ok;
+    const PrintStatus status = flush();
+    if (status != PrintStatus::Ok) block_.resize(before);
+    return status;
+  }
+
+  // PaperOut when the last block found the disk full: the job stays open with the block, and
+  // close can be repeated once there is room.
+  PrintStatus close() override {
+    if (fd_ < 0) return PrintStatus::Ok;
+    const PrintStatus status = flush();
+    if (status == PrintStatus::PaperOut) return status;
+    int rc = ::close(fd_);
+    fd_ = -1;
+    block_.clear();
+    return status == PrintStatus::Ok && rc == 0 ? PrintStatus::Ok : PrintStatus::Error;
+  }
+
+ private:
+  static constexpr size_t kBlockSize = 64 * 1024;
+
+  PrintStatus flush() {
+    if (block_.empty()) return PrintStatus::Ok;
     off_t before = ::lseek(fd_, 0, SEEK_END);
     try {
-      writeAll(fd_, bytes, path_);
+      writeAll(fd_, block_, path_);
+      block_.clear();
       return PrintStatus::Ok;
     } catch (const FileError& e) {
       if (before >= 0 && ::ftruncate(fd_, before) != 0) return PrintStatus::Error;
@@ -42,16 +78,9 @@ class FilePrinter : public PrinterDevice {
     }
   }
 
-  PrintStatus close() override {
-    if (fd_ < 0) return PrintStatus::Ok;
-    int rc = ::close(fd_);
-    fd_ = -1;
-    return rc == 0 ? PrintStatus::Ok : PrintStatus::Error;
-  }
-
- private:
   std::filesystem::path path_;
   int fd_ = -1;
+  std::string block_;
 };
 
 // Feeds a command's standard input.  The command is started directly (no shell), with its

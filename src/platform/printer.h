@@ -3,7 +3,8 @@
 // print column).  A report opens a device per run by its name from the host configuration:
 //
 //   file:PATH           bytes appended to PATH (relative to the base directory) exactly as
-//                       sent; a full disk is the paper-out condition
+//                       sent, in blocks (at a form feed, every 64 KiB, at close); a full disk
+//                       is the paper-out condition
 //   pipe:COMMAND ARGS   bytes fed to the standard input of COMMAND, started without a shell
 //                       (arguments split on blanks); a command that stops reading is an error
 #pragma once
@@ -24,7 +25,9 @@ class PrinterDevice {
   // Sends bytes.  A write that does not report Ok took none of them (so it can be repeated as
   // a whole once the operator has fixed the printer).
   virtual PrintStatus write(std::string_view bytes) = 0;
-  // Ends the job: files are closed, a pipe command is waited for (Error when it failed).
+  // Ends the job: files are closed, a pipe command is waited for (Error when it failed).  A
+  // file whose last block finds the disk full reports PaperOut and stays open with the block,
+  // so close can be repeated like a write.
   virtual PrintStatus close() = 0;
 };
 

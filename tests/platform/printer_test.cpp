@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/file_error.h"
@@ -89,14 +90,58 @@ TEST_F(PrinterDeviceTest, FileDeviceAppendsBytesExactly) {
 TEST_F(PrinterDeviceTest, FullDiskIsPaperOutAndLeavesNoPartialLine) {
   auto dev = openPrinterDevice("file:" + (tmp / "out.prn").string(), "/nonexistent");
   PrinterChannel ch(*dev);
-  EXPECT_EQ(ch.print("first\r\n"), PrintStatus::Ok);
+  EXPECT_EQ(ch.print("first\r\n\f"), PrintStatus::Ok);
+  EXPECT_EQ(tmp.readFile("out.prn"), "first\r\n\f");  // a form feed sends the page at once
+  EXPECT_EQ(ch.print("second "), PrintStatus::Ok);
   FaultInjection::diskFullAfter(3);
-  EXPECT_EQ(ch.print("second line"), PrintStatus::PaperOut);
-  EXPECT_EQ(tmp.readFile("out.prn"), "first\r\n");
+  EXPECT_EQ(ch.print("line\f"), PrintStatus::PaperOut);
+  EXPECT_EQ(ch.column(), 7);
+  EXPECT_EQ(tmp.readFile("out.prn"), "first\r\n\f");
   FaultInjection::reset();
-  EXPECT_EQ(ch.print("second line"), PrintStatus::Ok);
-  dev->close();
-  EXPECT_EQ(tmp.readFile("out.prn"), "first\r\nsecond line");
+  EXPECT_EQ(ch.print("line\f"), PrintStatus::Ok);
+  EXPECT_EQ(dev->close(), PrintStatus::Ok);
+  EXPECT_EQ(tmp.readFile("out.prn"), "first\r\n\fsecond line\f");
+}
+
+// A long report without form feeds: the disk fills while a full block is written.  Every line
+// accepted before is printed once, the refused one after the retry, nothing twice.
+TEST_F(PrinterDeviceTest, FullDiskInTheMiddleOfABlockKeepsEveryAcceptedLine) {
+  tmp.writeFile("LPT1.TXT", "earlier\f");
+  auto dev = openPrinterDevice("file:LPT1.TXT", tmp.path());
+  PrinterChannel ch(*dev);
+  std::string expected = "earlier\f";
+  int paperOuts = 0;
+  for (int n = 1; n <= 20000; ++n) {
+    const std::string line = fmt::format("line {:05}\r\n", n);
+    if (n == 9000) FaultInjection::diskFullAfter(1000);
+    PrintStatus status = ch.print(line);
+    if (status == PrintStatus::PaperOut) {
+      ++paperOuts;
+      EXPECT_LT(fileSize(tmp / "LPT1.TXT"), static_cast<std::int64_t>(expected.size()));
+      FaultInjection::reset();
+      status = ch.print(line);
+    }
+    ASSERT_EQ(status, PrintStatus::Ok) << n;
+    expected += line;
+  }
+  EXPECT_EQ(paperOuts, 1);
+  EXPECT_EQ(dev->close(), PrintStatus::Ok);
+  EXPECT_EQ(tmp.readFile("LPT1.TXT"), expected);
+}
+
+TEST_F(PrinterDeviceTest, FullDiskAtCloseKeepsTheLastBlockUntilCloseSucceeds) {
+  auto dev = openPrinterDevice("file:out.prn", tmp.path());
+  PrinterChannel ch(*dev);
+  EXPECT_EQ(ch.print("page one\f"), PrintStatus::Ok);
+  EXPECT_EQ(ch.print("tail"), PrintStatus::Ok);
+  FaultInjection::diskFullAfter(2);
+  EXPECT_EQ(dev->close(), PrintStatus::PaperOut);
+  EXPECT_EQ(tmp.readFile("out.prn"), "page one\f");
+  FaultInjection::reset();
+  EXPECT_EQ(dev->close(), PrintStatus::Ok);
+  EXPECT_EQ(dev->close(), PrintStatus::Ok);
+  EXPECT_EQ(tmp.readFile("out.prn"), "page one\ftail");
+  EXPECT_EQ(dev->write("x"), PrintStatus::Error);
 }
 
 TEST_F(PrinterDeviceTest, PipeDeviceRunsTheCommandWithoutAShell) {
