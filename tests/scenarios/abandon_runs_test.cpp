@@ -27,6 +27,12 @@ TEST_F(ScenarioTest, AbandoningReturnsWhereTheHandOverSays) {
       {"LISTASK main menu, F2", kBuildOrders + "23BNM{F2}", "M-MAIN MENU", "X6"},
       {"LISTASK main menu, F1", kBuildOrders + "23BNM{F1}", "D-DISPLAY", "{F3}6"},
       {"LISTPRNT screen report, F1", kBuildOrders + "23BNMD{F1}", "M-MAIN MENU", "X6"},
+      // LISTSIFT's copies question of a printed report: back to the specification, or, with
+      // F3, out of the subsystem at once (nothing further is asked: the ending is empty).
+      {"LISTSIFT copies, F1", kBuildOrders + "23BNMP{F1}", "M-MAIN MENU", "X6"},
+      {"LISTSIFT copies, F2", kBuildOrders + "23BNMP{F2}", "M-MAIN MENU", "X6"},
+      {"LISTSIFT copies, two blanks", kBuildOrders + "23BNMP{Space}{Space}", "M-MAIN MENU", "X6"},
+      {"LISTSIFT copies, F3", kBuildOrders + "23BNMP{F3}", "HOW MANY COPIES ? =>", ""},
   };
   for (const AbandonCase& c : cases) {
     RunResult r = run(c.keys + c.ending);
@@ -35,6 +41,7 @@ TEST_F(ScenarioTest, AbandoningReturnsWhereTheHandOverSays) {
     RunResult upTo = run(c.keys);
     const int after = static_cast<int>(upTo.screensWith("").size()) - 1;
     EXPECT_THAT(r.screen(after), HasSubstr(c.shownNext)) << c.stage;
+    EXPECT_EQ(printer(1), "") << c.stage;  // an abandoned run prints nothing
   }
 }
 
@@ -63,6 +70,25 @@ TEST_F(ScenarioTest, FileMaintenanceThenAnAdHocReportOnAHostScreen) {
   ASSERT_FALSE(field.empty());
   EXPECT_THAT(adHoc.screen(field.front()), HasSubstr("M-MAIN MENU        X-EXIT"));
   EXPECT_THAT(adHoc.screen(field.front()), ::testing::Not(HasSubstr("N-NEW VIEW")));
+}
+
+TEST_F(ScenarioTest, AdHocReportOnAHostScreenPrintsTheValuesOfItsFile) {
+  ASSERT_EQ(run("ORDERS{Enter}B{Enter}", 14).status, 0);
+  // ORDER HEADERS, the designer stand-in; item 1 is the screen's caption and is refused, items
+  // 2 (ORDER NO) and 7 (TOTAL) are taken; printed on printer 1 with one copy; back on the field
+  // screen, X to the list and E to the host.
+  RunResult r = run("2{Enter}B{Enter}" "1{Enter}2{Enter}7{Enter}" "MP{Enter}" "XE{Enter}", 12);
+  ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
+  auto field = r.screensWith("AD_HOC REPORT═");
+  ASSERT_FALSE(field.empty());
+
+  const std::string out = printer(1);
+  EXPECT_THAT(out, HasSubstr("12-22-2026\r\nORDER  TOTAL      \r\n"));
+  // One line per tuple of the relation index: an order repeats for each of its lines.
+  EXPECT_THAT(out, HasSubstr("\r\n\r\nR00001 $22,254.66 \r\nR00001 $22,254.66 \r\n"
+                             "R00002  $1,740.60 \r\nR00003  $4,507.89 \r\n"));
+  EXPECT_THAT(out, HasSubstr("\r\n 804  RECORDS PROCESSED\r\n\f"));
+  EXPECT_EQ(out.find("\r\n       \r\n"), std::string::npos);  // no line without values
 }
 
 }  // namespace

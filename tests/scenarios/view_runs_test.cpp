@@ -63,6 +63,8 @@ TEST_F(ScenarioTest, NewViewWithAComputedFieldIsSavedAndReportedOn) {
   ASSERT_EQ(page.size(), 1u);
   const std::string report = r.screen(page.front());
   EXPECT_THAT(report, HasSubstr("ORDER  TOTAL      QUAN UNIT PRI LINE VALUE"));
+  // 15 * 368.64 is 5529.599999999999 in binary: the computed text keeps the decimal value.
+  EXPECT_THAT(report, HasSubstr("R00001 $22,254.66   15   368.64   5,529.60"));
   EXPECT_THAT(report, HasSubstr("R00001 $22,254.66   18   929.17  16,725.06"));
   EXPECT_THAT(report, HasSubstr("R00002  $1,740.60    2   870.30   1,740.60"));
   EXPECT_THAT(report, HasSubstr("R00004 $21,468.81   33   613.99  20,261.67"));
