@@ -12,12 +12,6 @@ namespace lister {
 
 namespace {
 
-constexpr size_t kExtensionLength = 4;  // ".DAT", ".CTR", ".SRT"
-
-std::string withoutExtension(const std::string& name) {
-  return name.size() > kExtensionLength ? name.substr(0, name.size() - kExtensionLength) : name;
-}
-
 bool cannotRead(const std::string& name, EvaluationReporter& reporter) {
   reporter.showError("59-CANNOT READ FILE " + withoutExtension(name));
   return false;

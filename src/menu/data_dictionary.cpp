@@ -19,11 +19,6 @@ std::filesystem::path administrationPath(ProgramContext& ctx) {
   return ctx.env.drives.resolveOrThrow(ctx.state.handover.dataPrefix + "SCREEN.ADM");
 }
 
-std::string extensionOf(const std::string& name) {
-  auto dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot);
-}
-
 // The two-line groups of a screen definition, each parsed on its own, so that a damaged item
 // ends the items without losing the ones before it.
 struct ItemLines {
@@ -50,11 +45,6 @@ std::optional<std::string> readScreenBytes(ProgramContext& ctx, const std::strin
 }
 
 }  // namespace
-
-std::string withoutExtension(const std::string& name) {
-  auto dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
 
 std::filesystem::path dictionaryPath(ProgramContext& ctx, const std::string& fileName) {
   std::string dos = dataFileName(withoutExtension(fileName), extensionOf(fileName),

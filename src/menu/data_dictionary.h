@@ -14,6 +14,7 @@
 #include "formats/admin_file.h"
 #include "formats/screen_definition.h"
 #include "foundation/program_context.h"
+#include "platform/dos_path.h"
 #include "platform/record_file.h"
 
 namespace lister {
@@ -98,8 +99,5 @@ void writeScreen(ProgramContext& ctx);
 
 // dataFileName, indexFileName, controlFileName from the master, screenFileName from the entry.
 void deriveFileNames(SharedState& st, const std::string& masterName, const std::string& entryName);
-
-// A file name without its extension ("B:X.SCR" -> "B:X").
-std::string withoutExtension(const std::string& name);
 
 }  // namespace lister

@@ -2,17 +2,13 @@
 
 #include "formats/admin_file.h"
 #include "foundation/messages.h"
+#include "platform/dos_path.h"
 
 namespace lister {
 
 namespace {
 
 bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
-std::string withoutExtension(const std::string& name) {
-  auto dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
 
 std::string fromThird(const std::string& s) { return s.size() > 2 ? s.substr(2) : std::string(); }
 

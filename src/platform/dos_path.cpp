@@ -155,6 +155,28 @@ bool isSafeStoredName(std::string_view name) {
          isNamePart(name.substr(2), 8);
 }
 
+namespace {
+
+// Where the extension of the last component starts, or npos when there is none.
+size_t extensionStart(std::string_view dosName) {
+  const size_t component = dosName.find_last_of(":\\");
+  const size_t dot = dosName.rfind('.');
+  if (dot == std::string_view::npos || (component != std::string_view::npos && dot < component))
+    return std::string_view::npos;
+  return dot;
+}
+
+}  // namespace
+
+std::string withoutExtension(std::string_view dosName) {
+  return std::string(dosName.substr(0, extensionStart(dosName)));
+}
+
+std::string extensionOf(std::string_view dosName) {
+  const size_t dot = extensionStart(dosName);
+  return dot == std::string_view::npos ? std::string() : std::string(dosName.substr(dot));
+}
+
 std::string dataFileName(std::string_view storedName, std::string_view extension,
                          std::string_view dataDirectory, std::string_view driveOverride) {
   storedName = trimTrailingBlanks(storedName);

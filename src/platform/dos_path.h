@@ -49,6 +49,13 @@ bool isSafeFileName(std::string_view name);
 // (trailing blanks allowed).
 bool isSafeStoredName(std::string_view name);
 
+// A DOS name without the extension of its last component ("B:\DATA\X.SCR" -> "B:\DATA\X");
+// a name without one comes back whole.  Messages name files this way.
+std::string withoutExtension(std::string_view dosName);
+// The extension of the last component with its point (".SCR"), or "" when it has none;
+// withoutExtension(n) + extensionOf(n) == n.
+std::string extensionOf(std::string_view dosName);
+
 // The path rule for the files of a stored name: drive and colon, then dataDirectory, then the
 // rest of the stored name, then the extension (".SCR", ...).  A driveOverride that is not blank
 // replaces the drive letter.  Trailing blanks of the stored name are dropped.  The result is a

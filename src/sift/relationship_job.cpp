@@ -24,11 +24,6 @@ namespace {
 
 constexpr int kProgressRow = 12, kProgressColumn = 20;
 
-std::string withoutExtension(std::string_view name) {
-  size_t dot = name.rfind('.');
-  return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
-}
-
 }  // namespace
 
 std::string RelationshipJob::viewName() const {

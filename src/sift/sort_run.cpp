@@ -12,6 +12,7 @@
 #include "formats/format_error.h"
 #include "formats/paged_index.h"
 #include "foundation/messages.h"
+#include "platform/dos_path.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "sift/record_selection.h"
@@ -23,11 +24,6 @@ namespace lister {
 namespace {
 
 constexpr int kMaxPageEntries = 100;
-
-std::string withoutExtension(const std::string& name) {
-  size_t dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
 
 // Writes the index pages to INDEX.SRT and then CONTROL.SRT, which describes them; each file
 // replaces its old version in one step, so a failure leaves no half-written file.

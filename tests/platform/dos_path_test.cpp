@@ -99,6 +99,25 @@ TEST(DosNames, SafeStoredNames) {
   for (const auto& c : cases) EXPECT_EQ(isSafeStoredName(c.name), c.safe) << '"' << c.name << '"';
 }
 
+TEST(DosNames, ExtensionOfTheLastComponentOnly) {
+  struct Case {
+    const char* name;
+    const char* without;
+    const char* extension;
+  } cases[] = {
+      {"B:CUSTOMER.SCR", "B:CUSTOMER", ".SCR"},
+      {"B:\\DATA\\CONTROL.SRT", "B:\\DATA\\CONTROL", ".SRT"},
+      {"B:\\V1.0\\CUSTOMER", "B:\\V1.0\\CUSTOMER", ""},
+      {"B:CUSTOMER", "B:CUSTOMER", ""},
+      {"B:X.", "B:X", "."},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(withoutExtension(c.name), c.without) << c.name;
+    EXPECT_EQ(extensionOf(c.name), c.extension) << c.name;
+  }
+}
+
 TEST(DosNames, PathRule) {
   struct Case {
     const char* stored;
