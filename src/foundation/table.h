@@ -29,10 +29,14 @@ class Table1 {
   bool operator==(const Table1&) const = default;
 
  private:
+  // The test is inlined at every use; building the message is kept out of the callers' code.
   void check(int i) const {
-    if (i < 1 || i > size())
-      throw std::out_of_range("table index " + std::to_string(i) + " outside 1.." +
-                              std::to_string(size()));
+    if (i < 1 || i > size()) [[unlikely]]
+      outside(i);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void outside(int i) const {
+    throw std::out_of_range("table index " + std::to_string(i) + " outside 1.." +
+                            std::to_string(size()));
   }
   std::vector<T> items_;
 };
@@ -65,10 +69,13 @@ class Table2 {
  private:
   size_t index(int r, int c) const { return static_cast<size_t>((r - 1) * cols_ + (c - 1)); }
   void check(int r, int c) const {
-    if (r < 1 || r > rows_ || c < 1 || c > cols_)
-      throw std::out_of_range("table index (" + std::to_string(r) + "," + std::to_string(c) +
-                              ") outside (1..1)-(" + std::to_string(rows_) + "," +
-                              std::to_string(cols_) + ")");
+    if (r < 1 || r > rows_ || c < 1 || c > cols_) [[unlikely]]
+      outside(r, c);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void outside(int r, int c) const {
+    throw std::out_of_range("table index (" + std::to_string(r) + "," + std::to_string(c) +
+                            ") outside (1..1)-(" + std::to_string(rows_) + "," +
+                            std::to_string(cols_) + ")");
   }
   int rows_ = 0, cols_ = 0;
   std::vector<T> items_;
@@ -108,10 +115,13 @@ class Table3 {
     return static_cast<size_t>(((a - 1) * n2_ + (b - 1)) * n3_ + (c - 1));
   }
   void check(int a, int b, int c) const {
-    if (a < 1 || a > n1_ || b < 1 || b > n2_ || c < 1 || c > n3_)
-      throw std::out_of_range("table index (" + std::to_string(a) + "," + std::to_string(b) +
-                              "," + std::to_string(c) + ") outside (" + std::to_string(n1_) +
-                              "," + std::to_string(n2_) + "," + std::to_string(n3_) + ")");
+    if (a < 1 || a > n1_ || b < 1 || b > n2_ || c < 1 || c > n3_) [[unlikely]]
+      outside(a, b, c);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void outside(int a, int b, int c) const {
+    throw std::out_of_range("table index (" + std::to_string(a) + "," + std::to_string(b) +
+                            "," + std::to_string(c) + ") outside (" + std::to_string(n1_) +
+                            "," + std::to_string(n2_) + "," + std::to_string(n3_) + ")");
   }
   int n1_ = 0, n2_ = 0, n3_ = 0;
   std::vector<T> items_;
