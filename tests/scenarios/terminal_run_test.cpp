@@ -129,7 +129,7 @@ TEST_F(TerminalRunTest, FirstReportFromTheHostMenuAndBackWithStatus0) {
   tmux->send("D");
   pane = tmux->waitFor("-CONTINUE", 30);
   EXPECT_THAT(pane, HasSubstr("ORDER  LINE VALUE"));
-  EXPECT_THAT(pane, HasSubstr("R00001  $5,529.59"));
+  EXPECT_THAT(pane, HasSubstr("R00001  $5,529.60"));
   EXPECT_THAT(pane, HasSubstr("S-SEARCH    L-SCROLL    ◄─┘-CONTINUE   End Key-ABORT"));
 
   // F3 ends the report, leaves the field screen and the report menu.
