@@ -64,6 +64,12 @@ std::string_view trimRight(std::string_view text) {
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
+std::string_view trimBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return trimRight(text.substr(first));
+}
+
 std::string_view upToBlank(std::string_view text) {
   return text.substr(0, std::min(text.find(' '), text.size()));
 }

@@ -31,6 +31,8 @@ void putField(std::string& bytes, size_t offset, size_t width, std::string_view 
 std::string padTo(std::string_view text, size_t width);
 // Text without its trailing blanks.
 std::string_view trimRight(std::string_view text);
+// Text without its leading and trailing blanks.
+std::string_view trimBlanks(std::string_view text);
 // Text up to its first blank (all of it when there is none).
 std::string_view upToBlank(std::string_view text);
 

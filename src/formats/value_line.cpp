@@ -26,12 +26,6 @@ std::vector<std::string_view> splitTextLines(std::string_view bytes) {
   return lines;
 }
 
-static std::string_view trimBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return trimRight(text.substr(first));
-}
-
 std::vector<LineValue> splitLineValues(std::string_view line, const char* what) {
   std::vector<LineValue> values;
   size_t pos = 0;

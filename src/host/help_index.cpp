@@ -4,21 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "formats/byte_codec.h"
 #include "platform/dos_path.h"
 #include "platform/file_ops.h"
 
 namespace lister {
-
-namespace {
-
-std::string trimmed(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
-
-}  // namespace
 
 void buildHelpIndexFrom(std::string_view bytes, SharedState& state) {
   auto& h = state.help;
@@ -35,8 +25,8 @@ void buildHelpIndexFrom(std::string_view bytes, SharedState& state) {
     std::string_view record = bytes.substr(r * static_cast<size_t>(recordLength),
                                            static_cast<size_t>(recordLength));
     if (start < 1 || length < 1 || static_cast<size_t>(start) > record.size()) continue;
-    std::string id = trimmed(record.substr(static_cast<size_t>(start - 1),
-                                           static_cast<size_t>(length)));
+    std::string id(trimBlanks(record.substr(static_cast<size_t>(start - 1),
+                                              static_cast<size_t>(length))));
     if (!id.empty()) entries.emplace_back(std::move(id), static_cast<int>(r) + 1);
   }
   std::stable_sort(entries.begin(), entries.end(),
@@ -59,7 +49,7 @@ void buildHelpIndexFrom(std::string_view bytes, SharedState& state) {
 void buildHelpIndex(SharedState& state, const Environment& env) {
   auto& h = state.help;
   if (h.helpIndexSize > 0 || h.helpTopicCount == 0) return;
-  std::string name = trimmed(h.helpFileName);
+  const std::string name(trimBlanks(h.helpFileName));
   auto path = env.drives.resolve(dataFileName(name, "", state.handover.dataDirectory, " "));
   if (name.empty() || !path) {
     h.helpTopicCount = 0;
