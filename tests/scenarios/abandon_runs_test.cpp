@@ -77,7 +77,12 @@ TEST_F(ScenarioTest, AdHocReportOnAHostScreenPrintsTheValuesOfItsFile) {
   // ORDER HEADERS, the designer stand-in; item 1 is the screen's caption and is refused, items
   // 2 (ORDER NO) and 7 (TOTAL) are taken; printed on printer 1 with one copy; back on the field
   // screen, X to the list and E to the host.
-  RunResult r = run("2{Enter}B{Enter}" "1{Enter}2{Enter}7{Enter}" "MP{Enter}" "XE{Enter}", 12);
+  RunResult r =
+      run("2{Enter}B{Enter}"
+          "1{Enter}2{Enter}7{Enter}"
+          "MP{Enter}"
+          "XE{Enter}",
+          12);
   ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
   auto field = r.screensWith("AD_HOC REPORT═");
   ASSERT_FALSE(field.empty());
