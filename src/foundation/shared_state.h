@@ -224,7 +224,7 @@ struct SharedState {
     Table2<std::int32_t> formItems{kFormItemValues, kFormItemCapacity};  // (attribute, item)
     Table1<std::string> formItemLabel{kFormItemCapacity};                // label per form item
     std::string selectionFileName;       // current selection table d:NAME.SEL
-    std::int32_t selectionCurrent = 0;   // 1 = INDEX.SRT and CONTROL.SRT match the specification
+    std::int32_t selectionCurrent = 0;   // 1 = INDEX.SRT and CONTROL.SRT match the report specification
     std::int32_t fieldsSelected = 0;     // 1 = items chosen explicitly
     std::int32_t fieldScreenActive = 0;  // 1 = the field screen is the top-level screen
     std::int32_t reentryCode = 0;        // how LISTASK continues when re-entered

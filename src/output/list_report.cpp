@@ -99,7 +99,7 @@ void ListReport::listHeading() {
   }
   // 2. The heading line.
   const std::string heading = headingLine();
-  // 4. The title, kept by the specification in the header slot after the last field.
+  // 4. The title, kept by the report specification in the header slot after the last field.
   std::string title = s_.fields.fieldHeader.at(s_.capacity.maxFields + 1);
   title = title.substr(0, title.find('_'));
   std::string titleLine;

@@ -53,7 +53,7 @@ class ListReport {
   std::string today_;
   ComputeTotal computeTotal_;
   // Column widths of this report; a summary widens short totalled columns to 9 here and never
-  // in the state block, whose print lengths go back to the specification.
+  // in the state block, whose print lengths go back to the report specification.
   Table1<int> printLength_;
   std::string grandTotalLabel_ = "GRAND TOTAL:  ";
   int grandTotalLabelLength_ = 14;

@@ -34,7 +34,7 @@ void applyDefaultSelection(SharedState& state);
 bool hasDecimals(const SharedState& state, int item);
 // The decimals d of such an item (d = length: no decimal point).
 int decimalsOf(const SharedState& state, int item);
-// The item's mask as the specification screen shows it: the expanded format cut to the smaller
+// The item's mask as the report specification screen shows it: the expanded format cut to the smaller
 // of 16 and the length, with "." at position length - d when the item has fewer decimals than
 // its length.
 std::string displayMask(const SharedState& state, int item);

@@ -276,7 +276,7 @@ ProgramName DataExtract::run() {
   // 1. The record length; the colours of the questions.
   recordLength_ = extractRecordLength(s);
   background_ = isMonochrome(s) ? 0 : 1;
-  // 2. The specification line.
+  // 2. The report specification line.
   s.report.outputCode = 0;
   drawSpecificationLine();
   Step step = Step::Name;

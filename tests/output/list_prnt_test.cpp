@@ -164,8 +164,8 @@ TEST_F(ListReportRun, HandBackFollowsProcedureAndReportOption) {
   };
   const Case cases[] = {
       {"after the report", 0, 0, 6, ProgramName::ListHome, 102, 0, 0},
-      {"back to the specification (7)", 7, 0, 6, ProgramName::ListAsk, 6, 0, 99},
-      {"back to the specification (2)", 2, 0, 6, ProgramName::ListAsk, 6, 0, 99},
+      {"back to the report specification (7)", 7, 0, 6, ProgramName::ListAsk, 6, 0, 99},
+      {"back to the report specification (2)", 2, 0, 6, ProgramName::ListAsk, 6, 0, 99},
       {"next procedure step", 7, 1, 6, ProgramName::ListHome, 6, 1, 0},
       {"negative code", 0, 0, -1, ProgramName::ListHome, 102, 0, 0},
       {"negative code, option 7", 7, 0, -1, ProgramName::ListAsk, -1, 0, 99},

@@ -27,7 +27,7 @@ TEST_F(ScenarioTest, AbandoningReturnsWhereTheHandOverSays) {
       {"LISTASK main menu, F2", kBuildOrders + "23BNM{F2}", "M-MAIN MENU", "X6"},
       {"LISTASK main menu, F1", kBuildOrders + "23BNM{F1}", "D-DISPLAY", "{F3}6"},
       {"LISTPRNT screen report, F1", kBuildOrders + "23BNMD{F1}", "M-MAIN MENU", "X6"},
-      // LISTSIFT's copies question of a printed report: back to the specification, or, with
+      // LISTSIFT's copies question of a printed report: back to the report specification, or, with
       // F3, out of the subsystem at once (nothing further is asked: the ending is empty).
       {"LISTSIFT copies, F1", kBuildOrders + "23BNMP{F1}", "M-MAIN MENU", "X6"},
       {"LISTSIFT copies, F2", kBuildOrders + "23BNMP{F2}", "M-MAIN MENU", "X6"},

@@ -30,7 +30,7 @@ const std::string kSpecifyCustord =
     "S1{Enter}B3{Enter}DE"
     "Q#5>20000{Enter}"
     "MY1";
-// Back from the specification to the menu, and the end.
+// Back from the report specification to the menu, and the end.
 const std::string kLeave = "X6";
 
 class ReportRuns : public ScenarioTest {
@@ -102,7 +102,7 @@ TEST_F(ReportRuns, BuildThenReportOnTheScreenWithTotalsSortBreaksQueryScrollAndS
   EXPECT_THAT(r.screen(last), HasSubstr(" 29  RECORDS PROCESSED"));
   EXPECT_FALSE(dataExists("SCREEN.PRT"));
 
-  // After the report the specification is offered again, then the menu.
+  // After the report the report specification is offered again, then the menu.
   EXPECT_THAT(r.screen(last + 1), HasSubstr("SORT IS ACTIVE"));
   EXPECT_THAT(r.screen(last + 2), HasSubstr("1. BUILD MULTI FILE DATA"));
 }

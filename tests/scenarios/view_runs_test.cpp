@@ -20,7 +20,7 @@ const std::string kDefine =
 const std::string kSaveAndShow = "YORDVAL{Enter}B" "MD";
 
 TEST_F(ScenarioTest, NewViewWithAComputedFieldIsSavedAndReportedOn) {
-  // F1 on the first page goes back to the specification; X to the menu, whose list of views
+  // F1 on the first page goes back to the report specification; X to the menu, whose list of views
   // now offers the new one; E and 6 end.
   RunResult r = run(kDefine + kSaveAndShow + "{F1}" + "X" + "2" + "E6");
   ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
