@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -48,6 +49,25 @@ void splitDigits(double a, int count, std::string& whole, std::string& fraction)
   fraction.append(static_cast<size_t>(count) - fraction.size(), '0');
   const size_t nonZero = whole.find_first_not_of('0');
   whole = nonZero == std::string::npos ? "0" : whole.substr(nonZero);
+}
+
+// The digits of a plain decimal text (no exponent, at most 15 significant digits, the whole
+// part below 1E15, at most 22 decimals) as splitDigits gives them for its value: such a text
+// is the 15-digit rounding of the double it reads as, so its own digits are the answer.
+bool plainDigits(const ValDigits& v, int count, std::string& whole, std::string& fraction) {
+  if (!v.exponent.empty() || v.fraction.size() > 22) return false;
+  std::string_view w = v.whole;
+  while (!w.empty() && w.front() == '0') w.remove_prefix(1);
+  std::string_view f = v.fraction;
+  while (!f.empty() && f.back() == '0') f.remove_suffix(1);
+  std::string_view significant = f;
+  if (w.empty())
+    while (!significant.empty() && significant.front() == '0') significant.remove_prefix(1);
+  if (w.size() >= 16 || w.size() + significant.size() > 15) return false;
+  whole.assign(w.empty() ? std::string_view("0") : w);
+  fraction.assign(v.fraction.substr(0, static_cast<size_t>(count)));
+  fraction.append(static_cast<size_t>(count) - fraction.size(), '0');
+  return true;
 }
 
 void padLeft(std::string& text, int width) {
@@ -101,9 +121,11 @@ int fieldDecimals(std::string_view format, int length, std::string_view wholeFie
 
 bool formatNumber(std::string& numberText, int fieldWidth, int decimals) {
   if (holdsAsterisk(numberText)) return false;
-  const double x = roundToSignificantDigits(basicVal(numberText));
+  const ValDigits v = scanVal(numberText);
+  std::string whole, fraction;
+  const bool plain = plainDigits(v, std::max(decimals, 0), whole, fraction);
+  const double x = plain ? valOf(v) : roundToSignificantDigits(valOf(v));
   if (!std::isfinite(x)) return true;
-  const double a = std::fabs(x);
 
   if (decimals <= 0) {
     numberText = basicStr(std::floor(x));
@@ -119,8 +141,7 @@ bool formatNumber(std::string& numberText, int fieldWidth, int decimals) {
     return true;
   }
 
-  std::string whole, fraction;
-  splitDigits(a, decimals, whole, fraction);
+  if (!plain) splitDigits(std::fabs(x), decimals, whole, fraction);
   if (x < 0) whole.insert(0, 1, '-');
   const int wholeLength = static_cast<int>(whole.size());
   if (fieldWidth - decimals - 1 >= wholeLength) {

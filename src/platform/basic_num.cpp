@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
@@ -64,38 +65,66 @@ std::string basicStr(double value) {
 
 std::string basicPrint(double value) { return basicStr(value) + " "; }
 
-double basicVal(std::string_view text) {
+ValDigits scanVal(std::string_view text) {
   // Leading blanks are skipped; then the number runs up to the first character that cannot
   // continue it (a blank inside a number ends it: "1 2" reads as 1).
-  std::string number;
+  ValDigits v;
   size_t i = 0;
-  auto digitsInto = [&](std::string& into) {
-    bool any = false;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-      into += text[i++];
-      any = true;
-    }
-    return any;
+  auto digits = [&] {
+    const size_t from = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return text.substr(from, i - from);
   };
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
-  bool mantissa = digitsInto(number);
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) v.negative = text[i++] == '-';
+  v.whole = digits();
   if (i < text.size() && text[i] == '.') {
     ++i;
-    number += '.';
-    mantissa = digitsInto(number) || mantissa;
+    v.fraction = digits();
   }
-  if (!mantissa) return 0;
+  if (!v.any()) return ValDigits{};
   if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
-    ++i;
-    std::string exponent = "e";
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponent += text[i++];
-    if (digitsInto(exponent)) number += exponent;
+    const size_t mark = ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!digits().empty()) v.exponent = text.substr(mark, i - mark);
   }
-  double v = std::strtod(number.c_str(), nullptr);
-  if (std::isinf(v)) v = std::copysign(std::numeric_limits<double>::max(), v);
   return v;
 }
+
+double valOf(const ValDigits& v) {
+  if (!v.any()) return 0;
+  // Up to 2^53 as a whole number over a power of ten up to 10^22: both are exact doubles, so
+  // the one rounded division is the nearest double, as strtod would read it.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (v.exponent.empty() && v.fraction.size() <= 22) {
+    std::uint64_t m = 0;
+    bool exact = true;
+    for (std::string_view part : {v.whole, v.fraction})
+      for (size_t i = 0; exact && i < part.size(); ++i) {
+        m = m * 10 + static_cast<std::uint64_t>(part[i] - '0');
+        exact = m <= (std::uint64_t{1} << 53);
+      }
+    if (exact) {
+      const double magnitude = static_cast<double>(m) / kPowers[v.fraction.size()];
+      return v.negative ? -magnitude : magnitude;
+    }
+  }
+  std::string number = v.negative ? "-" : "";
+  number += v.whole;
+  number += '.';
+  number += v.fraction;
+  if (!v.exponent.empty()) {
+    number += 'e';
+    number += v.exponent;
+  }
+  double value = std::strtod(number.c_str(), nullptr);
+  if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
+  return value;
+}
+
+double basicVal(std::string_view text) { return valOf(scanVal(text)); }
 
 int cintRound(double value) {
   double r = std::nearbyint(value);  // the default rounding mode: halves to even

@@ -19,6 +19,17 @@ std::string basicPrint(double value);
 // continue the number, so a blank inside a number ends it ("1 2" reads as 1).  No digits
 // read as 0.  A value beyond the range of a double gives the largest value of its sign.
 double basicVal(std::string_view text);
+// The number VAL reads at the start of a text, in its parts: digits before and after the point
+// (views into the text) and the exponent's sign and digits (empty when the text has none, also
+// for an "E" without digits, which VAL ignores).  No digits at all means the value 0.
+struct ValDigits {
+  bool negative = false;
+  std::string_view whole, fraction, exponent;
+  bool any() const { return !whole.empty() || !fraction.empty(); }
+};
+ValDigits scanVal(std::string_view text);
+// The value of a scanned number, exactly as basicVal gives it.
+double valOf(const ValDigits& digits);
 // CINT: the nearest whole number, halves to the even neighbour.  Outside -32768..32767 throws
 // std::overflow_error.
 int cintRound(double value);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 namespace lister {
 namespace {
 
@@ -42,6 +46,34 @@ TEST(FormatNumber, PlacesValuesCutsDecimalsAndReportsOverflow) {
     EXPECT_EQ(formatNumber(text, c.width, c.decimals), c.overflow)
         << c.text << " width " << c.width << " decimals " << c.decimals;
     EXPECT_EQ(text, c.expected) << c.text << " width " << c.width << " decimals " << c.decimals;
+  }
+}
+
+// Plain decimal texts take their digits from the text itself; written with an exponent the
+// same value goes through the binary rounding.  Both must place it alike.
+TEST(FormatNumber, PlainTextGivesTheSameColumnAsItsExponentForm) {
+  std::vector<std::string> texts = {"-0.00", "-0.001", "0.000000000000000000001", "999999999999999",
+                                    "99999999999999.95", "000123.4500", "1.00000000000000000000"};
+  std::mt19937_64 random(11);
+  for (int n = 0; n < 5000; ++n) {
+    std::string t = random() % 3 == 0 ? "-" : "";
+    const int whole = static_cast<int>(random() % 17), fraction = static_cast<int>(random() % 24);
+    for (int i = 0; i < whole; ++i) t += static_cast<char>('0' + random() % 10);
+    t += '.';
+    for (int i = 0; i < fraction; ++i) t += static_cast<char>('0' + random() % 10);
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    const size_t point = t.find('.');
+    std::string digits = t;
+    if (point != std::string::npos) digits.erase(point, 1);
+    const int fractionLength = point == std::string::npos ? 0 : static_cast<int>(t.size() - point - 1);
+    const std::string withExponent = digits + "E-" + std::to_string(fractionLength);
+    for (int decimals : {0, 2, 5, 25}) {
+      std::string plain = t, exponent = withExponent;
+      EXPECT_EQ(formatNumber(plain, 30, decimals), formatNumber(exponent, 30, decimals)) << t;
+      EXPECT_EQ(plain, exponent) << t << " decimals " << decimals;
+    }
   }
 }
 

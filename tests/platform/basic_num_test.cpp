@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace lister {
 namespace {
@@ -72,6 +77,28 @@ TEST(BasicNum, ValReadsLeniently) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(basicVal(c.text), c.value) << '"' << c.text << '"';
   EXPECT_EQ(basicVal("1E999"), std::numeric_limits<double>::max());
   EXPECT_EQ(basicVal("-1E999"), -std::numeric_limits<double>::max());
+}
+
+// Short plain decimals are read without strtod; the value must still be strtod's to the bit,
+// at the edges of that shortcut (2^53, 22 decimals, leading zeros) and on random texts.
+TEST(BasicNum, ValGivesTheNearestDoubleLikeStrtod) {
+  std::vector<std::string> texts = {"9007199254740992", "9007199254740993", "90071992547409.93",
+                                    "0.1", "-0.0", "0.0000000000000000000001",
+                                    "0.00000000000000000000001", "000000000000000000000000012.5",
+                                    "1.0000000000000000000000", "4.35", "-1234567890.12345"};
+  std::mt19937_64 random(7);
+  for (int n = 0; n < 20000; ++n) {
+    std::string t = random() % 2 ? "-" : "";
+    const int whole = static_cast<int>(random() % 18), fraction = static_cast<int>(random() % 25);
+    for (int i = 0; i < whole; ++i) t += static_cast<char>('0' + random() % 10);
+    t += '.';
+    for (int i = 0; i < fraction; ++i) t += static_cast<char>('0' + random() % 10);
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    const double expected = std::strtod(t.c_str(), nullptr), value = basicVal(t);
+    EXPECT_EQ(std::memcmp(&expected, &value, sizeof value), 0) << t;
+  }
 }
 
 TEST(BasicNum, StrAndValRoundTrip) {
