@@ -82,15 +82,15 @@ TEST_F(FormRuns, CustomerCardsOnTheScreenThenOnAPrinterFile) {
   EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 0);
   EXPECT_EQ(occurrences(printed, "    CUSTOMER CARD" + std::string(42, ' ') + "12-22-26\r\n"),
             148u);
-  EXPECT_THAT(printed, ::testing::StartsWith(
-                           "    CUSTOMER CARD" + std::string(42, ' ') + "12-22-26\r\n\r\n"
-                           "    #   #      ###  \r\n"));
+  EXPECT_THAT(printed, ::testing::StartsWith("    CUSTOMER CARD" + std::string(42, ' ') +
+                                             "12-22-26\r\n\r\n"
+                                             "    #   #      ###  \r\n"));
   auto fullLine = [](const std::string& text) {
     return text + std::string(80 - text.size(), ' ') + "\r\n";
   };
-  EXPECT_THAT(printed, HasSubstr(fullLine("    CUSTOMER: C00005") +
-                                 fullLine("    NAME: BAKER SUPPLY") +
-                                 fullLine("    CREDIT:    700.00")));
+  EXPECT_THAT(printed,
+              HasSubstr(fullLine("    CUSTOMER: C00005") + fullLine("    NAME: BAKER SUPPLY") +
+                        fullLine("    CREDIT:    700.00")));
   const size_t second = printed.find("    CUSTOMER CARD", 1);
   ASSERT_NE(second, std::string::npos);
   EXPECT_EQ(occurrences(printed.substr(0, second), "\r\n"), 33u);
@@ -99,11 +99,49 @@ TEST_F(FormRuns, CustomerCardsOnTheScreenThenOnAPrinterFile) {
   EXPECT_GT(printed.find("CARDS PRINTED"), printed.find("CUSTOMER: C00300"));
 }
 
+TEST_F(FormRuns, OrderLinesPrintedOnTheInvoiceFormWithPagesAndTotals) {
+  // ORDERS' relation index built; on ORDDETL (view 3) the form INVOICE from the name list,
+  // printed in one copy.
+  RunResult r =
+      run("1ORDERS{Enter}Bxx"
+          "23{Enter}BN"
+          "MFS{Del}{Del}{Del}{Del}{Del}{Del}{Del}{Enter}" +
+          std::string("{Enter}B") + "P{Enter}" + "X6");
+  ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
+  EXPECT_FALSE(r.screensWith("ENTER FORM NAME=>INVOICE").empty());
+
+  // Every page: the title in double width, the date in place of "MM/DD/YY:" with "-", the page
+  // number, the column headings once; two order lines fit above the totals row, each with its
+  // running tally; the page ends with a form feed ("BOTTOM MARGIN:").
+  const std::string printed = printer(1);
+  auto header = [](const std::string& page) {
+    return std::string(19, ' ') + "\x0eORDER DETAIL LISTING \x14" + std::string(4, ' ') +
+           "12-22-26\r\n" + std::string(65, ' ') + "PAGE:" + page +
+           "\r\n\r\nORDER    PRODUCT   QTY       VALUE  \r\n";
+  };
+  auto fullLine = [](const std::string& text) {
+    return text + std::string(80 - text.size(), ' ') + "\r\n";
+  };
+  EXPECT_THAT(printed,
+              ::testing::StartsWith(header("   1") +
+                                    fullLine("R00001   P0080       15     $5,529.60        1") +
+                                    fullLine("R00001   P0015       18    $16,725.06        2") +
+                                    "\f" + header("   2")));
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 402);
+  // The last page: the totals section with the recomputed LINE VALUE and the tally, then the
+  // rows down to the bottom margin and its form feed.
+  const size_t last = printed.rfind(header(" 402"));
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_THAT(printed.substr(last),
+              HasSubstr("\r\n         TOTAL VALUE       6760384831       TALLY:  804\r\n"));
+  EXPECT_THAT(printed, ::testing::EndsWith("\r\n\r\n\f"));
+}
+
 TEST_F(FormRuns, SavedTableWithAFormRunsWithoutTheSpecificationDialogue) {
   // The cards printed once, the specification saved under the offered name CUSTVIEW (it names
   // the form just used) and LISTASK left; then "3. RUN REPORT" on CUSTVIEW prints two copies.
-  RunResult r = run(kBuildCustomer + kChooseCustomerCard + "P{Enter}" + "V{Enter}X" +
-                    "31{Enter}B" + "P2{Enter}" + "E6");
+  RunResult r = run(kBuildCustomer + kChooseCustomerCard + "P{Enter}" + "V{Enter}X" + "31{Enter}B" +
+                    "P2{Enter}" + "E6");
   ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
 
   SelectionTable t = parseSelectionTable(data("CUSTVIEW.SEL"), 60);
