@@ -28,7 +28,7 @@ struct FormPlanItem {
 
 struct FormPlan {
   std::vector<FormPlanItem> items;  // items(i - 1) is item i; widths may be adjusted for printing
-  int pageEndMode = 0;          // 1 "BOTTOM MARGIN:" (form feed), 2 "FORM END:" (line by line)
+  int pageEndMode = 0;              // 1 "BOTTOM MARGIN:" (form feed), 2 "FORM END:" (line by line)
   int sectionEnd1 = 0, sectionEnd2 = 0, sectionEnd3 = 0;
   int dateItem = 0, pageItem = 0;
   int detailTallyItem = 0, totalTallyItem = 0, otherTallyItem = 0;
