@@ -58,44 +58,44 @@ bool RecordReader::openSorted() {
   }
   s_.multi.relationPosition = 1;
   pageInMemory_ = 0;
+  cursor_ = {};
   return true;
 }
 
 void RecordReader::close() { files_.close(); }
 
-bool RecordReader::buildRecord(const std::vector<int>& recordNumbers) {
+bool RecordReader::buildRecord(std::span<const int> recordNumbers) {
   for (int f : computed_) {
     const int length = std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0);
-    s_.fields.fieldValue.at(f) = std::string(static_cast<size_t>(length), ' ');
+    s_.fields.fieldValue.at(f).assign(static_cast<size_t>(length), ' ');
   }
   bool hasData = false;
   const int files = static_cast<int>(lastRead_.size());
   for (int n = 1; n <= files; ++n) {
     const size_t i = static_cast<size_t>(n - 1);
     const int r = i < recordNumbers.size() ? recordNumbers[i] : 0;
-    std::string record;
     if (r <= 0) {
       lastRead_[i] = 0;
-      record.assign(static_cast<size_t>(std::max(s_.multi.recordLength.at(n), 0)), ' ');
+      record_.assign(static_cast<size_t>(std::max(s_.multi.recordLength.at(n), 0)), ' ');
     } else if (r == lastRead_[i]) {
       hasData = true;
       continue;
     } else {
-      record = files_.data[i].get(r);
+      files_.data[i].get(r, record_);
       lastRead_[i] = r;
       d_.pollKeys(!sorted_);
     }
     for (int f : fieldsOfFile_[i]) {
       const int position = s_.fields.fieldAttr.at(f, attr::kPosition);
-      const int length = std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0);
+      const size_t length = static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0));
       // A field that runs past its file's record is padded with blanks.
-      std::string text =
-          static_cast<size_t>(position) <= record.size()
-              ? record.substr(static_cast<size_t>(position - 1), static_cast<size_t>(length))
-              : std::string();
-      text.resize(static_cast<size_t>(length), ' ');
-      if (!allBlank(text)) hasData = true;
-      s_.fields.fieldValue.at(f) = std::move(text);
+      std::string& text = s_.fields.fieldValue.at(f);
+      if (static_cast<size_t>(position) <= record_.size())
+        text.assign(record_, static_cast<size_t>(position - 1), length);
+      else
+        text.clear();
+      text.resize(length, ' ');
+      if (!hasData && !allBlank(text)) hasData = true;
     }
   }
   return hasData;
@@ -127,8 +127,8 @@ bool RecordReader::nextUnsorted() {
     }
     // 3.
     ++tupleCounter_;
-    const auto first = numbers_.begin() + (m.relationPosition - 1);
-    const std::vector<int> tuple(first, first + files);
+    const std::span<const int> tuple(numbers_.data() + (m.relationPosition - 1),
+                                     static_cast<size_t>(files));
     m.relationPosition += files;
     // 4.
     if (!buildRecord(tuple)) continue;
@@ -168,18 +168,26 @@ bool RecordReader::nextSorted() {
   const int pages = std::min(f.pageCount, f.pageDirectory.rows());
   int page = pages > 0 ? 1 : 0;
   int before = 0;  // entries of the pages walked so far
+  int step = 1;
+  // Every page before the cursor's ends before its first entry, so the walk from page 1 would
+  // pass them all for a position after it.
+  if (cursor_.page >= 1 && m.relationPosition > cursor_.before) {
+    page = cursor_.page;
+    before = cursor_.before;
+    step = cursor_.step;
+  }
   // 1. The pages in their linked order, as many steps as there are pages.
-  for (int step = 1; step <= pages && page >= 1 && page <= pages; ++step) {
+  for (; step <= pages && page >= 1 && page <= pages; ++step) {
     const int count = std::max(f.pageDirectory.at(page, 2), 0);
     if (before + count >= m.relationPosition) {
+      cursor_ = {page, before, step};
       // 2.
       if (pageInMemory_ != page) readPage(page);
       // 3.
       for (int e = std::max(m.relationPosition - before, 1); e <= count; ++e) {
         const size_t at = static_cast<size_t>((e - 1) * files);
         if (at + static_cast<size_t>(files) > numbers_.size()) break;
-        const std::vector<int> tuple(numbers_.begin() + static_cast<long>(at),
-                                     numbers_.begin() + static_cast<long>(at) + files);
+        const std::span<const int> tuple(numbers_.data() + at, static_cast<size_t>(files));
         m.relationPosition = before + e + 1;
         if (!buildRecord(tuple)) continue;
         if (hooks_.computeFields) hooks_.computeFields(computed_);
@@ -193,6 +201,7 @@ bool RecordReader::nextSorted() {
   // 4.
   m.recordReady = 0;
   m.relationPosition = 1;
+  cursor_ = {};
   return false;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ class RecordReader {
 
   // buildRecord: the record tuple's data-file records into fieldValue; true when some field of
   // them is not blank.
-  bool buildRecord(const std::vector<int>& recordNumbers);
+  bool buildRecord(std::span<const int> recordNumbers);
 
  private:
   bool nextUnsorted();
@@ -58,6 +59,15 @@ class RecordReader {
   std::vector<int> numbers_;  // record numbers of the tuple record or page in memory
   int tupleCounter_ = 1;
   int pageInMemory_ = 0;
+  // Where the last sorted record was found: the page, the entries of the pages before it and
+  // the walk's step there.  A later position lies on it or after it, so the walk resumes there
+  // instead of at page 1; page 0 when there is no such place.
+  struct PageCursor {
+    int page = 0;
+    int before = 0;
+    int step = 0;
+  } cursor_;
+  std::string record_;  // the data-file record being taken apart
 };
 
 }  // namespace lister

@@ -129,13 +129,21 @@ void RecordFile::loadBlock(std::int64_t offset) {
 }
 
 std::string RecordFile::get(std::int32_t recordNumber) {
+  std::string out;
+  get(recordNumber, out);
+  return out;
+}
+
+void RecordFile::get(std::int32_t recordNumber, std::string& out) {
   if (fd_ < 0) throw FileError(FileError::Kind::ReadError, path_, "file not open");
   if (recordNumber < 1)
     throw FileError(FileError::Kind::BadRecord, path_,
                     "bad record number " + std::to_string(recordNumber));
-  std::string out(static_cast<size_t>(recordLength_), '\0');
   std::int64_t offset = static_cast<std::int64_t>(recordNumber - 1) * recordLength_;
-  if (offset >= size_) return out;
+  if (offset >= size_) {
+    out.assign(static_cast<size_t>(recordLength_), '\0');
+    return;
+  }
   std::int64_t length = std::min<std::int64_t>(recordLength_, size_ - offset);
 
   if (mode_ != Mode::ReadOnly) {
@@ -146,8 +154,9 @@ std::string RecordFile::get(std::int32_t recordNumber) {
   std::int64_t inCache = offset - cacheOffset_;
   std::int64_t available =
       std::clamp<std::int64_t>(static_cast<std::int64_t>(cache_.size()) - inCache, 0, length);
-  if (inCache >= 0) std::copy_n(cache_.data() + inCache, available, out.data());
-  return out;
+  if (inCache < 0) available = 0;
+  out.assign(cache_.data() + std::max<std::int64_t>(inCache, 0), static_cast<size_t>(available));
+  out.resize(static_cast<size_t>(recordLength_), '\0');
 }
 
 void RecordFile::put(std::int32_t recordNumber, std::string_view bytes) {

@@ -47,6 +47,8 @@ class RecordFile {
 
   // Record n (1-based), recordLength bytes.  n < 1 throws FileError BadRecord.
   std::string get(std::int32_t recordNumber);
+  // As get, into `out`, reusing its buffer (for loops that read record after record).
+  void get(std::int32_t recordNumber, std::string& out);
   // Writes record n (1-based).  FileError BadRecord for n < 1, AccessDenied for a read-only
   // file, DiskFull / WriteError when the bytes cannot be written.
   void put(std::int32_t recordNumber, std::string_view bytes);

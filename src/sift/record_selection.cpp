@@ -73,7 +73,7 @@ bool RecordSelection::fillFile(int file, int recordNumber) {
     last = 0;
     return false;
   }
-  record_ = data.get(recordNumber);
+  data.get(recordNumber, record_);
   last = recordNumber;
   if (pollStop()) return false;
   bool hasData = false;
