@@ -186,23 +186,39 @@ std::unique_ptr<PrinterDevice> openPrinterDevice(std::string_view name,
 void PrinterChannel::setWidth(int width) { width_ = std::clamp(width, 1, 255); }
 
 PrintStatus PrinterChannel::print(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + 8);
+  // Runs of printable bytes are taken whole up to the line width; the bytes go to the device as
+  // they stand unless an automatic line end has to be put in.
+  const bool limited = width_ != 255;
+  std::string wrapped;
+  size_t copied = 0;  // bytes of `bytes` already in wrapped
   int column = column_;
-  for (char c : bytes) {
-    out += c;
-    auto u = static_cast<unsigned char>(c);
-    if (u == '\r' || u == '\n' || u == '\f') {
+  for (size_t i = 0; i < bytes.size();) {
+    const auto u = static_cast<unsigned char>(bytes[i]);
+    if (u < 32) {
+      if (u == '\r' || u == '\n' || u == '\f') column = 0;
+      ++i;
+      continue;
+    }
+    // A line already past the width (the width was lowered) ends after one more byte.
+    const size_t room = limited ? static_cast<size_t>(std::max(width_ - column, 1)) : bytes.size();
+    size_t j = i + 1;
+    while (j < bytes.size() && j - i < room && static_cast<unsigned char>(bytes[j]) >= 32) ++j;
+    column += static_cast<int>(j - i);
+    i = j;
+    if (limited && column >= width_) {
+      wrapped.append(bytes, copied, i - copied);
+      wrapped += "\r\n";
+      copied = i;
       column = 0;
-    } else if (u >= 32) {
-      ++column;
-      if (width_ != 255 && column >= width_) {
-        out += "\r\n";
-        column = 0;
-      }
     }
   }
-  PrintStatus status = device_.write(out);
+  PrintStatus status;
+  if (copied == 0) {
+    status = device_.write(bytes);
+  } else {
+    wrapped.append(bytes, copied);
+    status = device_.write(wrapped);
+  }
   if (status == PrintStatus::Ok) column_ = column;
   return status;
 }

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "temp_dir.h"
@@ -40,6 +42,40 @@ TEST(PrinterChannel, ControlBytesDoNotCountAndLineBytesResetTheColumn) {
   ch.setWidth(255);
   ch.print(std::string(400, 'x'));
   EXPECT_EQ(ch.column(), 400);  // no limit
+  ch.setWidth(3);  // a line already past the new width ends after the next byte
+  ch.print("yz");
+  EXPECT_EQ(ch.column(), 1);
+  EXPECT_EQ(p.bytes().substr(p.bytes().size() - 4), "y\r\nz");
+}
+
+// The channel against a byte-by-byte model of the line width, on random mixes of printable
+// bytes, line bytes and other control bytes, with the width changed between prints.
+TEST(PrinterChannel, LineEndsMatchAByteByByteModel) {
+  std::mt19937 random(3);
+  const char alphabet[] = {'a', 'b', ' ', '~', '\r', '\n', '\f', '\x1b', '\x0f', '\xb3'};
+  MemoryPrinter p;
+  PrinterChannel ch(p);
+  std::string expected;
+  int column = 0;
+  for (int print = 0; print < 2000; ++print) {
+    const int width = print % 7 == 0 ? 255 : 1 + static_cast<int>(random() % 12);
+    ch.setWidth(width);
+    std::string text;
+    for (int n = static_cast<int>(random() % 30); n > 0; --n) text += alphabet[random() % 10];
+    for (char c : text) {
+      expected += c;
+      const auto u = static_cast<unsigned char>(c);
+      if (u == '\r' || u == '\n' || u == '\f') {
+        column = 0;
+      } else if (u >= 32 && ++column >= width && width != 255) {
+        expected += "\r\n";
+        column = 0;
+      }
+    }
+    ASSERT_EQ(ch.print(text), PrintStatus::Ok);
+    ASSERT_EQ(ch.column(), column) << print;
+  }
+  EXPECT_EQ(p.bytes(), expected);
 }
 
 TEST(PrinterChannel, PaperOutTakesNothingSoTheLineCanBeRepeated) {
