@@ -32,27 +32,36 @@ QueryEvaluator::QueryEvaluator(SharedState& state, EvaluationReporter& reporter,
   // The first occurrence in keyMapFrom decides, so fill from the back.
   for (size_t i = std::min(from.size(), to.size()); i-- > 0;)
     keyMap_[static_cast<unsigned char>(from[i])] = static_cast<unsigned char>(to[i]);
+  for (size_t c = 0; c < keyMap_.size(); ++c)
+    if (keyMap_[c] != c) keyMapChanges_ = true;
   todayYmd4_ = fmt::format("{:04}{:02}{:02}", today.year % 10000, today.month, today.day);
   todayYmd2_ = todayYmd4_.substr(2);
 }
 
 void QueryEvaluator::translate(std::string& text) const {
+  if (!keyMapChanges_) return;
   for (char& ch : text) ch = static_cast<char>(keyMap_[static_cast<unsigned char>(ch)]);
+}
+
+std::string_view QueryEvaluator::operandView(int kind, int index, int length) const {
+  if (kind == kOperandLiteral) return mid(state_.query.queryLiterals, index, length);
+  const Table1<std::string>& values = state_.fields.fieldValue;
+  // A field outside the table holds no text, like an empty one.
+  if (index >= 1 && index <= values.size()) return mid(values.at(index), 1, length);
+  return {};
 }
 
 void QueryEvaluator::operandText(int kind, int index, int length, bool translated,
                                  std::string& out) const {
-  if (kind == kOperandLiteral) {
-    out.assign(mid(state_.query.queryLiterals, index, length));
-  } else {
-    const Table1<std::string>& values = state_.fields.fieldValue;
-    // A field outside the table holds no text, like an empty one.
-    if (index >= 1 && index <= values.size())
-      out.assign(mid(values.at(index), 1, length));
-    else
-      out.clear();
-  }
+  out.assign(operandView(kind, index, length));
   if (translated) translate(out);
+}
+
+std::string_view QueryEvaluator::numberOperand(int kind, int index, int length, bool translated,
+                                               std::string& out) const {
+  if (!translated || !keyMapChanges_) return operandView(kind, index, length);
+  operandText(kind, index, length, true, out);
+  return out;
 }
 
 bool QueryEvaluator::malformed(int set) {
@@ -193,29 +202,28 @@ int QueryEvaluator::testCondition(int c) {
   const bool rightField = rightKind == kOperandText || rightKind == kOperandNumber;
 
   bool numeric = false;
+  bool translated = true;
   int literalSide = 0;
   if (leftKind == kOperandText && (rightField || rightKind == kOperandLiteral)) {
     operandText(leftKind, leftIndex, leftLength, true, a_);
     operandText(rightKind, rightIndex, rightLength, rightField, b_);
     if (rightKind == kOperandLiteral) literalSide = 2;
   } else if (leftKind == kOperandNumber && (rightField || rightKind == kOperandLiteral)) {
-    operandText(leftKind, leftIndex, leftLength, false, a_);
-    operandText(rightKind, rightIndex, rightLength, false, b_);
     numeric = true;
+    translated = false;
   } else if (leftKind == kOperandLiteral && rightKind == kOperandText) {
     operandText(leftKind, leftIndex, leftLength, true, a_);
     operandText(rightKind, rightIndex, rightLength, true, b_);
     literalSide = 1;
   } else if (leftKind == kOperandLiteral && rightKind == kOperandNumber) {
-    operandText(leftKind, leftIndex, leftLength, true, a_);
-    operandText(rightKind, rightIndex, rightLength, true, b_);
     numeric = true;
   } else {
     return 0;  // a kind pair no compiled query holds
   }
 
   if (numeric) {
-    const double x = basicVal(a_), y = basicVal(b_);
+    const double x = basicVal(numberOperand(leftKind, leftIndex, leftLength, translated, a_));
+    const double y = basicVal(numberOperand(rightKind, rightIndex, rightLength, translated, b_));
     const double epsilon = state_.capacity.numericTolerance;
     switch (op) {
       case 1:

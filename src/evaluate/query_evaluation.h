@@ -44,13 +44,20 @@ class QueryEvaluator {
   void applyDateRule();
   bool malformed(int set);
 
-  // Operand text of kind 1 or 2 (field) or 4 (literal) into out, translated when asked.
+  // Operand text of kind 1 or 2 (field) or 4 (literal), as it stands.
+  std::string_view operandView(int kind, int index, int length) const;
+  // The operand into out, translated when asked.
   void operandText(int kind, int index, int length, bool translate, std::string& out) const;
+  // The operand for reading as a number: its own text when nothing needs translating,
+  // otherwise the translated copy in out.
+  std::string_view numberOperand(int kind, int index, int length, bool translate,
+                                 std::string& out) const;
   void translate(std::string& text) const;
 
   SharedState& state_;
   EvaluationReporter& reporter_;
   std::array<unsigned char, 256> keyMap_{};
+  bool keyMapChanges_ = false;  // some character translates to another
   std::string todayYmd2_, todayYmd4_;  // today as YYMMDD and YYYYMMDD
   int queryResult_ = 0;
   int evaluationError_ = 0;
