@@ -206,17 +206,22 @@ void reportNewName(ProgramContext& ctx, const std::string& screenFileName) {
       ctx, "01-" + screenFileName + " IS A NEW NAME IN THE SPECIFIED DRIVE" + std::string(10, ' '));
 }
 
+ScreenCount countChosenScreen(ProgramContext& ctx, const std::string& screenFileName) {
+  ScreenCount c;
+  try {
+    c = countScreen(ctx, screenFileName);
+  } catch (const FileError&) {
+    c = {0, 0};
+  }
+  if (c.count < 0) reportNewName(ctx, screenFileName);
+  return c;
+}
+
 int loadScreen(ProgramContext& ctx, const std::string& screenFileName) {
   SharedState& st = ctx.state;
-  ScreenCount first;
-  try {
-    first = countScreen(ctx, screenFileName);
-  } catch (const FileError&) {
-    first = {0, 0};
-  }
+  const ScreenCount first = countChosenScreen(ctx, screenFileName);
   st.fields.widestItem = first.widestItem;
   if (first.count < 0) {
-    reportNewName(ctx, screenFileName);
     st.fields.fieldCount = -1;
     return -1;
   }

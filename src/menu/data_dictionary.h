@@ -65,6 +65,9 @@ struct ScreenCount {
   int widestItem = 0;
 };
 ScreenCount countScreen(ProgramContext& ctx, const std::string& screenFileName);
+// The first pass as a chosen screen is checked: a missing file is reported with message 01, an
+// unreadable one counts as a screen without items.
+ScreenCount countChosenScreen(ProgramContext& ctx, const std::string& screenFileName);
 
 // The items of a screen definition, read one by one up to the first damaged item.  Missing file:
 // nullopt.

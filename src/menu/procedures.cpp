@@ -110,13 +110,7 @@ bool prepareStep(ProgramContext& ctx, HomeValues& values) {
   while (st.procedure.procedureStep <= st.procedure.procedureStepCount) {
     const int k = st.procedure.procedureStep;
     deriveFileNames(st, st.procedure.stepMaster.at(k), st.procedure.stepScreen.at(k));
-    ScreenCount c;
-    try {
-      c = countScreen(ctx, st.fields.screenFileName);
-    } catch (const FileError&) {
-      c = {0, 0};
-    }
-    if (c.count < 0) reportNewName(ctx, st.fields.screenFileName);
+    const ScreenCount c = countChosenScreen(ctx, st.fields.screenFileName);
     if (c.count > 0 && c.widestItem > 0) {
       if (st.procedure.stepMode.at(k) == "B") {
         st.procedureRunState() = 1;

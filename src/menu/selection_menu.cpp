@@ -283,13 +283,7 @@ class SelectionMenu {
     st_.fields.dataFileName = master + ".DAT";
     st_.fields.indexFileName = master + ".IND";
     st_.fields.controlFileName = master + ".CTL";
-    ScreenCount c;
-    try {
-      c = countScreen(ctx_, st_.fields.screenFileName);
-    } catch (const FileError&) {
-      c = {0, 0};
-    }
-    if (c.count < 0) reportNewName(ctx_, st_.fields.screenFileName);
+    const ScreenCount c = countChosenScreen(ctx_, st_.fields.screenFileName);
     if (c.count <= 0 || c.widestItem == 0) {
       if (st_.lists.listCount == 1) {
         v_.listResult = 1;
