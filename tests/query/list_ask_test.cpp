@@ -86,6 +86,17 @@ TEST(ListAsk, QueryScreenCompilesOrShowsTheMessage) {
   EXPECT_EQ(q.setState.at(2, 1), 1);
 }
 
+TEST(ListAsk, QueryWithTheBytesThatMarkTheTableRecordIsAskedAgain) {
+  // 253, 254 and 255 separate the parts of a selection table's first record; a key script
+  // types them as the characters they show in CP437 (255 shows as a blank, which a script
+  // cannot type).
+  for (const char* mark : {"\u00B2", "\u25A0"}) {
+    AskRun r(std::string("Q #2=A") + mark + "{Enter} #6<5{Enter} M D");
+    EXPECT_EQ(r.run(), ProgramName::ListSift) << mark;
+    EXPECT_EQ(r.f.state.query.queryText, "#6<5") << mark;
+  }
+}
+
 TEST(ListAsk, ExtractMenuPositionFiveHandsOverWith181) {
   AskRun r("M R");
   r.f.state.report.reportKind = 1;
