@@ -169,7 +169,11 @@ DataExtract::Step DataExtract::checkTarget() {
 
   s.report.outputCode = 3;
   auto path = ctx_.env.drives.resolve(targetDosName());
-  if (!path) return Step::Name;
+  if (!path) {
+    // A drive that names no directory of this system.
+    showMessage(ctx_, "160-NAME NOT VALID ");
+    return Step::Name;
+  }
   try {
     if (fileExists(*path) && fileSize(*path) > 0) {
       RecordFile existing(*path, std::max(recordLength_, 1), RecordFile::Mode::ReadOnly);
@@ -180,6 +184,8 @@ DataExtract::Step DataExtract::checkTarget() {
       }
     }
   } catch (const FileError&) {
+    // A file that holds bytes but cannot be read may hold data: it is never overwritten.
+    showMessage(ctx_, "37-" + fileName_ + " ALREADY EXISTS");
     return Step::Name;
   }
   return Step::Ready;

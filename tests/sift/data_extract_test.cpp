@@ -78,6 +78,14 @@ TEST(DataExtract, CurrentDataFileNameIsRefused) {
   EXPECT_EQ(x.file("CUST.DAT"), before);
 }
 
+TEST(DataExtract, DriveWithoutADirectoryIsRefusedWithAMessage) {
+  SiftFixture x("NEWF{Enter}D");  // D is offered but names no directory here
+  x.writeData(customers());
+  specifyExtract(x);
+  EXPECT_THROW(x.run(), ScriptExhausted);  // waiting for the key after the message
+  EXPECT_EQ(x.f.row(22).substr(0, 18), "160-NAME NOT VALID");
+}
+
 TEST(DataExtract, QuestionKeys) {
   struct Case {
     const char* keys;
