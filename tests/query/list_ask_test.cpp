@@ -62,6 +62,15 @@ TEST(ListAsk, SortScreenKeysReachTheHandOver) {
   EXPECT_EQ(rep.breakFields.at(3, 3), 12);
 }
 
+TEST(ListAsk, SortScreenF1ClearsEveryKey) {
+  AskRun r("S 03 D 05 B {F1} E M D");
+  EXPECT_EQ(r.run(), ProgramName::ListSift);
+  const auto& rep = r.f.state.report;
+  EXPECT_EQ(rep.sortKeys.at(1, 1), 0);
+  EXPECT_EQ(rep.sortKeyLength, 0);
+  EXPECT_EQ(rep.breakCount, 0);
+}
+
 TEST(ListAsk, SortScreenRefusesAnOptionBeforeAnyItem) {
   AskRun r("S D {Enter} {F3}");
   EXPECT_EQ(r.run(), ProgramName::ListHome);
