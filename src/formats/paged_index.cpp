@@ -84,16 +84,19 @@ static int roundedMiddle(int lo, int hi) {
   return down % 2 == 0 ? down : down + 1;
 }
 
-// The position (1 .. count + 1) for key in the page, which may move on to following pages that
-// carry the same separator.
+// The position (1 .. count + 1) for key in the page, which moves on to the following page
+// whenever that page starts with a key not above this one.  Separators hold only the first
+// characters of a key, so keys that agree in those may lie in several pages, and a page whose
+// separator was raised by an append can still start with such a key: moving on by the next
+// page's first key, not by equal separators, keeps the index in key order and equal keys in
+// their arrival order.
 int PagedIndex::positionInPage(int& page, std::string_view key) {
   for (;;) {
     const int n = count(page);
     if (n == 0 || entryKey(page, 1) > key) return 1;
     if (entryKey(page, n) <= key) {
       const int next = pages_[static_cast<size_t>(page - 1)].next;
-      if (next != 0 && separatorPart(next) == separatorPart(page) && count(next) > 0 &&
-          entryKey(next, 1) <= key) {
+      if (next != 0 && count(next) > 0 && entryKey(next, 1) <= key) {
         usePage(next);
         page = next;
         continue;

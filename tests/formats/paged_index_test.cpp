@@ -105,6 +105,23 @@ TEST(PagedIndex, EqualKeysKeepTheirArrivalOrderAcrossASplit) {
   EXPECT_EQ(readIndexEntries(c, index.fileImage(), 7, 20), e);
 }
 
+TEST(PagedIndex, KeysAgreeingInTheSeparatorCharactersStayInOrderAcrossPages) {
+  // Keys of 10 characters: separators hold 9.  After the split, page 2 starts with a key of
+  // page 1's separator and has its own separator raised by the append of "B..."; a key that
+  // agrees with page 1's separator but is above page 2's first key still goes after it.
+  PagedIndex index(IndexShape{10, 14, 2, 28});
+  const char* keys[] = {"AAAAAAAAA1", "AAAAAAAAA1", "BBBBBBBBB1", "AAAAAAAAA2", "AAAAAAAAA1"};
+  int record = 0;
+  for (const char* key : keys) index.insertEntry(sortEntry(key, ++record));
+  std::string order;
+  for (const std::string& e : index.entriesInOrder())
+    order += e.substr(11, 1) + std::to_string(recordOf(e)) + " ";
+  EXPECT_EQ(order, "11 12 15 24 13 ");  // last key character, then the arrival number
+  index.flushPage();
+  EXPECT_EQ(readIndexEntries(index.controlFile(5, 5), index.fileImage(), 14, 28),
+            index.entriesInOrder());
+}
+
 TEST(PagedIndex, KeysCompareAsUnsignedBytesSoDescendingPortionsSortHighFirst) {
   // Descending digits are stored as 158 - code: "9" -> 101, "0" -> 110; bytes above 127 stay
   // above every ASCII byte.
