@@ -290,10 +290,22 @@ void FormReport::placeTotalsBelow() {
   formLine_ = p_.item(p_.totalsStart()).row - (formColumn_ > 1 ? 1 : 0);
 }
 
+void FormReport::endFullScreenPage() {
+  if (!d_.toPrinter() && d_.screen().row() >= s_.screen.lastRow - 2) d_.pageEnd();
+}
+
 void FormReport::printTotalsSection(int level) {
   // On a form without a page-end marker nothing else brings the next level's section back to
   // the section's rows: it follows directly below the level before.
   if (level > 1 && p_.pageEndMode == 0) placeTotalsBelow();
+  // On the screen the detail groups are stacked as long as the screen page has room, so the
+  // form line can be past the rows of the totals section, which would then print nothing at
+  // all: the section follows below the last group instead, on a new screen page when the
+  // page is full.
+  if (!d_.toPrinter() && formLine_ > p_.item(p_.totalsStart()).row) {
+    endFullScreenPage();
+    placeTotalsBelow();
+  }
   totalLevel_ = level;
   printingTotals_ = true;
   printItems(p_.totalsStart(), p_.sectionEnd3);
@@ -387,10 +399,7 @@ void FormReport::run() {
         step = headerOnly ? 5 : pageBreakPending_ ? 3 : 2;
         break;
       case 2:  // new record
-        if (!d_.toPrinter() && d_.screen().row() >= s_.screen.lastRow - 2) {
-          d_.screenPageEnd();
-          if (!d_.lastPage) d_.screen().cls();
-        }
+        endFullScreenPage();
         accumulate(t_, s_);
         ++tallyCount_;
         step = p_.hasDetail() ? 3 : 5;

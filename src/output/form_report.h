@@ -35,6 +35,8 @@ class FormReport {
   bool hidden(const FormPlanItem& it) const;
   int groupHeight(int from, int to) const;
   void positionTo(int row);
+  // On the screen: ends the screen page when the cursor has reached the rows kept free below it.
+  void endFullScreenPage();
   std::string onCode(int style) const;
   std::string offCode(int style) const;
 

@@ -1,5 +1,6 @@
 #include "output/form_report.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "formats/glyph_file.h"
@@ -251,6 +252,87 @@ TEST_F(FormReportRun, FormOnTheScreenEndsWithTheViewer) {
   EXPECT_NE(sc.text().find("S-SEARCH    L-SCROLL"), std::string::npos);
   EXPECT_TRUE(printer.bytes().empty());
   EXPECT_FALSE(fileThere("SCREEN.PRT"));
+}
+
+// Cards of four rows below a header, on the 80 x 25 screen (the report uses rows 1 to 21):
+// the cards are stacked while the cursor stays above row 22, and the totals row lies above
+// where the cards have got to.
+class ScreenCards : public FormReportRun {
+ protected:
+  void SetUp() override {
+    FormReportRun::SetUp();
+    s.report.outputCode = -2;
+    s.screen.screenWidth = s.screen.areaWidth = consoleWidth = 80;
+    item(1, 1, 0, 0, 0, 1, "CARDS:");
+    item(10, 1, 4, name, 0, 2, "");
+    item(11, 1, 6, qty, 0, 2, "");
+    item(12, 1, 4, dept, 0, 2, "");
+    item(13, 1, 0, 0, 0, 2, "UNDER:");
+    item(15, 1, 6, qty, 0, 3, "SUM:");
+    item(17, 1, 0, 0, 0, 3, "FORM END:");
+  }
+  void writeCards(int count) {
+    std::vector<std::string> records;
+    for (int i = 1; i <= count; ++i) records.push_back(fmt::format("SALEA1N{:03}{:4}", i, i));
+    writeData(records);
+  }
+  // Every screen page as the viewer showed it.
+  std::vector<std::vector<std::string>> viewerPages() const {
+    std::vector<std::vector<std::string>> pages;
+    for (auto& screen : screensAtKeys())
+      if (screen.size() > 25 && screen[25].find("S-SEARCH") != std::string::npos)
+        pages.push_back(screen);
+    return pages;
+  }
+  static void expectCard(const std::vector<std::string>& page, int row, int card) {
+    SCOPED_TRACE(fmt::format("card {} at row {}", card, row));
+    EXPECT_EQ(page[static_cast<size_t>(row)], fmt::format("N{:03}", card));
+    EXPECT_EQ(page[static_cast<size_t>(row) + 1], fmt::format("{:4}.0", card));
+    EXPECT_EQ(page[static_cast<size_t>(row) + 2], "SALE");
+    EXPECT_EQ(page[static_cast<size_t>(row) + 3], std::string(80, '-'));
+  }
+};
+
+TEST_F(ScreenCards, CardsFollowTheCursorAndAFullPageEndsBeforeTheNextCard) {
+  writeCards(9);
+  ASSERT_EQ(run("{Enter}{Enter}{Enter}"), ProgramName::ListHome);
+  const auto pages = viewerPages();
+  ASSERT_EQ(pages.size(), 3u);
+  // Page 1: the header, the first card at its form row 10, the next two directly below; the
+  // cursor is then on row 22, so the page ends before the fourth card, without a header.
+  EXPECT_EQ(pages[0][1], "CARDS");
+  for (int row = 2; row <= 9; ++row) EXPECT_EQ(pages[0][static_cast<size_t>(row)], "");
+  for (int card = 1; card <= 3; ++card) expectCard(pages[0], 10 + 4 * (card - 1), card);
+  EXPECT_EQ(pages[0][22], "");
+  // Page 2: five cards from row 1; the sixth would reach row 22, so it starts a new page with
+  // the header and the card at its form row again.
+  for (int card = 4; card <= 8; ++card) expectCard(pages[1], 1 + 4 * (card - 4), card);
+  EXPECT_EQ(pages[1][21], "");
+  EXPECT_EQ(pages[2][1], "CARDS");
+  expectCard(pages[2], 10, 9);
+}
+
+TEST_F(ScreenCards, TotalsFollowTheLastCardWhenTheFormLineIsPastThem) {
+  struct Case {
+    int cards;
+    size_t page;  // the viewer page showing the totals
+    size_t row;
+    const char* sum;
+  };
+  const Case cases[] = {
+      {2, 0, 18, "SUM:   3.0"},  // directly below the last card
+      {7, 1, 17, "SUM:  28.0"},  // below the stacked cards of the second page
+      {3, 1, 1, "SUM:   6.0"},   // the first page is full: on a page of their own
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cards);
+    writeCards(c.cards);
+    ASSERT_EQ(run("{Enter}{Enter}{Enter}"), ProgramName::ListHome);
+    const auto pages = viewerPages();
+    ASSERT_GT(pages.size(), c.page);
+    EXPECT_EQ(pages[c.page][c.row], c.sum);
+    EXPECT_FALSE(fileThere("SCREEN.PRT"));
+  }
 }
 
 TEST_F(FormReportRun, LastScreenPageIsShownWhateverEndsTheForm) {

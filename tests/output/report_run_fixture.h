@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,12 +91,26 @@ class ReportRun : public ::testing::Test {
   }
 
   ProgramName run(std::string_view keys = "") {
-    console = std::make_unique<ScriptConsole>(keys, ScriptOptions{25, consoleWidth});
+    screenLog.str("");
+    console = std::make_unique<ScriptConsole>(keys, ScriptOptions{25, consoleWidth, &screenLog});
     ListPrnt program(s, *console, env);
     return program.run();
   }
 
   bool fileThere(const std::string& file) const { return fileExists(dir_ / file); }
+
+  // The screen's rows (from 1) at every key the run waited for, in order.
+  std::vector<std::vector<std::string>> screensAtKeys() const {
+    std::vector<std::vector<std::string>> screens;
+    std::istringstream lines(screenLog.str());
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("=== key ", 0) == 0)
+        screens.emplace_back(1, "");
+      else if (!screens.empty())
+        screens.back().push_back(line);
+    }
+    return screens;
+  }
 
   int consoleWidth = 40;
   std::filesystem::path dir_;
@@ -103,6 +118,7 @@ class ReportRun : public ::testing::Test {
   Environment env;
   MemoryPrinter printer;
   std::unique_ptr<ScriptConsole> console;
+  std::ostringstream screenLog;
 };
 
 // A line padded with blanks to the printer width, then the automatic line end.
