@@ -182,7 +182,7 @@ TEST_F(SampleDatabase, ViewsFormsTablesHelpAndGlyphsReadBack) {
   for (const char* t : {"0.00.1", "0.06", "0.06.1", "0.06.2", "1.00", "1.07.4", "2.02.3", "2.03.2",
                         "2.03.3", "2.03.4", "2.04", "2.05", "2.06", "2.07", "2.08", "2.08.2",
                         "4.01", "4.03", "4.03.2", "4.03.3", "4.03.4", "4.04", "4.06", "A", "B",
-                        "C"})
+                        "C", "D"})
     EXPECT_TRUE(topics.count(t)) << t;
   EXPECT_EQ(readWholeFile(*dir_ / "prog" / "LETTERS.LOG").size(), 36u * 7u * 6u);
   EXPECT_NE(readWholeFile(*dir_ / "lister.toml").find("A = \"prog\""), std::string::npos);
