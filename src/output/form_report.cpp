@@ -109,8 +109,10 @@ void FormReport::printItems(int from, int to) {
   const int first = from;
   for (int i = from; i <= to; ++i) {
     const FormPlanItem& it = p_.item(i);
-    // 1. Down to the item's row; items above the current line are not printed.
-    positionTo(it.row);
+    // 1. Down to the item's row; items above the current line are not printed.  The row of
+    // the page-end marker is a place on the paper: on the screen, moving down to it would only
+    // end the screen page early and leave an empty one to wait on.
+    if (d_.toPrinter() || !p_.isPageEndMarker(i)) positionTo(it.row);
     if (it.row < formLine_) continue;
     // 2. A new line starts in normal or condensed width.
     if (formColumn_ <= 1) {

@@ -315,21 +315,24 @@ TEST_F(ScreenCards, CardsFollowTheCursorAndAFullPageEndsBeforeTheNextCard) {
 TEST_F(ScreenCards, TotalsFollowTheLastCardWhenTheFormLineIsPastThem) {
   struct Case {
     int cards;
-    size_t page;  // the viewer page showing the totals
+    size_t page;  // the viewer page showing the totals, the last one
     size_t row;
     const char* sum;
   };
   const Case cases[] = {
       {2, 0, 18, "SUM:   3.0"},  // directly below the last card
       {7, 1, 17, "SUM:  28.0"},  // below the stacked cards of the second page
-      {3, 1, 1, "SUM:   6.0"},   // the first page is full: on a page of their own
+      // On the last free row: the rows down to the marker's row are not run through, which
+      // would end the page and leave an empty one.
+      {8, 1, 21, "SUM:  36.0"},
+      {3, 1, 1, "SUM:   6.0"},  // the first page is full: on a page of their own
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cards);
     writeCards(c.cards);
     ASSERT_EQ(run("{Enter}{Enter}{Enter}"), ProgramName::ListHome);
     const auto pages = viewerPages();
-    ASSERT_GT(pages.size(), c.page);
+    ASSERT_EQ(pages.size(), c.page + 1);
     EXPECT_EQ(pages[c.page][c.row], c.sum);
     EXPECT_FALSE(fileThere("SCREEN.PRT"));
   }

@@ -65,8 +65,11 @@ TEST_F(FormRuns, CustomerCardsOnTheScreenThenOnAPrinterFile) {
   EXPECT_THAT(first, HasSubstr("    CUSTOMER: C00005\n    NAME: BAKER SUPPLY\n"
                                "    CREDIT:    700.00\n    AVAILABLE:    -788.67\n" +
                                std::string(80, '-') + "\n    CUSTOMER: C00016\n"));
-  // The last page, the last customer on it, waits in the viewer like every other.
+  // The last page, the last customer on it and the count of the cards below it, waits in the
+  // viewer like every other.
   EXPECT_THAT(r.screen(pages.back()), HasSubstr("    CUSTOMER: C00300\n    NAME: ADAMS TRADING"));
+  EXPECT_THAT(r.screen(pages.back()),
+              HasSubstr(std::string(80, '-') + "\n    CARDS PRINTED  TALLY:  148\n"));
   EXPECT_EQ(pages.back() + 1, r.screensWith("FIELD_NUMBER")[1]);
   EXPECT_FALSE(dataExists("SCREEN.PRT"));
 
