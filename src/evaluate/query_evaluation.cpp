@@ -80,9 +80,21 @@ bool QueryEvaluator::evaluateQuery() {
   const Table2<std::int32_t>& setProgram = state_.query.setProgram;
   const int sets = std::min({state_.capacity.setCapacity, setState.cols(), setProgram.cols()});
   if (sets < 1 || setState.rows() < 3) return malformed(1);
-  auto slot = [&](int j, int s) -> std::int32_t& { return setState.at(j, s); };
+  // The tables' shapes are checked here once: the walk only ever names slots 1-3 of sets
+  // 1..sets (a nested set is checked against sets before it is entered) and tokens of rows it
+  // has checked, so it reads the rows directly.
+  std::int32_t* const slots = setState.raw().data();
+  const std::int32_t* const tokens = setProgram.raw().data();
+  const size_t slotStride = static_cast<size_t>(setState.cols());
+  const size_t tokenStride = static_cast<size_t>(setProgram.cols());
+  const int tokenRows = setProgram.rows();
+  auto slot = [&](int j, int s) -> std::int32_t& {
+    return slots[static_cast<size_t>(j - 1) * slotStride + static_cast<size_t>(s - 1)];
+  };
   auto token = [&](int p, int s) {
-    return p >= 1 && p <= setProgram.rows() ? setProgram.at(p, s) : 0;
+    return p >= 1 && p <= tokenRows
+               ? tokens[static_cast<size_t>(p - 1) * tokenStride + static_cast<size_t>(s - 1)]
+               : 0;
   };
 
   // 1. Clear the work slots of every set; start with the whole query.

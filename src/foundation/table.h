@@ -63,6 +63,8 @@ class Table2 {
   T& operator()(int r, int c) { return at(r, c); }
   const T& operator()(int r, int c) const { return at(r, c); }
 
+  // Row by row: item (r, c) at (r - 1) x cols + (c - 1).
+  std::vector<T>& raw() { return items_; }
   const std::vector<T>& raw() const { return items_; }
   bool operator==(const Table2&) const = default;
 
