@@ -284,11 +284,12 @@ class ScreenCards : public FormReportRun {
         pages.push_back(screen);
     return pages;
   }
-  static void expectCard(const std::vector<std::string>& page, int row, int card) {
+  static void expectCard(const std::vector<std::string>& page, int row, int card,
+                         const char* dept = "SALE") {
     SCOPED_TRACE(fmt::format("card {} at row {}", card, row));
     EXPECT_EQ(page[static_cast<size_t>(row)], fmt::format("N{:03}", card));
     EXPECT_EQ(page[static_cast<size_t>(row) + 1], fmt::format("{:4}.0", card));
-    EXPECT_EQ(page[static_cast<size_t>(row) + 2], "SALE");
+    EXPECT_EQ(page[static_cast<size_t>(row) + 2], dept);
     EXPECT_EQ(page[static_cast<size_t>(row) + 3], std::string(80, '-'));
   }
 };
@@ -336,6 +337,23 @@ TEST_F(ScreenCards, TotalsFollowTheLastCardWhenTheFormLineIsPastThem) {
     EXPECT_EQ(pages[c.page][c.row], c.sum);
     EXPECT_FALSE(fileThere("SCREEN.PRT"));
   }
+}
+
+TEST_F(ScreenCards, SubtotalsOfABreakFollowTheLastCardOfTheirGroup) {
+  test::addBreak(s, dept, 1, 4, 0);
+  writeData({"SALEA1N001   1", "SALEA1N002   2", "WORKA1N003   3"});
+  ASSERT_EQ(run("{Enter}{Enter}{Enter}"), ProgramName::ListHome);
+  const auto pages = viewerPages();
+  ASSERT_EQ(pages.size(), 2u);
+  // The two SALE cards, their subtotal directly below, and the header the break starts; the
+  // WORK card does not fit below it and goes to the next page.
+  expectCard(pages[0], 14, 2);
+  EXPECT_EQ(pages[0][18], "SUM:   3.0");
+  EXPECT_EQ(pages[0][20], "CARDS");
+  // There the card is at its form row, so the totals are on their own rows again.
+  expectCard(pages[1], 10, 3, "WORK");
+  EXPECT_EQ(pages[1][15], "SUM:   3.0");
+  EXPECT_EQ(pages[1][17], " GRAND TOTAL:SUM:   6.0");
 }
 
 TEST_F(FormReportRun, LastScreenPageIsShownWhateverEndsTheForm) {
