@@ -70,21 +70,20 @@ SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
     s.multi.relationPosition = 1;
     RecordSelection selection(s, ctx.console, files.relationIndex, files.data, hooks);
 
-    // 2. Keys in batches.
-    // The report program's page directory holds at most kMaxIndexPages pages.  Splits leave
-    // pages half full, so a long index may need more; it is then built again from the same
-    // entries, in the same order, with pages twice as large until its directory fits.  An
-    // index stops taking entries as soon as it has too many pages.
+    // 2. Keys in batches.  The page directory grows with the index; only an index whose
+    // records the control file cannot number is refused.
     const auto entrySize = static_cast<size_t>(shape.entrySize);
-    auto fits = [](const PagedIndex& i) { return i.pageCount() <= SharedState::kMaxIndexPages; };
-    auto insertEntries = [&](PagedIndex& into, std::string_view entries) {
-      for (size_t at = 0; at < entries.size() && fits(into); at += entrySize)
-        into.insertEntry(entries.substr(at, entrySize));
-    };
-    std::string batch, entry, arrived;
+    std::string batch, entry;
     int pending = 0;
+    bool anyEntry = false;
+    bool indexFull = false;
     auto insertBatch = [&] {
-      insertEntries(index, batch);
+      try {
+        for (size_t at = 0; at < batch.size(); at += entrySize)
+          index.insertEntry(std::string_view(batch).substr(at, entrySize));
+      } catch (const FormatError&) {
+        indexFull = true;
+      }
       batch.clear();
       pending = 0;
     };
@@ -99,26 +98,20 @@ SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
       for (int j = 1; j <= fileCount; ++j)
         entry += int16Bytes(selection.recordNumber(j), "sort entry");
       batch += entry;
-      arrived += entry;
+      anyEntry = true;
       if (++pending > batchSize) insertBatch();
+      if (indexFull) break;
     }
     if (selection.stopKey() != 0) return {SortOutcome::Kind::Stopped, selection.stopKey()};
     insertBatch();
 
     // 3. The result.
-    if (arrived.empty()) return {SortOutcome::Kind::NoRecords, 0};
-    for (int size = shape.pageSize * 2; !fits(index) && size <= kInt16Max; size *= 2) {
-      shape.pageSize = size;
-      PagedIndex larger(shape);
-      insertEntries(larger, arrived);
-      index = std::move(larger);
-    }
-    index.flushPage();
-    if (!fits(index)) {
-      showMessage(ctx, "61-SORT INDEX EXCEEDS" + messageNumber(SharedState::kMaxIndexPages) +
-                           "PAGES, SELECT FEWER RECORDS");
+    if (!anyEntry) return {SortOutcome::Kind::NoRecords, 0};
+    if (indexFull) {
+      showMessage(ctx, "61-SORT INDEX EXCEEDS ITS CONTROL FILE, SELECT FEWER RECORDS");
       return {SortOutcome::Kind::Failed, 0};
     }
+    index.flushPage();
     s.fields.ctlValue2 = s.fields.ctlValue6 = s.multi.tupleCount;
     try {
       writeControlFile(ctx, index, s.multi.tupleCount);

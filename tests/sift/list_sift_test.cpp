@@ -99,7 +99,7 @@ TEST(ListSiftSort, NoQualifiedRecordsReturnsToTheSpecification) {
   EXPECT_FALSE(x.exists("INDEX.SRT"));
 }
 
-TEST(ListSiftSort, IndexTooLongForTheDirectoryIsBuiltWithLargerPages) {
+TEST(ListSiftSort, AnIndexOfMoreThan360PagesKeepsTheConfiguredPageSize) {
   SiftFixture x;
   std::vector<std::string> records;
   for (int i = 0; i < 800; ++i) {
@@ -111,8 +111,8 @@ TEST(ListSiftSort, IndexTooLongForTheDirectoryIsBuiltWithLargerPages) {
   x.sortOn({{1, 1, 3}});
   EXPECT_EQ(x.run(), ProgramName::ListPrnt);
   ControlFile control = parseControlFile(x.file("CONTROL.SRT"));
-  EXPECT_EQ(control.values.ctlPageSize, 8);  // 2 and 4 give more than 360 pages
-  EXPECT_LE(control.values.ctlPageCount, 360);
+  EXPECT_EQ(control.values.ctlPageSize, 2);
+  EXPECT_GT(control.values.ctlPageCount, 360);
   std::vector<int> expected;
   for (int i = 1; i <= 800; ++i) expected.push_back(i);
   EXPECT_EQ(sortedRecords(x), expected);
