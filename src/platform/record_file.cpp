@@ -63,6 +63,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     recordLength_ = other.recordLength_;
     mode_ = other.mode_;
     size_ = other.size_;
+    image_ = std::move(other.image_);
     cache_ = std::move(other.cache_);
     cacheOffset_ = other.cacheOffset_;
     pending_ = std::move(other.pending_);
@@ -91,14 +92,15 @@ void RecordFile::open(const std::filesystem::path& path, int recordLength, Mode 
   recordLength_ = recordLength;
   mode_ = mode;
   size_ = static_cast<std::int64_t>(st.st_size);
+  image_.clear();
   cache_.clear();
   cacheOffset_ = 0;
   pending_.clear();
   if (mode == Mode::ReadOnly) {
     // A report reads every record, often more than once: keep the whole file.
-    cache_.resize(static_cast<size_t>(size_));
     try {
-      readFully(fd_, 0, cache_.data(), size_, path_);
+      image_.allocate(static_cast<size_t>(size_));
+      readFully(fd_, 0, image_.data(), size_, path_);
     } catch (...) {
       ::close(fd_);
       fd_ = -1;
@@ -151,11 +153,16 @@ void RecordFile::get(std::int32_t recordNumber, std::string& out) {
         offset + length > cacheOffset_ + static_cast<std::int64_t>(cache_.size()))
       loadBlock(offset);
   }
+  const bool whole = mode_ == Mode::ReadOnly;
+  const char* cached = whole ? image_.data() : cache_.data();
+  const auto cachedSize = static_cast<std::int64_t>(whole ? image_.size() : cache_.size());
   std::int64_t inCache = offset - cacheOffset_;
-  std::int64_t available =
-      std::clamp<std::int64_t>(static_cast<std::int64_t>(cache_.size()) - inCache, 0, length);
+  std::int64_t available = std::clamp<std::int64_t>(cachedSize - inCache, 0, length);
   if (inCache < 0) available = 0;
-  out.assign(cache_.data() + std::max<std::int64_t>(inCache, 0), static_cast<size_t>(available));
+  if (available > 0)
+    out.assign(cached + inCache, static_cast<size_t>(available));
+  else
+    out.clear();
   out.resize(static_cast<size_t>(recordLength_), '\0');
 }
 
@@ -221,6 +228,7 @@ void RecordFile::close() {
         errnoError(errno, FileError::Kind::WriteError, path_, "cannot close"));
   fd_ = -1;
   pending_.clear();
+  image_.clear();
   cache_.clear();
   if (failure) std::rethrow_exception(failure);
 }

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_image.h"
+
 namespace lister {
 
 class RecordFile {
@@ -69,7 +71,8 @@ class RecordFile {
   int recordLength_ = 0;
   Mode mode_ = Mode::ReadOnly;
   std::int64_t size_ = 0;  // logical size, pending writes included
-  // Read cache: whole file (read-only) or one block.
+  // Read cache: the whole file (read-only) or one block (writable).
+  FileImage image_;
   std::string cache_;
   std::int64_t cacheOffset_ = 0;
   // Write buffer: one contiguous span not yet written.
