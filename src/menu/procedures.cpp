@@ -15,7 +15,6 @@ namespace lister {
 
 namespace {
 
-bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 bool isScreenMode(const std::string& mode) { return mode == "A" || mode == "M"; }
 
 // The lines of a procedure file as far as they can be read: a damaged line ends them.
@@ -89,7 +88,7 @@ void readProcedure(ProgramContext& ctx, HomeValues& values) {
       continue;
     }
     std::string table = line.tableName;
-    if (!isBlank(table) && !table.empty() && st.handover.driveOverride != " " &&
+    if (!trimRight(table).empty() && !table.empty() && st.handover.driveOverride != " " &&
         !st.handover.driveOverride.empty())
       table[0] = st.handover.driveOverride[0];
     ++steps;
@@ -147,7 +146,7 @@ void reportFailedSteps(ProgramContext& ctx) {
     printAt(ctx, row, col, "VIEW ", 7, 0);
     ctx.screen().color(15, 0);
     ctx.screen().print(st.procedure.stepScreen.at(k));
-    if (!isBlank(st.procedure.stepTableName.at(k))) {
+    if (!trimRight(st.procedure.stepTableName.at(k)).empty()) {
       ctx.screen().color(7, 0);
       ctx.screen().print(" USING TABLE=");
       ctx.screen().color(15, 0);

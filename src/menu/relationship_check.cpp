@@ -1,14 +1,13 @@
 #include "menu/relationship_check.h"
 
 #include "formats/admin_file.h"
+#include "formats/byte_codec.h"
 #include "foundation/messages.h"
 #include "platform/dos_path.h"
 
 namespace lister {
 
 namespace {
-
-bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 std::string fromThird(const std::string& s) { return s.size() > 2 ? s.substr(2) : std::string(); }
 
@@ -29,7 +28,7 @@ class Check {
         static_cast<int>(in_.lines.size()) < defined ||
         static_cast<unsigned char>(firstByteOfMaster()) <= ' ')
       return fail(name + " IS INCORRECT, PLEASE DEFINE RELATIONSHIPS (DESIGN)", "106- ");
-    if (!isBlank(in_.header.updatedFileName)) {
+    if (!trimRight(in_.header.updatedFileName).empty()) {
       out_.indexOutdated = true;
       out_.updatedFileName = in_.header.updatedFileName;
       if (in_.hostFunction >= 1 && in_.hostFunction <= 99 && in_.menuOption != 1) {
@@ -94,7 +93,7 @@ class Check {
     l.duplicates = rec.duplicates;
     l.type = rec.type >= 1 && rec.type <= 7 ? rec.type : 2;
     for (int s = kRelationSlots - r; s <= kRelationSlots && l.firstSlot == 0; ++s)
-      if (!isBlank(slot(r, s).names.masterName)) l.firstSlot = s;
+      if (!trimRight(slot(r, s).names.masterName).empty()) l.firstSlot = s;
     if (l.firstSlot == 0) return incorrect(r, kMaxRelationLines);
     if (r > 1)
       for (int s = l.firstSlot; s <= kMaxRelationLines; ++s)
@@ -223,7 +222,7 @@ RelationFileList listRelationFiles(const std::vector<RelationLineResult>& lines)
   for (const RelationLineResult& l : lines)
     for (int s = l.firstSlot; s >= 1 && s <= kRelationSlots; ++s) {
       const std::string& m = l.slots[static_cast<size_t>(s - 1)].names.masterName;
-      if (isBlank(m) || static_cast<int>(list.files.size()) >= kRelationSlots) continue;
+      if (trimRight(m).empty() || static_cast<int>(list.files.size()) >= kRelationSlots) continue;
       bool listed = false;
       for (const std::string& f : list.files) listed = listed || sameStoredName(f, m);
       if (!listed) list.files.push_back(m);

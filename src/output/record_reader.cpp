@@ -8,12 +8,6 @@
 
 namespace lister {
 
-namespace {
-
-bool allBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
-}  // namespace
-
 RecordReader::RecordReader(SharedState& state, Environment& env, ReportDevice& device,
                            ReaderHooks hooks)
     : s_(state), env_(env), d_(device), hooks_(std::move(hooks)) {
@@ -95,7 +89,7 @@ bool RecordReader::buildRecord(std::span<const int> recordNumbers) {
       else
         text.clear();
       text.resize(length, ' ');
-      if (!hasData && !allBlank(text)) hasData = true;
+      if (!hasData && !trimRight(text).empty()) hasData = true;
     }
   }
   return hasData;

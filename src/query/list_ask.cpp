@@ -4,6 +4,7 @@
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "platform/basic_num.h"
+#include "platform/dos_path.h"
 #include "foundation/help_viewer.h"
 #include "query/form_prompt.h"
 #include "query/overview_screen.h"
@@ -17,10 +18,6 @@
 
 namespace lister {
 namespace {
-
-std::string withExtension(const std::string& name, std::string_view ext) {
-  return (name.size() >= 4 ? name.substr(0, name.size() - 4) : name) + std::string(ext);
-}
 
 bool selectableByNumber(const SharedState& s, int i) {
   const auto& f = s.fields;
@@ -95,7 +92,7 @@ ListAsk::Next ListAsk::entryScreen() {
 ListAsk::Next ListAsk::unattendedRun() {
   SharedState& s = ctx_.state;
   const int report = s.capacity.maxFields + 1;
-  if (!loadNamedTable(ctx_, withExtension(s.fields.screenFileName, ".SEL"), false)) {
+  if (!loadNamedTable(ctx_, withoutExtension(s.fields.screenFileName) + ".SEL", false)) {
     // A table that did not load never runs: the operator gets the field screen.
     drawRuleAboveMessages(ctx_);
     s.report.fieldScreenActive = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/input_line.h"
+#include "platform/dos_path.h"
 #include "query/sort_keys.h"
 
 namespace lister {
@@ -13,11 +14,6 @@ bool contains(const std::string& text, std::string_view what) {
 }
 int itemLength(const SharedState& state, int item) {
   return state.fields.fieldAttr.at(item, attr::kLength);
-}
-// The file name with its four-character extension replaced.
-std::string withExtension(const std::string& name, std::string_view extension) {
-  const std::string stem = name.size() >= 4 ? name.substr(0, name.size() - 4) : name;
-  return stem + std::string(extension);
 }
 
 }  // namespace
@@ -82,8 +78,8 @@ void startFreshSpecification(SharedState& state) {
   r.reentryCode = 0;
   state.query.queryText.clear();
   deriveUsageCodes(state);
-  r.selectionFileName = withExtension(f.screenFileName, ".SEL");
-  r.formFileName = withExtension(f.screenFileName, ".FRM");
+  r.selectionFileName = withoutExtension(f.screenFileName) + ".SEL";
+  r.formFileName = withoutExtension(f.screenFileName) + ".FRM";
 }
 
 void applyDefaultSelection(SharedState& state) {

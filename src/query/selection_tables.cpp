@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "formats/byte_codec.h"
 #include "formats/form_file.h"
 #include "formats/format_error.h"
 #include "formats/selection_table.h"
@@ -24,12 +25,8 @@ std::filesystem::path tablePath(const SharedState& state, const DriveTable& driv
 
 bool sameFromThird(const std::string& a, const std::string& b) { return sameStoredName(a, b); }
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 bool sameAccess(const SharedState& state, const AdminEntry& e) {
-  return trimmed(e.accessName) == trimmed(state.handover.currentAccess);
+  return trimRight(e.accessName) == trimRight(state.handover.currentAccess);
 }
 
 int itemLength(const SharedState& state, int item) {

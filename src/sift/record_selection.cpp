@@ -8,14 +8,6 @@
 
 namespace lister {
 
-namespace {
-
-bool allBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-}
-
-}  // namespace
-
 RecordSelection::RecordSelection(SharedState& state, Console& console, RecordFile& relationIndex,
                                  std::vector<RecordFile>& dataFiles, Hooks hooks)
     : s_(state),
@@ -81,7 +73,7 @@ bool RecordSelection::fillFile(int file, int recordNumber) {
     std::string& value = s_.fields.fieldValue.at(slot.item);
     value.assign(record_, std::min(slot.position, record_.size()), slot.length);
     value.resize(slot.length, ' ');
-    if (!hasData && !allBlank(value)) hasData = true;
+    if (!hasData && !trimRight(value).empty()) hasData = true;
   }
   return hasData;
 }

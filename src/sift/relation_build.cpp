@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "evaluate/file_opening.h"
+#include "formats/byte_codec.h"
 #include "formats/relation_index.h"
 #include "formats/work_files.h"
 #include "foundation/messages.h"
@@ -18,10 +19,7 @@ namespace {
 constexpr int kMasterSlot = 8;
 constexpr int kAddedSlot = 9;
 
-std::string trimmed(std::string_view text) {
-  size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
-}
+std::string trimmed(std::string_view text) { return std::string(trimRight(text)); }
 
 BuildOutcome failed(std::string message) {
   return {BuildOutcome::Kind::Failed, 0, std::move(message)};

@@ -8,10 +8,6 @@ namespace lister {
 
 namespace {
 
-bool isBlank(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-}
-
 std::string_view part(std::string_view key, int offset, int length) {
   if (offset >= static_cast<int>(key.size())) return {};
   return key.substr(static_cast<size_t>(offset), static_cast<size_t>(length));
@@ -81,7 +77,7 @@ bool searchAll(const TupleList& in, const KeyedIndex& added, const JoinLine& lin
     for (const LineFile& rel : line.related) {
       length = std::min(rel.keyLength, line.added.keyLength);
       std::string_view value = part(in.key(t, rel.file), rel.keyOffset, length);
-      if (value.empty() || isBlank(value)) continue;
+      if (value.empty() || trimRight(value).empty()) continue;
       found = findFirst(added, line.added, value);
       if (found >= 0) break;
     }
