@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "formats/byte_codec.h"
@@ -226,16 +227,44 @@ void writeDataFiles(const std::filesystem::path& dir, const std::string& name,
   }
 }
 
-void appendAdminEntries(const std::filesystem::path& path, const std::vector<AdminEntry>& entries,
-                        bool formAdmin) {
-  if (entries.empty()) return;
-  std::vector<AdminEntry> all =
-      fileExists(path) ? parseAdminFile(readWholeFile(path)) : std::vector<AdminEntry>{};
-  all.insert(all.end(), entries.begin(), entries.end());
+namespace {
+
+void writeAdminFile(const std::filesystem::path& path, const std::vector<AdminEntry>& all,
+                    bool formAdmin) {
   std::string bytes;
   for (const AdminEntry& e : all) bytes += serialiseAdminRecord(e);
   bytes += formAdmin ? formAdminTerminator(all.back()) : screenAdminTerminator(all.back());
   writeFileAtomic(path, bytes);
+}
+
+std::vector<AdminEntry> readAdminFile(const std::filesystem::path& path) {
+  return fileExists(path) ? parseAdminFile(readWholeFile(path)) : std::vector<AdminEntry>{};
+}
+
+}  // namespace
+
+void appendAdminEntries(const std::filesystem::path& path, const std::vector<AdminEntry>& entries,
+                        bool formAdmin) {
+  if (entries.empty()) return;
+  std::vector<AdminEntry> all = readAdminFile(path);
+  all.insert(all.end(), entries.begin(), entries.end());
+  writeAdminFile(path, all, formAdmin);
+}
+
+void registerAdminEntry(const std::filesystem::path& path, const AdminEntry& entry,
+                        bool formAdmin) {
+  std::vector<AdminEntry> all = readAdminFile(path);
+  const std::string access = fmt::format("{:<{}}", entry.accessName, kAdminAccessWidth);
+  auto same = [&](const AdminEntry& e) {
+    return sameStoredName(e.entryName, entry.entryName) && e.accessName == access &&
+           e.entryKind == entry.entryKind;
+  };
+  auto found = std::find_if(all.begin(), all.end(), same);
+  if (found != all.end())
+    *found = entry;
+  else
+    all.push_back(entry);
+  writeAdminFile(path, all, formAdmin);
 }
 
 }  // namespace lister

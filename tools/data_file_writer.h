@@ -69,5 +69,9 @@ void writeDataFiles(const std::filesystem::path& dir, const std::string& name,
 // name marked, for FORM.ADM both names marked.
 void appendAdminEntries(const std::filesystem::path& path, const std::vector<AdminEntry>& entries,
                         bool formAdmin);
+// Registers one entry: it replaces an entry of the same entry name (without drive), access name
+// and kind, or is appended when there is none; the end of table is written after the last.
+void registerAdminEntry(const std::filesystem::path& path, const AdminEntry& entry,
+                        bool formAdmin);
 
 }  // namespace lister

@@ -4,6 +4,9 @@
 //                          [--title TEXT] [--access NAME] [--right AL|UP|BR]
 //   lister-tool write-help SOURCE FILE
 //   lister-tool write-glyphs SOURCE FILE
+//   lister-tool write-relations DATADIR MASTER SOURCE [--block-entries N]
+//   lister-tool write-form DATADIR NAME SOURCE [--access NAME]
+//   lister-tool write-procedure DATADIR NAME SOURCE [--access NAME] [--title TEXT]
 // Exit status: 0 done, 64 bad arguments, 65 bad input data, 74 a file could not be written.
 #include <fmt/format.h>
 
@@ -16,11 +19,15 @@
 
 #include "formats/format_error.h"
 #include "formats/glyph_file.h"
+#include "formats/screen_definition.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "tools/data_file_writer.h"
+#include "tools/form_source.h"
 #include "tools/glyph_source.h"
 #include "tools/help_source.h"
+#include "tools/procedure_source.h"
+#include "tools/relation_source.h"
 #include "tools/sample_database.h"
 
 namespace {
@@ -28,6 +35,8 @@ namespace {
 using namespace lister;
 
 constexpr int kUsage = 64, kDataError = 65, kIoError = 74;
+// Steps a procedure runs; later lines are not read.
+constexpr int kMaxProcedureSteps = 20;
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -38,7 +47,24 @@ const char* const kUsageText =
     "       lister-tool import-csv CSV DATADIR NAME [--fields FILE] [--secondary CAPTION]\n"
     "                              [--title TEXT] [--access NAME] [--right AL|UP|BR]\n"
     "       lister-tool write-help SOURCE FILE\n"
-    "       lister-tool write-glyphs SOURCE FILE\n";
+    "       lister-tool write-glyphs SOURCE FILE\n"
+    "       lister-tool write-relations DATADIR MASTER SOURCE [--block-entries N]\n"
+    "       lister-tool write-form DATADIR NAME SOURCE [--access NAME]\n"
+    "       lister-tool write-procedure DATADIR NAME SOURCE [--access NAME] [--title TEXT]\n"
+    "\n"
+    "Sources are text, one item a line, values separated by \"|\"; blank lines and lines\n"
+    "starting with \"#\" are skipped. Names are 1 to 8 letters or digits, with an optional\n"
+    "drive (B: when none is given).\n"
+    "  relations (MASTER.CTR, header and lines; the report menu builds the tuples):\n"
+    "    ADDS|RELATES TO|TYPE[|DUP]   files as MASTER or MASTER/SCREEN, RELATES TO separated\n"
+    "                                 by blanks, TYPE 1 to 7\n"
+    "  form (NAME.FRM and its FORM.ADM entry):\n"
+    "    SCREEN|VIEW   DESCRIPTOR|TEXT   HEADER, DETAIL or TOTALS starts a section\n"
+    "    LABEL|ROW|COLUMN|FIELD CAPTION|LENGTH|STYLE   style 0/1 normal, 2 double,\n"
+    "                                 3 condensed, 4 large letters\n"
+    "  procedure (NAME.PRC and its SCREEN.ADM entry):\n"
+    "    SCREEN OR VIEW|SELECTION TABLE|OUTPUT LETTERS|MODE   MODE VIEW, BUILD, MASTER or\n"
+    "                                 ALTERNATE; all steps on views or all on screens\n";
 
 // Positional arguments and --name value options.
 struct Arguments {
@@ -75,14 +101,75 @@ std::string dictionaryName(const std::string& name) {
   return upper;
 }
 
+// The access name an entry is registered for: --access, ADM1 when not given.
+std::string accessName(const Arguments& a) {
+  const std::string access = a.options.count("--access") ? a.options.at("--access") : "ADM1";
+  if (access.empty() || access.size() > 4) throw UsageError("--access is 1 to 4 characters");
+  return access;
+}
+
+int writeRelations(const Arguments& a) {
+  if (a.positional.size() != 3) throw UsageError("write-relations needs DATADIR MASTER SOURCE");
+  const std::string master = dictionaryName(a.positional[1]);
+  int blockEntries = 128;
+  if (a.options.count("--block-entries")) {
+    const std::string& n = a.options.at("--block-entries");
+    if (n.empty() || n.size() > 5 || n.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(n) < 99 || std::stoi(n) > 16383)
+      throw UsageError("--block-entries is a number from 99 to 16383");
+    blockEntries = std::stoi(n);
+  }
+  const std::vector<RelationLineSource> lines =
+      parseRelationSource(readWholeFile(a.positional[2]), master);
+  writeFileAtomic(std::filesystem::path(a.positional[0]) / (master + ".CTR"),
+                  buildRelationIndex(lines, blockEntries));
+  fmt::print("{}.CTR: {} relationship lines\n", master, lines.size());
+  return 0;
+}
+
+int writeForm(const Arguments& a) {
+  if (a.positional.size() != 3) throw UsageError("write-form needs DATADIR NAME SOURCE");
+  const std::filesystem::path dir = a.positional[0];
+  const std::string name = dictionaryName(a.positional[1]);
+  const std::string access = accessName(a);
+  const FormSource form = parseFormSource(readWholeFile(a.positional[2]));
+  const std::vector<ScreenItem> view =
+      parseScreenDefinition(readWholeFile(dir / (form.screen.substr(2) + ".SCR")));
+  const std::string bytes = serialiseFormFile(resolveFormFields(form, view));
+  const AdminEntry entry = formSourceEntry(form, "B:" + name, access);
+  serialiseAdminRecord(entry);  // a bad entry is refused before anything is written
+  writeFileAtomic(dir / (name + ".FRM"), bytes);
+  registerAdminEntry(dir / "FORM.ADM", entry, true);
+  fmt::print("{}.FRM: {} items for {}\n", name, form.items.size(), form.screen);
+  return 0;
+}
+
+int writeProcedure(const Arguments& a) {
+  if (a.positional.size() != 3) throw UsageError("write-procedure needs DATADIR NAME SOURCE");
+  const std::filesystem::path dir = a.positional[0];
+  const std::string name = dictionaryName(a.positional[1]);
+  const std::string access = accessName(a);
+  const std::string title = a.options.count("--title") ? a.options.at("--title") : name + " PROCEDURE";
+  if (title.size() > kAdminDescriptorWidth) throw UsageError("--title is at most 40 characters");
+  const std::vector<ProcedureStep> steps =
+      parseProcedureSource(readWholeFile(a.positional[2]), kMaxProcedureSteps);
+  writeFileAtomic(dir / (name + ".PRC"), serialiseProcedureFile(steps));
+  registerAdminEntry(dir / "SCREEN.ADM",
+                     AdminEntry{"B:" + name, "B:" + name, access, std::string(kKindProcedure), "",
+                                0, title},
+                     false);
+  fmt::print("{}.PRC: {} {} steps\n", name, steps.size(),
+             isScreenProcedure(steps) ? "screen" : "view");
+  return 0;
+}
+
 int importCsv(const Arguments& a) {
   if (a.positional.size() != 3) throw UsageError("import-csv needs CSV DATADIR NAME");
   const std::filesystem::path dir = a.positional[1];
   const std::string name = dictionaryName(a.positional[2]);
   const std::string right = a.options.count("--right") ? a.options.at("--right") : "AL";
   if (right != "AL" && right != "UP" && right != "BR") throw UsageError("--right is AL, UP or BR");
-  const std::string access = a.options.count("--access") ? a.options.at("--access") : "ADM1";
-  if (access.empty() || access.size() > 4) throw UsageError("--access is 1 to 4 characters");
+  const std::string access = accessName(a);
   std::vector<CsvRow> rows = parseCsv(readWholeFile(a.positional[0]));
   const std::vector<FieldSpec> fields = a.options.count("--fields")
                                             ? parseFieldSpecs(readWholeFile(a.options.at("--fields")))
@@ -108,6 +195,10 @@ int importCsv(const Arguments& a) {
 int run(int argc, char** argv) {
   if (argc < 2) throw UsageError("a verb is needed");
   const std::string verb = argv[1];
+  if (verb == "--help" || verb == "-h") {
+    fmt::print("{}", kUsageText);
+    return 0;
+  }
   if (verb == "make-sample") {
     const Arguments a = split(argc, argv, {});
     if (a.positional.size() != 1) throw UsageError("make-sample needs DIR");
@@ -131,6 +222,9 @@ int run(int argc, char** argv) {
     fmt::print("{} glyphs of {} rows and {} columns\n", g.pictures.size(), g.rows, g.width);
     return 0;
   }
+  if (verb == "write-relations") return writeRelations(split(argc, argv, {"--block-entries"}));
+  if (verb == "write-form") return writeForm(split(argc, argv, {"--access"}));
+  if (verb == "write-procedure") return writeProcedure(split(argc, argv, {"--access", "--title"}));
   throw UsageError("unknown verb " + verb);
 }
 

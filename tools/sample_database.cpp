@@ -10,8 +10,6 @@
 #include "formats/form_file.h"
 #include "formats/glyph_file.h"
 #include "formats/procedure_file.h"
-#include "formats/relation_index.h"
-#include "formats/relation_lines.h"
 #include "formats/screen_definition.h"
 #include "formats/selection_table.h"
 #include "platform/file_ops.h"
@@ -19,6 +17,7 @@
 #include "tools/data_file_writer.h"
 #include "tools/glyph_source.h"
 #include "tools/help_source.h"
+#include "tools/relation_source.h"
 
 namespace lister {
 
@@ -336,22 +335,13 @@ void makeSample(const std::filesystem::path& dir, const std::filesystem::path& s
 
   // Relationship lines of the relation indexes.
   for (const auto& [master, lines] : relations()) {
-    std::vector<std::string> records(lines.size(), std::string(2 * kBlockEntries, ' '));
-    for (size_t r = 0; r < lines.size(); ++r) {
-      RelationLine line;
-      for (RelationSlot& s : line.slots) s = {"", ""};
-      line.slot(8) = {stored(lines[r].relatedMaster), stored(lines[r].relatedScreen)};
-      line.slot(9) = {stored(lines[r].newMaster), stored(lines[r].newScreen)};
-      line.type = lines[r].type;
-      line.duplicates = lines[r].duplicates;
-      writeRelationLine(records[r], static_cast<int>(r) + 1, line);
-    }
-    RelationHeader header;
-    header.relationCount = static_cast<int>(lines.size());
-    writeRelationHeader(records[0], header);
-    std::string bytes;
-    for (const std::string& r : records) bytes += r;
-    writeFileAtomic(data / (master + ".CTR"), bytes);
+    std::vector<RelationLineSource> source;
+    for (const LineSource& l : lines)
+      source.push_back({{stored(l.newMaster), stored(l.newScreen)},
+                        {{stored(l.relatedMaster), stored(l.relatedScreen)}},
+                        l.type,
+                        l.duplicates});
+    writeFileAtomic(data / (master + ".CTR"), buildRelationIndex(source, kBlockEntries));
   }
 
   // Procedures: one on views, one on screens.
