@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -11,6 +12,20 @@ namespace lister {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Larger mappings are given back to the system at once.
+constexpr std::size_t kLargestSpare = std::size_t{64} << 20;
+
+// The mapping of the last large image given up, ready for the next.
+struct Spare {
+  std::mutex lock;
+  void* mapping = nullptr;
+  std::size_t size = 0;
+};
+
+Spare& spare() {
+  static Spare s;
+  return s;
+}
 
 }  // namespace
 
@@ -39,9 +54,20 @@ void FileImage::allocate(std::size_t size) {
   const bool huge = size >= kHugePage;
   const std::size_t rounded = huge ? (size + kHugePage - 1) / kHugePage * kHugePage : size;
   const std::size_t mappingSize = huge ? rounded + kHugePage : size;
-  void* mapping =
-      ::mmap(nullptr, mappingSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapping == MAP_FAILED) throw std::bad_alloc();
+  void* mapping = nullptr;
+  if (huge) {
+    Spare& kept = spare();
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (kept.mapping && kept.size == mappingSize) {
+      mapping = std::exchange(kept.mapping, nullptr);
+      kept.size = 0;
+    }
+  }
+  if (!mapping) {
+    mapping =
+        ::mmap(nullptr, mappingSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) throw std::bad_alloc();
+  }
   mapping_ = mapping;
   mappingSize_ = mappingSize;
   auto at = reinterpret_cast<std::uintptr_t>(mapping);
@@ -55,6 +81,13 @@ void FileImage::allocate(std::size_t size) {
 }
 
 void FileImage::clear() {
+  if (mapping_ && mappingSize_ > kHugePage && mappingSize_ <= kLargestSpare) {
+    Spare& kept = spare();
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (kept.mapping) ::munmap(kept.mapping, kept.size);
+    kept.mapping = std::exchange(mapping_, nullptr);
+    kept.size = mappingSize_;
+  }
   if (mapping_) ::munmap(mapping_, mappingSize_);
   data_ = nullptr;
   size_ = 0;

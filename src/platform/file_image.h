@@ -1,7 +1,8 @@
 // The whole content of a file held in memory for reading.  The bytes live in anonymous memory
 // of their own, advised for huge pages when there are megabytes of them, so taking in a data
-// file of a few megabytes costs a handful of page faults instead of one per 4 KiB page.
-// Fresh memory reads as zero bytes, so whatever a short read leaves is zero bytes too.
+// file of a few megabytes costs a handful of page faults instead of one per 4 KiB page.  The
+// memory of the last large image given up is kept for the next one (the programs of a report
+// read the same data files one after the other), so it is not cleared again by the system.
 #pragma once
 
 #include <cstddef>
@@ -17,8 +18,8 @@ class FileImage {
   FileImage(const FileImage&) = delete;
   FileImage& operator=(const FileImage&) = delete;
 
-  // Room for `size` zero bytes, replacing what was held.  std::bad_alloc when the system has
-  // no memory to give.
+  // Room for `size` bytes, replacing what was held; their content is left to the caller to
+  // fill.  std::bad_alloc when the system has no memory to give.
   void allocate(std::size_t size);
   void clear();
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -30,7 +31,10 @@ void readFully(int fd, std::int64_t offset, char* out, std::int64_t length,
       if (errno == EINTR) continue;
       throw errnoError(errno, FileError::Kind::ReadError, path, "cannot read");
     }
-    if (n == 0) break;  // the file got shorter under us: the rest reads as zero bytes
+    if (n == 0) {  // the file got shorter under us: the rest reads as zero bytes
+      std::memset(out + done, 0, static_cast<size_t>(length - done));
+      break;
+    }
     done += n;
   }
 }
