@@ -35,8 +35,6 @@ namespace {
 using namespace lister;
 
 constexpr int kUsage = 64, kDataError = 65, kIoError = 74;
-// Steps a procedure runs; later lines are not read.
-constexpr int kMaxProcedureSteps = 20;
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;

@@ -13,6 +13,9 @@
 
 namespace lister {
 
+// Steps a procedure runs in the configuration the writers assume; later lines are not read.
+constexpr int kMaxProcedureSteps = 20;
+
 // std::runtime_error naming the line for a malformed line, an unknown mode, a step of the other
 // kind than the first, more than maxSteps steps, or no steps.
 std::vector<ProcedureStep> parseProcedureSource(std::string_view text, int maxSteps);

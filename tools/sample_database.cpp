@@ -16,7 +16,9 @@
 #include "tools/csv_table.h"
 #include "tools/data_file_writer.h"
 #include "tools/glyph_source.h"
+#include "tools/form_source.h"
 #include "tools/help_source.h"
+#include "tools/procedure_source.h"
 #include "tools/relation_source.h"
 
 namespace lister {
@@ -172,56 +174,60 @@ AdminEntry entry(const std::string& master, const std::string& name, const char*
                     sequenceField.substr(0, 12), sequenceLength, descriptor};
 }
 
-FormItem formItem(int row, int column, int width, int fieldNumber, int style, int section,
-                  std::string label, std::string fieldName = "") {
-  FormItem f;
-  f.row = row;
-  f.column = column;
-  f.width = width;
-  f.field = fieldNumber;
-  f.style = style;
-  f.section = section;
-  f.label = std::move(label);
-  f.fieldName = std::move(fieldName);
-  return f;
-}
+// The sample's forms, in the form source format the write-form verb reads.
+const char* const kInvoiceForm = R"(SCREEN|ORDDETL
+DESCRIPTOR|ORDER LINES FORM
+HEADER
+ORDER DETAIL LISTING |1|20||0|2
+MM/DD/YY:|1|66||0|1
+PAGE:|2|66||4|1
+DETAIL
+ORDER :|4|1||0|1
+PRODUCT:|4|10||0|1
+QTY :|4|20||0|1
+VALUE :|4|30||0|1
+|5|1|ORDER NO:|6|1
+|5|10|PROD NO:|5|1
+|5|20|QUANTITY:|4|1
+|5|28|LINE VALUE:|10|1
+TALLY:|5|45||4|1
+TOTALS
+TOTAL VALUE:|7|10||0|1
+|7|28|LINE VALUE:|10|1
+TALLY:|7|45||5|1
+BOTTOM MARGIN:|60|1||0|1
+)";
 
-std::vector<FormItem> invoiceForm() {
-  return {
-      formItem(1, 20, 0, 0, 2, 1, "ORDER DETAIL LISTING "),
-      formItem(1, 66, 0, 0, 1, 1, "MM/DD/YY:"),
-      formItem(2, 66, 4, 0, 1, 1, "PAGE:"),
-      formItem(4, 1, 0, 0, 1, 2, "ORDER :"),
-      formItem(4, 10, 0, 0, 1, 2, "PRODUCT:"),
-      formItem(4, 20, 0, 0, 1, 2, "QTY :"),
-      formItem(4, 30, 0, 0, 1, 2, "VALUE :"),
-      formItem(5, 1, 6, 1, 1, 2, "", "ORDER NO:"),
-      formItem(5, 10, 5, 6, 1, 2, "", "PROD NO:"),
-      formItem(5, 20, 4, 7, 1, 2, "", "QUANTITY:"),
-      formItem(5, 28, 10, 9, 1, 2, "", "LINE VALUE:"),
-      formItem(5, 45, 4, 0, 1, 2, "TALLY:"),
-      formItem(7, 10, 0, 0, 1, 3, "TOTAL VALUE:"),
-      formItem(7, 28, 10, 9, 1, 3, "", "LINE VALUE:"),
-      formItem(7, 45, 5, 0, 1, 3, "TALLY:"),
-      formItem(60, 1, 0, 0, 1, 3, "BOTTOM MARGIN:"),
-  };
-}
+const char* const kCustomerCardForm = R"(SCREEN|CUSTVIEW
+DESCRIPTOR|CUSTOMER CARDS
+HEADER
+CUSTOMER CARD:|1|5||0|1
+MM-DD-YY:|1|60||0|1
+|3|5|STATE:|2|4
+DETAIL
+CUSTOMER: |12|5|CUST NO:|6|1
+NAME: |13|5|NAME:|24|3
+CREDIT: |14|5|CREDIT LIMIT:|9|1
+AVAILABLE: |15|5|AVAILABLE:|10|1
+UNDERLINE:|16|5||0|1
+TOTALS
+CARDS PRINTED:|18|5||0|1
+TALLY:|18|20||5|1
+FORM END:|33|1||0|1
+)";
 
-std::vector<FormItem> customerCardForm() {
-  return {
-      formItem(1, 5, 0, 0, 1, 1, "CUSTOMER CARD:"),
-      formItem(1, 60, 0, 0, 1, 1, "MM-DD-YY:"),
-      formItem(3, 5, 2, 4, 4, 1, "", "STATE:"),
-      formItem(12, 5, 6, 1, 1, 2, "CUSTOMER: ", "CUST NO:"),
-      formItem(13, 5, 24, 2, 3, 2, "NAME: ", "NAME:"),
-      formItem(14, 5, 9, 5, 1, 2, "CREDIT: ", "CREDIT LIMIT:"),
-      formItem(15, 5, 10, 8, 1, 2, "AVAILABLE: ", "AVAILABLE:"),
-      formItem(16, 5, 0, 0, 1, 2, "UNDERLINE:"),
-      formItem(18, 5, 0, 0, 1, 3, "CARDS PRINTED:"),
-      formItem(18, 20, 5, 0, 1, 3, "TALLY:"),
-      formItem(33, 1, 0, 0, 1, 3, "FORM END:"),
-  };
-}
+// The sample's procedures, in the procedure source format of write-procedure.
+struct ProcedureSample {
+  const char* name;
+  const char* descriptor;
+  const char* source;
+};
+
+const ProcedureSample kProcedures[] = {
+    {"CUSTRUN", "MONTH-END CUSTOMER REPORTS",
+     "CUSTVIEW|BYSTATE|F|VIEW\nORDDETL|||BUILD\nCUSTORD||W|VIEW\n"},
+    {"SCRNRUN", "ORDERS BY CUSTOMER SCREENS", "CUSTOMER|||MASTER\nORDBYCUS|||ALTERNATE\n"},
+};
 
 SelectionTable table(const std::vector<ScreenItem>& items, const std::string& view,
                      const std::string& form, const std::string& title, int selected) {
@@ -345,23 +351,22 @@ void makeSample(const std::filesystem::path& dir, const std::filesystem::path& s
   }
 
   // Procedures: one on views, one on screens.
-  writeFileAtomic(data / "CUSTRUN.PRC",
-                  serialiseProcedureFile({{"B:CUSTVIEW", "B:BYSTATE", "F", " "},
-                                          {"B:ORDDETL", "", "", "B"},
-                                          {"B:CUSTORD", "", "W", " "}}));
-  writeFileAtomic(data / "SCRNRUN.PRC", serialiseProcedureFile({{"B:CUSTOMER", "", "", "M"},
-                                                               {"B:ORDBYCUS", "", "", "A"}}));
-  for (const char* access : {kAdmin, kClerk}) {
-    screenEntries.push_back(
-        entry("CUSTRUN", "CUSTRUN", access, kKindProcedure, "", 0, "MONTH-END CUSTOMER REPORTS"));
-    screenEntries.push_back(
-        entry("SCRNRUN", "SCRNRUN", access, kKindProcedure, "", 0, "ORDERS BY CUSTOMER SCREENS"));
+  for (const ProcedureSample& p : kProcedures) {
+    writeFileAtomic(data / (std::string(p.name) + ".PRC"),
+                    serialiseProcedureFile(parseProcedureSource(p.source, kMaxProcedureSteps)));
   }
+  for (const char* access : {kAdmin, kClerk})
+    for (const ProcedureSample& p : kProcedures)
+      screenEntries.push_back(entry(p.name, p.name, access, kKindProcedure, "", 0, p.descriptor));
   appendAdminEntries(data / "SCREEN.ADM", screenEntries, false);
 
   // Forms and saved selection tables, registered in FORM.ADM.
-  writeFileAtomic(data / "INVOICE.FRM", serialiseFormFile(invoiceForm()));
-  writeFileAtomic(data / "CUSTCARD.FRM", serialiseFormFile(customerCardForm()));
+  const FormSource invoice = parseFormSource(kInvoiceForm);
+  const FormSource card = parseFormSource(kCustomerCardForm);
+  writeFileAtomic(data / "INVOICE.FRM",
+                  serialiseFormFile(resolveFormFields(invoice, viewItems.at("ORDDETL"))));
+  writeFileAtomic(data / "CUSTCARD.FRM",
+                  serialiseFormFile(resolveFormFields(card, viewItems.at("CUSTVIEW"))));
   SelectionTable byState =
       table(viewItems.at("CUSTVIEW"), "CUSTVIEW", "CUSTCARD", "CUSTOMERS BY STATE", 8);
   byState.sortField[0] = 4;
@@ -378,8 +383,8 @@ void makeSample(const std::filesystem::path& dir, const std::filesystem::path& s
   writeFileAtomic(data / "LATEST.SEL", serialiseSelectionTable(bigOrders));
   std::vector<AdminEntry> formEntries;
   for (const char* access : {kAdmin, kClerk}) {
-    formEntries.push_back(formAdminEntry("B:ORDDETL", "B:INVOICE", access, "ORDER LINES FORM"));
-    formEntries.push_back(formAdminEntry("B:CUSTVIEW", "B:CUSTCARD", access, "CUSTOMER CARDS"));
+    formEntries.push_back(formSourceEntry(invoice, "B:INVOICE", access));
+    formEntries.push_back(formSourceEntry(card, "B:CUSTCARD", access));
     formEntries.push_back(tableAdminEntry("B:CUSTVIEW", "B:BYSTATE", access));
     formEntries.push_back(tableAdminEntry("B:ORDDETL", "B:LATEST", access));
   }
