@@ -19,15 +19,12 @@
 
 #include "formats/format_error.h"
 #include "formats/glyph_file.h"
-#include "formats/screen_definition.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "tools/data_file_writer.h"
-#include "tools/form_source.h"
 #include "tools/glyph_source.h"
 #include "tools/help_source.h"
-#include "tools/procedure_source.h"
-#include "tools/relation_source.h"
+#include "tools/source_writers.h"
 #include "tools/sample_database.h"
 
 namespace {
@@ -106,7 +103,7 @@ std::string accessName(const Arguments& a) {
   return access;
 }
 
-int writeRelations(const Arguments& a) {
+int writeRelationsVerb(const Arguments& a) {
   if (a.positional.size() != 3) throw UsageError("write-relations needs DATADIR MASTER SOURCE");
   const std::string master = dictionaryName(a.positional[1]);
   int blockEntries = 128;
@@ -117,47 +114,28 @@ int writeRelations(const Arguments& a) {
       throw UsageError("--block-entries is a number from 99 to 16383");
     blockEntries = std::stoi(n);
   }
-  const std::vector<RelationLineSource> lines =
-      parseRelationSource(readWholeFile(a.positional[2]), master);
-  writeFileAtomic(std::filesystem::path(a.positional[0]) / (master + ".CTR"),
-                  buildRelationIndex(lines, blockEntries));
-  fmt::print("{}.CTR: {} relationship lines\n", master, lines.size());
+  fmt::print("{}\n", writeRelations(a.positional[0], master, readWholeFile(a.positional[2]),
+                                     blockEntries));
   return 0;
 }
 
-int writeForm(const Arguments& a) {
+int writeFormVerb(const Arguments& a) {
   if (a.positional.size() != 3) throw UsageError("write-form needs DATADIR NAME SOURCE");
-  const std::filesystem::path dir = a.positional[0];
   const std::string name = dictionaryName(a.positional[1]);
   const std::string access = accessName(a);
-  const FormSource form = parseFormSource(readWholeFile(a.positional[2]));
-  const std::vector<ScreenItem> view =
-      parseScreenDefinition(readWholeFile(dir / (form.screen.substr(2) + ".SCR")));
-  const std::string bytes = serialiseFormFile(resolveFormFields(form, view));
-  const AdminEntry entry = formSourceEntry(form, "B:" + name, access);
-  serialiseAdminRecord(entry);  // a bad entry is refused before anything is written
-  writeFileAtomic(dir / (name + ".FRM"), bytes);
-  registerAdminEntry(dir / "FORM.ADM", entry, true);
-  fmt::print("{}.FRM: {} items for {}\n", name, form.items.size(), form.screen);
+  fmt::print("{}\n", writeForm(a.positional[0], name, readWholeFile(a.positional[2]), access));
   return 0;
 }
 
-int writeProcedure(const Arguments& a) {
+int writeProcedureVerb(const Arguments& a) {
   if (a.positional.size() != 3) throw UsageError("write-procedure needs DATADIR NAME SOURCE");
-  const std::filesystem::path dir = a.positional[0];
   const std::string name = dictionaryName(a.positional[1]);
   const std::string access = accessName(a);
-  const std::string title = a.options.count("--title") ? a.options.at("--title") : name + " PROCEDURE";
+  const std::string title =
+      a.options.count("--title") ? a.options.at("--title") : name + " PROCEDURE";
   if (title.size() > kAdminDescriptorWidth) throw UsageError("--title is at most 40 characters");
-  const std::vector<ProcedureStep> steps =
-      parseProcedureSource(readWholeFile(a.positional[2]), kMaxProcedureSteps);
-  writeFileAtomic(dir / (name + ".PRC"), serialiseProcedureFile(steps));
-  registerAdminEntry(dir / "SCREEN.ADM",
-                     AdminEntry{"B:" + name, "B:" + name, access, std::string(kKindProcedure), "",
-                                0, title},
-                     false);
-  fmt::print("{}.PRC: {} {} steps\n", name, steps.size(),
-             isScreenProcedure(steps) ? "screen" : "view");
+  fmt::print("{}\n", writeProcedure(a.positional[0], name, readWholeFile(a.positional[2]),
+                                     access, title));
   return 0;
 }
 
@@ -220,9 +198,9 @@ int run(int argc, char** argv) {
     fmt::print("{} glyphs of {} rows and {} columns\n", g.pictures.size(), g.rows, g.width);
     return 0;
   }
-  if (verb == "write-relations") return writeRelations(split(argc, argv, {"--block-entries"}));
-  if (verb == "write-form") return writeForm(split(argc, argv, {"--access"}));
-  if (verb == "write-procedure") return writeProcedure(split(argc, argv, {"--access", "--title"}));
+  if (verb == "write-relations") return writeRelationsVerb(split(argc, argv, {"--block-entries"}));
+  if (verb == "write-form") return writeFormVerb(split(argc, argv, {"--access"}));
+  if (verb == "write-procedure") return writeProcedureVerb(split(argc, argv, {"--access", "--title"}));
   throw UsageError("unknown verb " + verb);
 }
 
