@@ -77,7 +77,7 @@ void drawScreenForm(ProgramContext& ctx) {
   const auto& f = s.fields;
   const int count = std::min(f.fieldCount, std::min(f.fieldAttr.rows(), f.fieldCaption.size()));
   for (int i = 1; i <= count; ++i) {
-    if (f.fieldAttr.at(i, attr::kIntensity) == 3 && f.hiddenItemsExcluded != 0) continue;
+    if (s.hiddenAndExcluded(i)) continue;
     applyFieldColours(ctx, i);
     scr.locate(f.fieldAttr.at(i, attr::kRow), f.fieldAttr.at(i, attr::kColumn));
     std::string caption = f.fieldCaption.at(i);

@@ -335,6 +335,11 @@ struct SharedState {
 
   // Help is offered (F4) only when the host gave a page layout.
   bool helpAvailable() const { return help.helpTopicCount > 0; }
+  // An item the operator may not see (intensity 3) while a report view excludes hidden items:
+  // it is neither drawn, offered nor printed.
+  bool hiddenAndExcluded(int item) const {
+    return fields.hiddenItemsExcluded != 0 && fields.fieldAttr.at(item, attr::kIntensity) == 3;
+  }
   // The current data drive: driveOverride when it is not a blank, else the drive of
   // screenFileName; '\0' when neither names one.
   char dataDriveLetter() const {

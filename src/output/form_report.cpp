@@ -41,9 +41,7 @@ std::string FormReport::offCode(int style) const {
 }
 
 bool FormReport::hidden(const FormPlanItem& it) const {
-  return it.field >= 1 && it.field <= s_.fields.fieldCount &&
-         s_.fields.fieldAttr.at(it.field, attr::kIntensity) == 3 &&
-         s_.fields.hiddenItemsExcluded > 0;
+  return it.field >= 1 && it.field <= s_.fields.fieldCount && s_.hiddenAndExcluded(it.field);
 }
 
 int FormReport::groupHeight(int from, int to) const {

@@ -12,9 +12,6 @@ namespace lister {
 namespace {
 
 int itemLength(const SharedState& s, int i) { return s.fields.fieldAttr.at(i, attr::kLength); }
-bool hiddenAndExcluded(const SharedState& s, int i) {
-  return s.fields.fieldAttr.at(i, attr::kIntensity) == 3 && s.fields.hiddenItemsExcluded != 0;
-}
 int typedItem(const SharedState& s, const std::string& text) {
   const double v = basicVal(text);
   return v >= 1 && v <= s.fields.fieldCount ? static_cast<int>(v) : 0;
@@ -70,7 +67,7 @@ AskExit runFieldSpecifications(ProgramContext& ctx) {
         if (trimAnswer(a.fieldText).empty()) continue;
         // 3. A typed item number.
         const int n = typedItem(s, a.fieldText);
-        if (n == 0 || itemLength(s, n) <= 0 || hiddenAndExcluded(s, n)) {
+        if (n == 0 || itemLength(s, n) <= 0 || s.hiddenAndExcluded(n)) {
           incorrect(ctx, a.fieldText);
           continue;
         }
@@ -203,7 +200,7 @@ AskExit runTotals(ProgramContext& ctx) {
         if (trimAnswer(a.fieldText).empty()) continue;
         const int n = typedItem(s, a.fieldText);
         const int code = n > 0 ? usageCodeOf(s, n) : 0;
-        if (n == 0 || code < 1 || code > 10 || hiddenAndExcluded(s, n)) {
+        if (n == 0 || code < 1 || code > 10 || s.hiddenAndExcluded(n)) {
           incorrect(ctx, a.fieldText);
           continue;
         }

@@ -23,7 +23,7 @@ bool selectableByNumber(const SharedState& s, int i) {
   const auto& f = s.fields;
   if (i < 1 || i > f.fieldCount) return false;
   return f.fieldAttr.at(i, attr::kLength) > 0 && f.fieldAttr.at(i, attr::kPosition) != -1 &&
-         !(f.hiddenItemsExcluded > 0 && f.fieldAttr.at(i, attr::kIntensity) == 3) &&
+         !s.hiddenAndExcluded(i) &&
          !(s.report.reportOption == 7 && f.hiddenItemsExcluded > 0 &&
            f.fieldAttr.at(i, attr::kWriteFlag) != 2);
 }

@@ -20,11 +20,8 @@ constexpr int kTitleRow = 1, kStyleRow = 3, kHeadRow = 7, kFirstGridRow = 8, kGr
 constexpr char kCellBar = '\xB3';
 
 int itemLength(const SharedState& s, int i) { return s.fields.fieldAttr.at(i, attr::kLength); }
-bool hiddenAndExcluded(const SharedState& s, int i) {
-  return s.fields.hiddenItemsExcluded != 0 && s.fields.fieldAttr.at(i, attr::kIntensity) == 3;
-}
 bool shownInGrid(const SharedState& s, int i) {
-  return itemLength(s, i) > 0 && !hiddenAndExcluded(s, i);
+  return itemLength(s, i) > 0 && !s.hiddenAndExcluded(i);
 }
 
 // Puts `text` into `cell` from 1-based position `at`, cut at the cell's end.
@@ -158,7 +155,7 @@ class Overview {
           default: {
             const double v = basicVal(a.fieldText);
             const int n = v >= 1 && v <= s_.fields.fieldCount ? static_cast<int>(v) : 0;
-            if (n == 0 || hiddenAndExcluded(s_, n))
+            if (n == 0 || s_.hiddenAndExcluded(n))
               again = true;
             else
               first = n;

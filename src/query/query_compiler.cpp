@@ -288,8 +288,7 @@ class Compiler {
     const int n = std::fabs(v) <= 32767 ? cintRound(v) : 0;
     const auto& f = state_.fields;
     if (n < 1 || n > fieldCount || n > f.fieldAttr.rows() ||
-        f.fieldAttr.at(n, attr::kLength) <= 0 ||
-        (f.fieldAttr.at(n, attr::kIntensity) == 3 && f.hiddenItemsExcluded != 0))
+        f.fieldAttr.at(n, attr::kLength) <= 0 || state_.hiddenAndExcluded(n))
       return fail(QueryError::InvalidField, v);
     const std::string& format = f.fieldFormat.at(n);
     const bool numeric =

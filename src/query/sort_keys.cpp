@@ -19,7 +19,7 @@ bool isEligibleItem(const SharedState& state, int item) {
   const auto& f = state.fields;
   if (item < 1 || item > f.fieldCount || item > f.fieldAttr.rows()) return false;
   return f.fieldAttr.at(item, attr::kLength) > 0 && f.fieldAttr.at(item, attr::kPosition) > -1 &&
-         (f.fieldAttr.at(item, attr::kIntensity) != 3 || f.hiddenItemsExcluded == 0);
+         !state.hiddenAndExcluded(item);
 }
 
 bool isWideKeyItem(const SharedState& state, int item) {
