@@ -142,12 +142,13 @@ int createTempBeside(const fs::path& target, fs::path& tempPath) {
   }
 }
 
-void writeFileAtomic(const fs::path& path, std::string_view bytes) {
+void writeFileAtomic(const fs::path& path, std::string_view bytes, Durability durability) {
   fs::path temp;
   int fd = createTempBeside(path, temp);
   try {
     writeAll(fd, bytes, path);
-    if (::fsync(fd) != 0) throw errnoError(errno, FileError::Kind::WriteError, path, "cannot sync");
+    if (durability == Durability::Synced && ::fsync(fd) != 0)
+      throw errnoError(errno, FileError::Kind::WriteError, path, "cannot sync");
     int closing = std::exchange(fd, -1);
     if (::close(closing) != 0)
       throw errnoError(errno, FileError::Kind::WriteError, path, "cannot write");

@@ -22,8 +22,12 @@ std::int64_t fileSize(const std::filesystem::path& path);
 std::string readWholeFile(const std::filesystem::path& path);
 // Replaces the file's content as one step: the bytes go to a temporary file in the same
 // directory, are synced, and the temporary file is renamed over the target.  On any failure the
-// old file is left exactly as it was and the temporary file is removed.
-void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// old file is left exactly as it was and the temporary file is removed.  Work files that are
+// made again whenever they are not known to be current (the sort result) need not outlast a
+// power failure and skip the sync.
+enum class Durability { Synced, WorkFile };
+void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                     Durability durability = Durability::Synced);
 // Creates a new, empty temporary file in the target's directory for a rewrite that will be
 // renamed over the target; it gets the target's permissions when the target exists.  Returns
 // the open descriptor and sets `tempPath`.  FileError NotFound / AccessDenied / WriteError.

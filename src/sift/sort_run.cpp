@@ -26,13 +26,16 @@ namespace {
 constexpr int kMaxPageEntries = 100;
 
 // Writes the index pages to INDEX.SRT and then CONTROL.SRT, which describes them; each file
-// replaces its old version in one step, so a failure leaves no half-written file.
+// replaces its old version in one step, so a failure leaves no half-written file.  They are
+// work files: after a restart selectionCurrent is 0 and they are made again, so they are not
+// synced.
 void writeControlFile(ProgramContext& ctx, const PagedIndex& index, int tupleCount) {
   auto& s = ctx.state;
   ControlFile control = index.controlFile(tupleCount, tupleCount);
-  writeFileAtomic(ctx.env.drives.resolveOrThrow(sortIndexFileName(s)), index.fileImage());
+  writeFileAtomic(ctx.env.drives.resolveOrThrow(sortIndexFileName(s)), index.fileImage(),
+                  Durability::WorkFile);
   writeFileAtomic(ctx.env.drives.resolveOrThrow(sortControlFileName(s)),
-                  serialiseControlFile(control));
+                  serialiseControlFile(control), Durability::WorkFile);
   s.fields.ctlKeyLength = control.values.ctlKeyLength;
   s.fields.ctlValue2 = control.values.ctlValue2;
   s.fields.ctlPageCount = control.values.ctlPageCount;
