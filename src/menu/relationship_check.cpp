@@ -11,8 +11,6 @@ namespace {
 
 std::string fromThird(const std::string& s) { return s.size() > 2 ? s.substr(2) : std::string(); }
 
-std::string signedNumber(int n) { return messageNumber(n); }
-
 class Check {
  public:
   explicit Check(const RelationCheckInput& in) : in_(in) {
@@ -49,7 +47,7 @@ class Check {
     if (anyIncorrect) return failed();
     if (!numberByScreen()) {
       out_.messages.push_back(
-          {"108- TOO MANY FILES SPECIFIED, MAX. =" + signedNumber(kRelationSlots), ""});
+          {"108- TOO MANY FILES SPECIFIED, MAX. =" + messageNumber(kRelationSlots), ""});
       return failed();
     }
     out_.relationCount = defined;
@@ -202,8 +200,8 @@ class Check {
       for (int a = line(r).firstSlot; a <= kMaxRelationLines; ++a)
         for (int b = a + 1; b <= kMaxRelationLines; ++b)
           if (slot(r, a).fileNumber > 0 && slot(r, a).fileNumber == slot(r, b).fileNumber)
-            out_.messages.push_back({"109- DUPLICATE ENTRIES IN LINE " + signedNumber(r) +
-                                         " POSITION " + signedNumber(b),
+            out_.messages.push_back({"109- DUPLICATE ENTRIES IN LINE " + messageNumber(r) +
+                                         " POSITION " + messageNumber(b),
                                      ""});
   }
 
