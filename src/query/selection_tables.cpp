@@ -23,8 +23,6 @@ std::filesystem::path tablePath(const SharedState& state, const DriveTable& driv
                                             state.handover.driveOverride));
 }
 
-bool sameFromThird(const std::string& a, const std::string& b) { return sameStoredName(a, b); }
-
 bool sameAccess(const SharedState& state, const AdminEntry& e) {
   return trimRight(e.accessName) == trimRight(state.handover.currentAccess);
 }
@@ -202,7 +200,7 @@ TableLoadResult loadTable(SharedState& state, const DriveTable& drives,
   }
   result.outcome = TableLoad::Incompatible;
   if (table.fieldCount < 0 || table.fieldCount > state.fields.fieldCount ||
-      !sameFromThird(table.screenFileName, state.fields.screenFileName) ||
+      !sameStoredName(table.screenFileName, state.fields.screenFileName) ||
       table.formFileName.empty())
     return result;
   SharedState scratch = state;
