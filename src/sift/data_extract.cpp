@@ -185,7 +185,7 @@ DataExtract::Step DataExtract::checkTarget() {
     }
   } catch (const FileError&) {
     // A file that holds bytes but cannot be read may hold data: it is never overwritten.
-    showMessage(ctx_, "37-" + fileName_ + " ALREADY EXISTS");
+    showMessage(ctx_, "06-CANNOT READ " + fileName_ + " FROM DRIVE " + std::string(1, drive_));
     return Step::Name;
   }
   return Step::Ready;
