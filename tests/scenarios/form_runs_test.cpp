@@ -1,6 +1,6 @@
 // Form reports and saved specifications: a report poured into the sample's customer card form,
 // on the screen and on a printer file; a selection table saved from the field screen, then the
-// report run with it from the menu's "3. RUN REPORT" without the specification dialogue.
+// report run with it from the menu's "3. RUN REPORT" without the report specification dialogue.
 #include <algorithm>
 
 #include "formats/admin_file.h"
@@ -141,7 +141,7 @@ TEST_F(FormRuns, OrderLinesPrintedOnTheInvoiceFormWithPagesAndTotals) {
 }
 
 TEST_F(FormRuns, SavedTableWithAFormRunsWithoutTheSpecificationDialogue) {
-  // The cards printed once, the specification saved under the offered name CUSTVIEW (it names
+  // The cards printed once, the report specification saved under the offered name CUSTVIEW (it names
   // the form just used) and LISTASK left; then "3. RUN REPORT" on CUSTVIEW prints two copies.
   RunResult r = run(kBuildCustomer + kChooseCustomerCard + "P{Enter}" + "V{Enter}X" + "31{Enter}B" +
                     "P2{Enter}" + "E6");
