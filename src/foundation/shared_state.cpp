@@ -4,6 +4,24 @@
 
 namespace lister {
 
+void SharedState::applyStandardHostValues() {
+  screen.keyMapFrom = "abcdefghijklmnopqrstuvwxyz";
+  screen.keyMapTo = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  screen.configRecord = std::string(60, ' ');
+  screen.frameHorizontal = "\xCD";
+  screen.frameVertical = "\xBA";
+  screen.frameTopLeft = "\xC9";
+  screen.frameTopRight = "\xBB";
+  screen.frameBottomLeft = "\xC8";
+  screen.frameBottomRight = "\xBC";
+  screen.defaultFrameMode = 0;
+  screen.lastDriveLetter = "D";
+  screen.wholeFieldFormatChars = "QI$";
+  handover.dataPrefix = "B:";
+  handover.programPrefix = "A:";
+  handover.hostAccessName = "ADM1";
+}
+
 void SharedState::sizeTables() {
   const int items = std::max(capacity.maxFields, 0) + 1;  // slot maxFields+1: the whole report
   const int lines = std::max(capacity.maxRelationLines, 0);

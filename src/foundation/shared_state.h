@@ -352,6 +352,12 @@ struct SharedState {
   // after setting the capacities and before filling its own tables.
   void sizeTables();
 
+  // The values a standard installation gives the host members beyond the defaults above: the
+  // capitalising key map, the double-line frame, the numeric format letters "QI$", drives B:
+  // (data) and A: (programs), access name ADM1.  The host starts from them before it reads its
+  // configuration, and tests start from them too.
+  void applyStandardHostValues();
+
   bool operator==(const SharedState&) const = default;
 };
 

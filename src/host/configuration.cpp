@@ -231,25 +231,8 @@ void applyDrives(const toml::table& drives, const std::filesystem::path& baseDir
 
 void applyDefaults(SharedState& state) {
   state = SharedState{};
-  auto& sc = state.screen;
-  sc.keyMapFrom = "abcdefghijklmnopqrstuvwxyz";
-  sc.keyMapTo = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  sc.configRecord = std::string(60, ' ');
-  sc.frameHorizontal = "\xCD";
-  sc.frameVertical = "\xBA";
-  sc.frameTopLeft = "\xC9";
-  sc.frameTopRight = "\xBB";
-  sc.frameBottomLeft = "\xC8";
-  sc.frameBottomRight = "\xBC";
-  sc.defaultFrameMode = 0;
-  sc.lastDriveLetter = "D";
-  sc.diskPrompt = " ";
-  sc.wholeFieldFormatChars = "QI$";
-  state.handover.dataPrefix = "B:";
-  state.handover.programPrefix = "A:";
-  state.handover.dataDirectory = "";
-  state.handover.driveOverride = " ";
-  state.handover.hostAccessName = "ADM1";
+  state.applyStandardHostValues();
+  state.screen.diskPrompt = " ";
   state.accessLevel() = 4;
   state.printer.printerDevice.at(1) = "file:PRINTER1.TXT";
   state.printer.printerDevice.at(2) = "file:PRINTER2.TXT";

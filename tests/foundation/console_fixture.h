@@ -22,31 +22,8 @@
 namespace lister::testing {
 
 inline SharedState standardState() {
-  SharedState s;
-  auto& g = s.screen;
-  g.screenWidth = 80;
-  g.leftColumn = 1;
-  g.areaWidth = 80;
-  g.messageRow = 22;
-  g.lastRow = 24;
-  g.keyBarRow = 25;
-  g.cursorStopLine = 7;
-  g.maxCharCode = 254;
-  g.keyMapFrom = "abcdefghijklmnopqrstuvwxyz";
-  g.keyMapTo = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  g.configRecord = std::string(60, ' ');
-  g.frameHorizontal = "\xCD";
-  g.frameVertical = "\xBA";
-  g.frameTopLeft = "\xC9";
-  g.frameTopRight = "\xBB";
-  g.frameBottomLeft = "\xC8";
-  g.frameBottomRight = "\xBC";
-  g.defaultFrameMode = 0;
-  g.lastDriveLetter = "D";
-  g.wholeFieldFormatChars = "QI$";
-  s.handover.dataPrefix = "B:";
-  s.handover.programPrefix = "A:";
-  s.handover.hostAccessName = "ADM1";
+  SharedState s;  // 80 x 25, message rows 22..24, key bar 25 are the block's own defaults
+  s.applyStandardHostValues();
   s.handover.currentAccess = "ADM1";
   s.handover.statusCode = 6;
   s.sizeTables();
