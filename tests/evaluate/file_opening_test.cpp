@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "evaluate/recording_reporter.h"
 #include "formats/control_file.h"
 #include "platform/temp_dir.h"
 
@@ -13,12 +14,7 @@ namespace {
 
 using lister::testing::TempDir;
 
-class Reporter : public EvaluationReporter {
- public:
-  void showError(std::string_view message) override { errors.emplace_back(message); }
-  bool askInterruptAfterDateError(std::string_view) override { return false; }
-  std::vector<std::string> errors;
-};
+using lister::testing::RecordingReporter;
 
 // Drives B and C in a fresh directory, with dataDirectory "\DATA\" on both.
 class FileOpeningTest : public ::testing::Test {
@@ -45,7 +41,7 @@ class FileOpeningTest : public ::testing::Test {
   TempDir dir;
   DriveTable drives;
   SharedState state;
-  Reporter reporter;
+  RecordingReporter reporter;
   ReportFiles files;
 };
 

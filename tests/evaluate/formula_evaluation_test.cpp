@@ -1,4 +1,5 @@
 #include "evaluate/formula_evaluation.h"
+#include "evaluate/recording_reporter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,7 @@
 namespace lister {
 namespace {
 
-class ScriptedReporter : public EvaluationReporter {
- public:
-  void showError(std::string_view message) override { errors.emplace_back(message); }
-  bool askInterruptAfterDateError(std::string_view message) override {
-    dateErrors.emplace_back(message);
-    return interrupt;
-  }
-  std::vector<std::string> errors, dateErrors;
-  bool interrupt = false;
-};
+using lister::testing::RecordingReporter;
 
 constexpr int kDateField = 11;
 constexpr int kTally = 1, kCompute = 2;
@@ -76,7 +68,7 @@ class FormulaTest : public ::testing::Test {
   }
 
   SharedState state;
-  ScriptedReporter reporter;
+  RecordingReporter reporter;
   FormulaEvaluator evaluator{state, reporter, Date{1993, 6, 15}, true};
 };
 
@@ -210,7 +202,7 @@ TEST_F(FormulaTest, FirstDateErrorOfACopyIsShownAndMayEndTheReport) {
 }
 
 TEST_F(FormulaTest, DateErrorsAreOnlyRecordedInSelectionOrPlainMode) {
-  ScriptedReporter quiet;
+  RecordingReporter quiet;
   FormulaEvaluator sift(state, quiet, Date{1993, 6, 15}, false);
   computed(kUsageComputeDate, 10, "+*");
   field(1, "01/15/1990", kDateField);

@@ -1,4 +1,5 @@
 #include "evaluate/query_evaluation.h"
+#include "evaluate/recording_reporter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,7 @@
 namespace lister {
 namespace {
 
-class RecordingReporter : public EvaluationReporter {
- public:
-  void showError(std::string_view message) override { errors.emplace_back(message); }
-  bool askInterruptAfterDateError(std::string_view message) override {
-    dateErrors.emplace_back(message);
-    return false;
-  }
-  std::vector<std::string> errors, dateErrors;
-};
+using lister::testing::RecordingReporter;
 
 enum Op { kEq = 1, kLt = 2, kLe = 3, kGt = 4, kGe = 5, kNe = 6 };
 constexpr int A = kTokenAnd, O = kTokenOr;
