@@ -7,7 +7,6 @@
 #include <map>
 #include <set>
 
-#include <unistd.h>
 
 #include "formats/admin_file.h"
 #include "formats/byte_codec.h"
@@ -18,6 +17,7 @@
 #include "formats/procedure_file.h"
 #include "formats/relation_index.h"
 #include "formats/relation_lines.h"
+#include "platform/temp_dir.h"
 #include "formats/screen_definition.h"
 #include "formats/selection_table.h"
 #include "platform/file_ops.h"
@@ -27,12 +27,6 @@ namespace lister {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path freshDir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  return dir;
-}
 
 std::map<std::string, std::string> allFiles(const fs::path& dir) {
   std::map<std::string, std::string> files;
@@ -44,25 +38,28 @@ std::map<std::string, std::string> allFiles(const fs::path& dir) {
 class SampleDatabase : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new fs::path(freshDir("lister-sample"));
+    temp_ = new testing::TempDir;
+    dir_ = new fs::path(temp_->path() / "sample");
     makeSample(*dir_, LISTER_SAMPLE_DIR);
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*dir_);
     delete dir_;
+    delete temp_;
   }
   static std::string data(const std::string& name) { return readWholeFile(*dir_ / "data" / name); }
+  static testing::TempDir* temp_;
   static fs::path* dir_;
 };
+testing::TempDir* SampleDatabase::temp_ = nullptr;
 fs::path* SampleDatabase::dir_ = nullptr;
 
 TEST_F(SampleDatabase, IsTheSameBytesOnEveryRun) {
-  const fs::path again = freshDir("lister-sample-again");
+  const testing::TempDir other;
+  const fs::path again = other.path() / "sample";
   makeSample(again, LISTER_SAMPLE_DIR);
   const auto first = allFiles(*dir_), second = allFiles(again);
   EXPECT_EQ(first.size(), second.size());
   for (const auto& [name, bytes] : first) EXPECT_EQ(bytes, second.at(name)) << name;
-  fs::remove_all(again);
 }
 
 TEST_F(SampleDatabase, EveryRegisteredScreenReadsBackWithItsDataAndIndex) {

@@ -5,26 +5,19 @@
 #include <filesystem>
 #include <set>
 
-#include <unistd.h>
 
 #include "formats/admin_file.h"
 #include "formats/form_file.h"
 #include "formats/relation_index.h"
 #include "formats/relation_lines.h"
 #include "platform/file_ops.h"
+#include "platform/temp_dir.h"
 #include "tools/sample_database.h"
 
 namespace lister {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path freshDir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
 
 std::set<std::string> fileNames(const fs::path& dir) {
   std::set<std::string> names;
@@ -37,27 +30,30 @@ std::set<std::string> fileNames(const fs::path& dir) {
 class SourceWriters : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    sample_ = new fs::path(freshDir("lister-writers-sample"));
+    temp_ = new testing::TempDir;
+    sample_ = new fs::path(temp_->path() / "sample");
     makeSample(*sample_, LISTER_SAMPLE_DIR);
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*sample_);
     delete sample_;
+    delete temp_;
   }
   void SetUp() override {
-    out_ = freshDir("lister-writers-out");
+    out_ = outDir_.path();
     for (const char* view : {"ORDDETL.SCR", "CUSTVIEW.SCR"})
       fs::copy_file(*sample_ / "data" / view, out_ / view);
   }
-  void TearDown() override { fs::remove_all(out_); }
   static std::string sample(const std::string& name) {
     return readWholeFile(*sample_ / "data" / name);
   }
   std::string written(const std::string& name) const { return readWholeFile(out_ / name); }
 
+  static testing::TempDir* temp_;
   static fs::path* sample_;
+  testing::TempDir outDir_;
   fs::path out_;
 };
+testing::TempDir* SourceWriters::temp_ = nullptr;
 fs::path* SourceWriters::sample_ = nullptr;
 
 TEST_F(SourceWriters, RelationsWriteTheSampleRelationIndexes) {
