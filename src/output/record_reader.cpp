@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "evaluate/record_layout.h"
 #include "formats/byte_codec.h"
 #include "formats/format_error.h"
 #include "formats/relation_index.h"
@@ -13,21 +14,9 @@ RecordReader::RecordReader(SharedState& state, Environment& env, ReportDevice& d
     : s_(state), env_(env), d_(device), hooks_(std::move(hooks)) {
   const int files = std::clamp(s_.multi.fileCount, 1, SharedState::kMaxDataFiles);
   lastRead_.assign(static_cast<size_t>(files), 0);
-  fieldsOfFile_.assign(static_cast<size_t>(files), {});
-  const int items = std::min(s_.fields.fieldCount, s_.fields.fieldValue.size());
-  for (int f = 1; f <= items; ++f) {
-    int file = s_.fields.fieldAttr.at(f, attr::kFileNumber);
-    const int usage = s_.fields.fieldAttr.at(f, attr::kUsageCode);
-    const int position = s_.fields.fieldAttr.at(f, attr::kPosition);
-    if (file == 0 && usage > 0 && usage != 11 && position <= 0) {
-      computed_.push_back(f);
-      continue;
-    }
-    // The items of a single screen may carry file number 0: they belong to its one file.
-    if (file == 0 && files == 1) file = 1;
-    if (file >= 1 && file <= files && position > 0)
-      fieldsOfFile_[static_cast<size_t>(file - 1)].push_back(f);
-  }
+  RecordLayout layout = recordLayout(s_);
+  fieldsOfFile_ = std::move(layout.itemsOfFile);
+  computed_ = std::move(layout.computed);
 }
 
 bool RecordReader::openUnsorted() {

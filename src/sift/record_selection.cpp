@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "evaluate/record_layout.h"
 #include "formats/byte_codec.h"
 #include "platform/keys.h"
 #include "sift/stop_keys.h"
@@ -18,22 +19,13 @@ RecordSelection::RecordSelection(SharedState& state, Console& console, RecordFil
   const int files = std::clamp(s_.multi.fileCount, 1, SharedState::kMaxDataFiles);
   lastRead_.assign(static_cast<size_t>(files) + 1, 0);
   fields_.assign(static_cast<size_t>(files) + 1, {});
-  const int items = std::min(s_.fields.fieldCount, s_.fields.fieldValue.size());
-  for (int f = 1; f <= items; ++f) {
-    int file = s_.fields.fieldAttr.at(f, attr::kFileNumber);
-    int usage = s_.fields.fieldAttr.at(f, attr::kUsageCode);
-    int position = s_.fields.fieldAttr.at(f, attr::kPosition);
-    int length = s_.fields.fieldAttr.at(f, attr::kLength);
-    if (file == 0 && usage > 0 && usage != 11 && position <= 0) {
-      computed_.push_back(f);
-      continue;
-    }
-    // A single screen's items may carry file number 0: they belong to its one data file.
-    if (file == 0 && files == 1 && position > 0) file = 1;
-    if (file >= 1 && file <= files && length > 0 && position > 0)
+  RecordLayout layout = recordLayout(s_);
+  computed_ = std::move(layout.computed);
+  for (int file = 1; file <= files; ++file)
+    for (int f : layout.itemsOfFile[static_cast<size_t>(file - 1)])
       fields_[static_cast<size_t>(file)].push_back(
-          {f, static_cast<size_t>(position - 1), static_cast<size_t>(length)});
-  }
+          {f, static_cast<size_t>(s_.fields.fieldAttr.at(f, attr::kPosition) - 1),
+           static_cast<size_t>(s_.fields.fieldAttr.at(f, attr::kLength))});
 }
 
 bool RecordSelection::pollStop() {
