@@ -31,6 +31,13 @@ std::string fieldContent(std::string_view fieldText) {
   return end == std::string_view::npos ? std::string() : std::string(fieldText.substr(0, end + 1));
 }
 
+std::string offeredField(std::string_view text, size_t width) {
+  const size_t end = text.find_last_not_of(' ');
+  std::string field(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  field.resize(width, '_');
+  return field;
+}
+
 int answerNumber(std::string_view text) {
   double v = basicVal(text);
   if (!(std::fabs(v) < 1e9)) return 0;

@@ -1,6 +1,8 @@
 // Small drawing pieces the main menu program's dialogues share.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "foundation/program_context.h"
@@ -15,6 +17,9 @@ void drawFrameLine(ProgramContext& ctx);
 void drawFrameLine(ProgramContext& ctx, std::string_view text, int col = 0);
 // The answer of a field up to its last character that is neither "_" nor a blank.
 std::string fieldContent(std::string_view fieldText);
+// An input field of `width` positions offering `text`: the text's trailing blanks and the
+// positions after it show as "_", the blanks inside it stay blanks.
+std::string offeredField(std::string_view text, size_t width);
 // The numeric value of an answer as BASIC's VAL reads it (0 for no digits).
 int answerNumber(std::string_view text);
 

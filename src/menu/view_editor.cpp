@@ -141,9 +141,7 @@ class ViewEditor {
     const int at = col > 0 ? col : st_.screen.leftColumn;
     printAt(ctx_, row, at, prompt, 15, 0);
     const int start = scr_.col();
-    InputField field{start, start + width - 1, padTo(prefill, static_cast<size_t>(width))};
-    for (char& c : field.fieldText)
-      if (c == ' ') c = '_';
+    InputField field{start, start + width - 1, offeredField(prefill, static_cast<size_t>(width))};
     printAt(ctx_, row, start, field.fieldText, 15, 0);
     scr_.locate(row, start);
     const int saved = st_.handover.statusCode;
@@ -318,10 +316,7 @@ class ViewEditor {
   Action enterDescriptor() {
     drawFrameLine(ctx_, "ENTER VIEW DESCRIPTOR NAME THEN PRESS " + kEnterKey + " Key");
     while (true) {
-      std::string current = padTo(v_.viewDescriptor, 40);
-      auto end = current.find_last_not_of(' ');
-      Reply r = ask(st_.screen.messageRow, "ENTER DESCRIPTOR:", 40,
-                    end == std::string::npos ? "" : current.substr(0, end + 1));
+      Reply r = ask(st_.screen.messageRow, "ENTER DESCRIPTOR:", 40, v_.viewDescriptor);
       Action a = actionOf(r.keyCode, st_);
       if (a == Action::Help) {
         showHelp(ctx_, "0.06.2");
@@ -368,20 +363,14 @@ class ViewEditor {
         formula = view.computedFields.at(j, 4);
       }
     };
-    auto underscored = [](const std::string& s, int width) {
-      std::string out = padTo(s, static_cast<size_t>(width));
-      for (char& c : out)
-        if (c == ' ') c = '_';
-      return out;
-    };
     auto draw = [&]() {
       clearMessageArea(ctx_);
       printAt(ctx_, row, left + 1,
               "FIELD NO.:" + fmt::format("{:03}", current) + "  FIELD HEADER:" +
-                  underscored(header, 20) + "  LENGTH:" + underscored(length, 2) +
-                  " FORMAT(Q,I,$,*):" + underscored(format, 1),
+                  offeredField(header, 20) + "  LENGTH:" + offeredField(length, 2) +
+                  " FORMAT(Q,I,$,*):" + offeredField(format, 1),
               15, 0);
-      printAt(ctx_, row + 1, left + 1, "FORMULA:" + underscored(formula, 65), 15, 0);
+      printAt(ctx_, row + 1, left + 1, "FORMULA:" + offeredField(formula, 65), 15, 0);
       scr_.color(7, 0);
     };
     auto endEntry = [&](Action a) {
@@ -402,7 +391,7 @@ class ViewEditor {
                           : input == 3 ? format
                                        : formula;
       InputField field{cols[input], cols[input] + widths[input] - 1,
-                       underscored(value, widths[input])};
+                       offeredField(value, static_cast<size_t>(widths[input]))};
       scr_.locate(r, cols[input]);
       const int saved = st_.handover.statusCode;
       st_.handover.statusCode = 20;

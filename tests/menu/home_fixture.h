@@ -5,6 +5,7 @@
 //   HomeFixture f("2{Enter}");
 //   f.orders();                     // B:ORDERS (master) with its relation index
 //   f.view("B:ORDV1", {2, 3});      // a view of items 2 and 3 of ORDERS
+//   twoViews(f);                    // ORDERS with the views V1 and V2
 //   ProgramName next = f.run();
 #pragma once
 
@@ -146,5 +147,20 @@ struct HomeFixture {
   ConsoleFixture f;
   std::vector<AdminEntry> entries;
 };
+
+// ORDERS with two views; the first view has NUMBER and AMOUNT.
+inline void twoViews(HomeFixture& f) {
+  f.orders();
+  f.view("B:V1", {"NUMBER:", "AMOUNT:"}, "FIRST VIEW");
+  f.view("B:V2", {"DATE:"}, "SECOND VIEW");
+}
+
+// Defines a new view of ORDERS: NUMBER, AMOUNT and a computed DOUBLE = #2*2, then names it.
+constexpr const char* kDefineNewView =
+    "2 D ORDERS{Enter} B "  // menu, "define a new view", relation ORDERS on drive B
+    "1{Enter} 2{Enter} "    // NUMBER and AMOUNT into the sequence
+    "C {Enter} DOUBLE{Enter} 8{Enter} Q COMPUTE{Space}#2*2{Enter} "  // the computed field
+    "4{Enter} F "                                                    // into the sequence, finish
+    "Y ";                                                            // save it
 
 }  // namespace lister::testing

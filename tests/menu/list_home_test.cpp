@@ -88,13 +88,6 @@ TEST(ListHomeReturn, AfterANewViewTheMenuAsksForTheDriveFromThenOn) {
 namespace lister {
 namespace {
 
-// ORDERS with two views; the first view has NUMBER and AMOUNT.
-void twoViews(HomeFixture& f) {
-  f.orders();
-  f.view("B:V1", {"NUMBER:", "AMOUNT:"}, "FIRST VIEW");
-  f.view("B:V2", {"DATE:"}, "SECOND VIEW");
-}
-
 TEST(ListHomeReport, ChosenViewGoesToTheSpecificationWithItsFields) {
   HomeFixture f("2 1 B N");
   twoViews(f);
@@ -215,13 +208,7 @@ TEST(ListHomeList, TwentyFiveEntriesPageByTen) {
 namespace lister {
 namespace {
 
-// Defines a new view of ORDERS: NUMBER, AMOUNT and a computed DOUBLE = #2*2, then names it.
-constexpr const char* kDefineNewView =
-    "2 D ORDERS{Enter} B "  // menu, "define a new view", relation ORDERS on drive B
-    "1{Enter} 2{Enter} "    // NUMBER and AMOUNT into the sequence
-    "C {Enter} DOUBLE{Enter} 8{Enter} Q COMPUTE{Space}#2*2{Enter} "  // the computed field
-    "4{Enter} F "                                                    // into the sequence, finish
-    "Y ";                                                            // save it
+using testing::kDefineNewView;
 
 TEST(ListHomeNewView, DefinedWithAComputedFieldAndSavedUnderANewName) {
   HomeFixture f(std::string(kDefineNewView) + "NEWV{Enter} B");
