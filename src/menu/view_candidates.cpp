@@ -32,6 +32,9 @@ bool isHostScreen(const SharedState::Fields& f) {
   return true;
 }
 
+// Removes an item of the loaded view: the later items move up, and the formulas of the computed
+// rows and those of the computed items of the field table (which goes to the query program as
+// it stands when the view is not changed) refer to the moved items by their new numbers.
 void removeViewItem(SharedState& st, int item) {
   auto& f = st.fields;
   for (int i = item; i < f.fieldCount; ++i) {
@@ -42,6 +45,9 @@ void removeViewItem(SharedState& st, int item) {
     f.fieldSource.at(i) = f.fieldSource.at(i + 1);
   }
   removeFromSequence(st, item);
+  for (int i = 1; i <= f.fieldCount; ++i)
+    if (f.fieldAttr.at(i, attr::kFileNumber) == 0)
+      f.fieldHeader.at(i) = renumberFormula(f.fieldHeader.at(i), item, false);
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ TEST(LoadView, UnknownFieldLeavesTheViewAndFormulasFollow) {
   EXPECT_EQ(s.view.viewFields.at(2, 2), 5);
   EXPECT_EQ(s.view.viewFields.at(3, 2), 1004);
   EXPECT_EQ(s.view.computedFields.at(1, 4), "COMPUTE-DATE #2+30");
+  // The field table goes to the query program as it stands when the view is not changed.
+  EXPECT_EQ(s.fields.fieldHeader.at(3), "COMPUTE-DATE #2+30");
 }
 
 TEST(LoadView, MatchesItemsAndMakesComputedRows) {
@@ -180,6 +182,7 @@ TEST(LoadView, ComputedItemsBeyondTheLimitAreDropped) {
   EXPECT_EQ(s.fields.fieldCount, 3);
   EXPECT_EQ(s.view.rowCount, 4);
   EXPECT_EQ(s.view.computedFields.at(1, 4), "COMPUTE #3+1");  // AMOUNT moved up to 3
+  EXPECT_EQ(s.fields.fieldHeader.at(1), "COMPUTE #3+1");
   EXPECT_EQ(s.view.viewFields.at(3, 2), 3);
 }
 

@@ -1,5 +1,6 @@
-// A new view with a computed field, defined from the list of views, saved under a new name and
-// reported on the screen in the same run.
+// Views through the dialogue: a new view with a computed field, defined from the list of views,
+// saved under a new name and reported on the screen in the same run; a stored view whose item no
+// longer matches its file.
 #include "formats/admin_file.h"
 #include "formats/screen_definition.h"
 #include "scenarios/scenario_fixture.h"
@@ -87,6 +88,27 @@ TEST_F(ScenarioTest, NewViewAbandonedOrNotSavedLeavesNoFile) {
   EXPECT_FALSE(unsaved.screensWith("MULTI FILE REPORT═").empty());  // LISTASK's status line
   EXPECT_FALSE(dataExists("ORDVAL.SCR"));
   EXPECT_EQ(data("SCREEN.ADM").find("ORDER LINE VALUES"), std::string::npos);
+}
+
+TEST_F(ScenarioTest, ComputedFieldsFollowTheItemsOfAViewWhoseInvalidItemIsRemoved) {
+  // CUSTVIEW's item 3 names a field CUSTOMER no longer has: loading the view drops it, and
+  // AVAILABLE (CREDIT LIMIT - BALANCE, items 5 and 6) now refers to items 4 and 5.
+  std::string view = data("CUSTVIEW.SCR");
+  const size_t city = view.find("\"CITY:\"");
+  ASSERT_NE(city, std::string::npos);
+  view.replace(city, 7, "\"TOWN:\"");
+  dir().writeFile("data/CUSTVIEW.SCR", view);
+  // Build CUSTOMER's relation index; option 2, view 1 on drive B, the message, no change;
+  // CUST NO and AVAILABLE (now 7) shown on the screen; back to the specification and out.
+  RunResult r = run("1CUSTOMER{Enter}B{Enter}" "21B{Enter}N" "1{Enter}7{Enter}MD" "{F1}X6");
+  ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
+  EXPECT_FALSE(r.screensWith("105- TOWN: ( 3 ) IS AN INVALID FIELD").empty()) << r.log;
+  auto page = r.screensWith("ENTER=>    S-SEARCH");
+  ASSERT_EQ(page.size(), 1u) << r.log;
+  const std::string report = r.screen(page.front());
+  EXPECT_THAT(report, HasSubstr("CUST N AVAILABLE"));
+  EXPECT_THAT(report, HasSubstr("C00005    -788.67"));
+  EXPECT_THAT(report, HasSubstr("C00016  41,875.64"));
 }
 
 }  // namespace
