@@ -85,6 +85,9 @@ void askName(ProgramContext& ctx, HomeValues& values) {
       scr.color(7, 0);
       return;
     }
+    // A view is named only by Enter or by a name typed to the end of the field: any other key
+    // that leaves it (End, F5, Alt-F4, ...) asks again.
+    if (mode == 2 && keyCode != keycode::kEnter && keyCode != keycode::kTyped) continue;
     // 6. One-letter answers.
     std::string answer = fieldContent(field.fieldText);
     std::string upper = translateKeys(st, answer);

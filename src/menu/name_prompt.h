@@ -9,6 +9,7 @@
 namespace lister {
 
 // Results: values.listResult, lists.listMode, and values.keyCode 11 when help was asked for.
+// In screen mode 2 (naming a view) only Enter or a field typed full give an answer.
 void askName(ProgramContext& ctx, HomeValues& values);
 
 // The drive question "ENTER DRIVE (A-x) =>" at the cursor; returns the letter, or the keyCode

@@ -2,6 +2,7 @@
 
 #include "formats/byte_codec.h"
 #include "formats/format_error.h"
+#include "foundation/frames.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
@@ -84,6 +85,7 @@ Flow askSaveView(ProgramContext& ctx, HomeValues& values) {
       if (key.keyCode == keycode::kF3) return Flow::Exit;
       if (key.keyCode == keycode::kReadF4 && st.helpAvailable()) {
         showHelp(ctx, "4.03.4");
+        drawDefaultFrame(ctx);
         continue;
       }
       const std::string answer = translateKeys(st, key.key);
@@ -108,7 +110,9 @@ Flow askSaveView(ProgramContext& ctx, HomeValues& values) {
       }
       if (values.keyCode == keycode::kHelp) {
         showHelp(ctx, "4.03.4");
-        if (!existing) askAgain = true;
+        drawDefaultFrame(ctx);
+        if (existing) showSaveHint(ctx);
+        else askAgain = true;
         continue;
       }
       if (st.lists.listMode == 4) {

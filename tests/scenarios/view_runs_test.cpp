@@ -1,6 +1,6 @@
 // Views through the dialogue: a new view with a computed field, defined from the list of views,
-// saved under a new name and reported on the screen in the same run; a stored view whose item no
-// longer matches its file.
+// saved under a new name and reported on the screen in the same run; help at the save question
+// and the name prompt; a stored view whose item no longer matches its file.
 #include "formats/admin_file.h"
 #include "formats/screen_definition.h"
 #include "scenarios/scenario_fixture.h"
@@ -9,6 +9,7 @@ namespace lister::testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Build ORDERS' relation index; option 2, "D" for a new view on the relation ORDERS (drive B);
 // fields 1 ORDER NO, 6 TOTAL, 10 QUANTITY, 11 UNIT PRICE; computed row 12 "LINE VALUE" of
@@ -88,6 +89,31 @@ TEST_F(ScenarioTest, NewViewAbandonedOrNotSavedLeavesNoFile) {
   EXPECT_FALSE(unsaved.screensWith("MULTI FILE REPORT═").empty());  // LISTASK's status line
   EXPECT_FALSE(dataExists("ORDVAL.SCR"));
   EXPECT_EQ(data("SCREEN.ADM").find("ORDER LINE VALUES"), std::string::npos);
+}
+
+TEST_F(ScenarioTest, HelpWhileSavingAViewLeavesNoPageBehindTheQuestion) {
+  struct Case {
+    const char* what;
+    std::string toHelp;  // keys up to the help page
+    const char* asked;   // what is asked again after the help
+    std::string after;   // keys from there to the end of the run
+  };
+  const Case cases[] = {
+      {"the save question of a new view", kDefine + "{F4}", " DO YOU WANT TO SAVE CURRENT VIEW",
+       "NX6"},
+      {"the name prompt of a changed view", "1ORDERS{Enter}B{Enter}" "23BYFY{F4}",
+       "ENTER VIEW NAME =>", "{F1}E6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunResult r = run(c.toHelp + "{F3}" + c.after);
+    ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
+    auto help = r.screensWith("SAVING A VIEW");
+    ASSERT_EQ(help.size(), 1u) << r.log;
+    const std::string again = r.screen(help.front() + 1);
+    EXPECT_THAT(again, HasSubstr(c.asked)) << again;
+    EXPECT_THAT(again, Not(HasSubstr("list of the names of the views"))) << again;
+  }
 }
 
 TEST_F(ScenarioTest, ComputedFieldsFollowTheItemsOfAViewWhoseInvalidItemIsRemoved) {
