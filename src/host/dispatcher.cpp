@@ -30,6 +30,10 @@ void enterSubsystem(int hostFunction, SharedState& state, Console& console, Envi
   // The subsystem works under the host's access name; file maintenance (14) goes straight to
   // the relationship check, which looks the screens up under this name.
   state.handover.currentAccess = state.handover.hostAccessName;
+  // No procedure is running yet: one left by F3 during its report would otherwise send every
+  // later choice straight back to the host.
+  state.procedureRunState() = 0;
+  state.handover.lastExitKey = 0;
   runUntilHost(ProgramName::ListHome, state, console, env, programs);
 }
 

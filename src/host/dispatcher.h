@@ -26,7 +26,8 @@ ProgramSet standardPrograms();
 void runUntilHost(ProgramName first, SharedState& state, Console& console, Environment& env,
                   const ProgramSet& programs);
 
-// Enters the subsystem for one host function: statusCode 6, hostFunction set, LISTHOME first.
+// Enters the subsystem for one host function: statusCode 6, hostFunction set, no procedure
+// running and no exit key, LISTHOME first.
 void enterSubsystem(int hostFunction, SharedState& state, Console& console, Environment& env,
                     const ProgramSet& programs);
 

@@ -1,5 +1,6 @@
-// Report procedures from the report main menu ("5. EXECUTE REPORT PROCEDURE") whose steps cannot
-// run: the failed steps are listed at the end, an unknown view stops the procedure at once.
+// Report procedures from the report main menu ("5. EXECUTE REPORT PROCEDURE"): steps that cannot
+// run are listed at the end, an unknown view stops the procedure at once, and a procedure left
+// with F3 during its report leaves nothing behind for the next choice of the host menu.
 #include "formats/procedure_file.h"
 #include "scenarios/scenario_fixture.h"
 
@@ -42,6 +43,19 @@ TEST_F(ProcedureRun, AStepOnAnUnknownViewStopsTheProcedureBeforeItRuns) {
   ASSERT_EQ(missing.size(), 1u) << r.log;
   EXPECT_THAT(r.screen(missing.front() + 1), HasSubstr("REPORT PROCEDURES"));
   EXPECT_TRUE(r.screensWith(" IS INCORRECT").empty());
+}
+
+TEST_F(ProcedureRun, LeftWithF3DuringItsReportTheHostMenuStartsAfresh) {
+  procedure({{"B:ORDDETL", "", "", " "}});
+  // From the host menu: the report main menu, ORDERS built, the procedure's report on the
+  // screen, F3 on its first page: the host menu.  Then 1 again, END and END.
+  RunResult r = run("1" "1ORDERS{Enter}B{Enter}{Enter}" "51B" "{F3}" "1" "6" "5", std::nullopt);
+  ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
+  auto page = r.screensWith("ENTER=>    S-SEARCH");
+  ASSERT_EQ(page.size(), 1u) << r.log;
+  EXPECT_THAT(r.screen(page.front() + 1), HasSubstr("HOST MENU"));
+  EXPECT_THAT(r.screen(page.front() + 2), HasSubstr("1. BUILD MULTI FILE DATA"));
+  EXPECT_THAT(r.screen(page.front() + 3), HasSubstr("HOST MENU"));
 }
 
 }  // namespace
