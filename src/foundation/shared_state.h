@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "foundation/table.h"
 
@@ -42,6 +43,10 @@ constexpr int kComputedFlag = 16;  // set by the formula check; slot maxFields+1
 constexpr int kUsageCode = 17;     // report usage; slot maxFields+1: report kind
 constexpr int kCount = 17;
 }  // namespace attr
+
+// multiIndicator of a host whose files may not all fit one diskette: the relationship build then
+// asks where its work files go, and the designer asks for its own diskette.
+inline constexpr std::string_view kMultiIndicator = "MULTI ";
 
 // One entry of the name list of LISTHOME's selection menus.
 struct NameListEntry {
@@ -245,7 +250,7 @@ struct SharedState {
 
   // Multi-file views and relations.
   struct Multi {
-    std::string multiIndicator;               // "MULTI " while a multi-file view is current
+    std::string multiIndicator;               // H: kMultiIndicator or empty
     std::int32_t fileCount = 1;               // data files of one report record, 1..9
     std::int32_t relationCount = 0;           // relationship lines after a check; -1 failed
     std::int32_t definedRelationCount = 0;    // lines named by the relation index header

@@ -80,6 +80,22 @@ Setter intList(std::string where, Get get) {
   return list(std::move(where), "numbers", get, asInt);
 }
 
+// multiIndicator: "MULTI" for a host whose files may need more than one diskette, "" (the
+// default) for one that never asks.
+Setter multiIndicator() {
+  return [](const toml::node& n, SharedState& s) {
+    const std::string where = "[host] multiIndicator";
+    const std::string value = asText(n, where);
+    if (value.empty()) {
+      s.multi.multiIndicator.clear();
+    } else if (value == "MULTI" || value == kMultiIndicator) {
+      s.multi.multiIndicator = std::string(kMultiIndicator);
+    } else {
+      refuse(where + ": expected \"MULTI\" or \"\"");
+    }
+  };
+}
+
 using Section = std::map<std::string, Setter, std::less<>>;
 
 #define LISTER_INT(section, group, name) \
@@ -100,6 +116,7 @@ const std::map<std::string, Section, std::less<>>& sections() {
                                  [](SharedState& s) -> auto& { return s.hostFunction(); })},
         {"accessLevel", integer("[host] accessLevel",
                                 [](SharedState& s) -> auto& { return s.accessLevel(); })},
+        {"multiIndicator", multiIndicator()},
         {"hostControl", intList("[host] hostControl",
                                 [](SharedState& s) -> auto& { return s.handover.hostControl; })}}},
       {"screen",

@@ -502,7 +502,7 @@ ListHome::Step ListHome::leave() {
 ListHome::Step ListHome::layouter() {
   st_.handover.statusCode = kCodeLayouter;
   st_.hostFunction() += 10;
-  if (st_.multi.multiIndicator == "MULTI ") {
+  if (st_.multi.multiIndicator == kMultiIndicator) {
     clearMessageArea(ctx_);
     ctx_.screen().print("INSERT DISKETTE #2 IN DRIVE " + st_.handover.programPrefix.substr(0, 2));
     waitAnyKey(ctx_);

@@ -34,7 +34,7 @@ bool RelationshipJob::askWorkDrive(bool& onProgramDrive) {
   auto& s = ctx_.state;
   auto& scr = ctx_.screen();
   onProgramDrive = false;
-  if (s.multi.multiIndicator != "MULTI ") return true;
+  if (s.multi.multiIndicator != kMultiIndicator) return true;
   const std::string programDrive = s.handover.programPrefix.substr(0, 1);
   for (;;) {
     clearMessageArea(ctx_);

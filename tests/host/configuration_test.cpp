@@ -102,6 +102,14 @@ printerDevice = ["file:P1.TXT", "pipe:lp -d office"]
   EXPECT_TRUE(env_.drives.has('B'));
 }
 
+TEST_F(ConfigurationTest, MultiIndicatorTurnsTheWorkDiskQuestionOn) {
+  EXPECT_EQ(state_.multi.multiIndicator, "");  // by default nothing asks for another diskette
+  apply("[host]\nmultiIndicator = \"MULTI\"\n");
+  EXPECT_EQ(state_.multi.multiIndicator, kMultiIndicator);
+  apply("[host]\nmultiIndicator = \"\"\n");
+  EXPECT_EQ(state_.multi.multiIndicator, "");
+}
+
 TEST_F(ConfigurationTest, BadSettingsAreRefusedWithOneClearLine) {
   struct Case {
     const char* toml;
@@ -124,6 +132,7 @@ TEST_F(ConfigurationTest, BadSettingsAreRefusedWithOneClearLine) {
       {"[drives]\nBB = \"data\"\n", "one letter"},
       {"[options]\n100 = [\"A\", \"X\"]\n", "option numbers"},
       {"[screen\n", "line 1"},
+      {"[host]\nmultiIndicator = \"YES\"\n", "multiIndicator: expected \"MULTI\" or \"\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toml);

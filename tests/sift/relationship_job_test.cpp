@@ -127,6 +127,16 @@ TEST(RelationshipJob, MissingIndexIsAnEmptyOneWithANote) {
   EXPECT_EQ(v.x.f.console.keysConsumed(), 3);  // the drive, the note, the end
 }
 
+TEST(RelationshipJob, WithoutTheMultiIndicatorTheWorkFilesStayOnTheDataDrive) {
+  ViewFixture v("x");  // the end only: no drive question
+  v.x.f.state.multi.multiIndicator.clear();
+  EXPECT_EQ(v.x.run(), ProgramName::ListHome);
+  EXPECT_EQ(v.x.f.state.handover.statusCode, 122);
+  EXPECT_EQ(v.x.f.console.keysConsumed(), 1);
+  EXPECT_EQ(v.tuples().size(), 8u);
+  EXPECT_EQ(v.x.f.row(22), " RELATIONSHIPS FOR B:CUST ARE COMPLETED");
+}
+
 TEST(RelationshipJob, StopAtTheDriveQuestion) {
   for (auto [keys, status] : {std::pair{"{F1}", 122}, std::pair{"{F3}", 120}}) {
     ViewFixture v(keys);
