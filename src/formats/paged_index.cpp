@@ -205,7 +205,8 @@ std::vector<std::string> PagedIndex::entriesInOrder() const {
 }
 
 std::vector<std::string> readIndexEntries(const ControlFile& control, std::string_view indexFile,
-                                          int entrySize, int recordSize) {
+                                          int entrySize, int recordSize,
+                                          const std::function<bool()>& afterPage) {
   std::vector<std::string> out;
   if (control.empty) return out;
   const int pages = static_cast<int>(control.pages.size());
@@ -231,6 +232,7 @@ std::vector<std::string> readIndexEntries(const ControlFile& control, std::strin
       }
       out.push_back(std::move(entry));
     }
+    if (afterPage && !afterPage()) break;
     p = e.next;
   }
   return out;

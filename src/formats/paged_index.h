@@ -21,6 +21,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,7 +95,10 @@ class PagedIndex {
 // Reads the entries of an existing index in key order from its control file and index file
 // bytes (missing bytes read as zero bytes, as a short random file reads).  FormatError when the
 // next links do not form one chain from page 1 or the control values do not fit the shape.
+// `afterPage`, when given, runs after every page is read; false from it stops the reading and
+// returns the entries read so far.
 std::vector<std::string> readIndexEntries(const ControlFile& control, std::string_view indexFile,
-                                          int entrySize, int recordSize);
+                                          int entrySize, int recordSize,
+                                          const std::function<bool()>& afterPage = {});
 
 }  // namespace lister

@@ -89,13 +89,22 @@ RelationSources RelationshipJob::sources() {
     load.indexName = fileName(secondary ? ".INS" : ".IND");
     load.controlName = withoutExtension(control);
     load.index.keyLength = key.keyLength;
+    // The keyboard after every page read: F1, F2 or F3 stop the build.
+    auto keyAfterPage = [&]() {
+      load.stopKey = stopKeyCode(ctx_.console.pollKey());
+      return load.stopKey == 0;
+    };
     // The entries of one index as (key, record number), every record number checked against
     // the data file's record count.
     auto readEntries = [&](const ControlFile& ctl, const std::string& indexName, int keyLength,
                            std::vector<std::pair<std::string, int>>& out) {
       std::string bytes = readWholeFile(env.drives.resolveOrThrow(indexName));
       std::vector<std::string> entries =
-          readIndexEntries(ctl, bytes, 2 + keyLength, 2 * s.capacity.blockEntries);
+          readIndexEntries(ctl, bytes, 2 + keyLength, 2 * s.capacity.blockEntries, keyAfterPage);
+      if (load.stopKey != 0) {
+        load.status = IndexLoad::Status::Stopped;
+        return false;
+      }
       for (size_t i = 0; i < entries.size(); ++i) {
         int record = getInt16(entries[i], 0, "index entry");
         if (record < 1 || record > ctl.values.ctlValue2) {
@@ -159,10 +168,6 @@ RelationSources RelationshipJob::sources() {
     } catch (const FormatError&) {
       load.status = IndexLoad::Status::Unreadable;
       return load;
-    }
-    if (int stop = stopKeyCode(ctx_.console.pollKey())) {
-      load.status = IndexLoad::Status::Stopped;
-      load.stopKey = stop;
     }
     return load;
   };

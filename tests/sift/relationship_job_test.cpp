@@ -137,6 +137,47 @@ TEST(RelationshipJob, WithoutTheMultiIndicatorTheWorkFilesStayOnTheDataDrive) {
   EXPECT_EQ(v.x.f.row(22), " RELATIONSHIPS FOR B:CUST ARE COMPLETED");
 }
 
+// A script console that counts the keyboard polls of a run.
+class CountingConsole : public ScriptConsole {
+ public:
+  using ScriptConsole::ScriptConsole;
+  std::string pollKey() override {
+    ++polls;
+    return ScriptConsole::pollKey();
+  }
+  int polls = 0;
+};
+
+TEST(RelationshipJob, KeyboardIsPolledAfterEveryIndexPage) {
+  // CUST.IND of nine entries in pages of four: three pages; ORD.INS one page.
+  const std::vector<std::string> customers = {"AAA", "BBB", "CCC", "DDD", "EEE",
+                                              "FFF", "GGG", "HHH", "III"};
+  {
+    ViewFixture v("");
+    v.index("CUST", ".IND", ".CTL", customers);
+    CountingConsole console("xx");
+    ProgramContext ctx(v.x.f.state, console, v.x.f.env);
+    EXPECT_EQ(RelationshipJob(ctx).run(), ProgramName::ListHome);
+    EXPECT_EQ(v.x.f.state.handover.statusCode, 122);
+    EXPECT_GE(console.polls, 3 + 1);
+  }
+  {
+    // F3 while the master's index is read: stopped there, the relation index untouched.
+    ViewFixture v("");
+    v.index("CUST", ".IND", ".CTL", customers);
+    const std::string before = v.x.file("CUST.CTR");
+    CountingConsole console("x{Poll}{F3}");
+    ProgramContext ctx(v.x.f.state, console, v.x.f.env);
+    EXPECT_EQ(RelationshipJob(ctx).run(), ProgramName::ListHome);
+    EXPECT_EQ(v.x.f.state.handover.statusCode, 120);
+    EXPECT_EQ(v.x.f.state.handover.lastExitKey, 7);
+    EXPECT_EQ(console.polls, 1);
+    EXPECT_EQ(v.x.file("CUST.CTR"), before);
+    EXPECT_FALSE(v.x.exists("RELATE.INR"));
+    EXPECT_FALSE(v.x.exists("RELATE.DBS"));
+  }
+}
+
 TEST(RelationshipJob, StopAtTheDriveQuestion) {
   for (auto [keys, status] : {std::pair{"{F1}", 122}, std::pair{"{F3}", 120}}) {
     ViewFixture v(keys);
