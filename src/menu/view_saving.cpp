@@ -111,8 +111,11 @@ Flow askSaveView(ProgramContext& ctx, HomeValues& values) {
       if (values.keyCode == keycode::kHelp) {
         showHelp(ctx, "4.03.4");
         drawDefaultFrame(ctx);
-        if (existing) showSaveHint(ctx);
-        else askAgain = true;
+        if (existing) {
+          showSaveHint(ctx);
+        } else {
+          askAgain = true;
+        }
         continue;
       }
       if (st.lists.listMode == 4) {

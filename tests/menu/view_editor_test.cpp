@@ -24,12 +24,11 @@ std::optional<ProgramName> runScript(HomeFixture& f) {
 // computed "TWO X" = COMPUTE #2*2, which is candidate row 4.
 void ownView(HomeFixture& f) {
   f.orders();
-  f.dir.writeFile("V1.SCR",
-                  serialiseViewDefinition({
-                      screenItem(1, 35, 5, 1, "NUMBER:", "", "", "B:ORDERS.SCR"),
-                      screenItem(2, 35, 8, 6, "AMOUNT:", "+Q", "", "B:ORDERS.SCR"),
-                      screenItem(3, 35, 8, 0, "TWO X", "+Q", "COMPUTE #2*2"),
-                  }));
+  f.dir.writeFile("V1.SCR", serialiseViewDefinition({
+                                screenItem(1, 35, 5, 1, "NUMBER:", "", "", "B:ORDERS.SCR"),
+                                screenItem(2, 35, 8, 6, "AMOUNT:", "+Q", "", "B:ORDERS.SCR"),
+                                screenItem(3, 35, 8, 0, "TWO X", "+Q", "COMPUTE #2*2"),
+                            }));
   f.entry("B:ORDERS", "B:V1", "DB", "NUMBER:", 5, "MY OWN ORDERS");
   f.entry("B:ORDERS", "B:V1", "DB", "NUMBER:", 5, "MY OWN ORDERS", "USR2");
 }
@@ -88,8 +87,7 @@ TEST(ViewEditor, FormulaAskedAgainAfterAnErrorKeepsItsBlanks) {
   HomeFixture shown("2 D ORDERS{Enter} B C {Enter} X{Enter} 5{Enter} Q COMPUTE{Space}(#1{Enter} x");
   testing::twoViews(shown);
   EXPECT_FALSE(runScript(shown));
-  EXPECT_NE(shown.row(23).find("FORMULA:COMPUTE (#1___"), std::string::npos)
-      << shown.screenText();
+  EXPECT_NE(shown.row(23).find("FORMULA:COMPUTE (#1___"), std::string::npos) << shown.screenText();
 }
 
 }  // namespace

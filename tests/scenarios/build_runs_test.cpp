@@ -30,8 +30,9 @@ TEST_F(ScenarioTest, WithTheMultiIndicatorTheBuildAsksWhereItsWorkFilesGo) {
   ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
   auto asked = r.screensWith(kQuestion);
   ASSERT_EQ(asked.size(), 1u) << r.log;
-  EXPECT_THAT(r.screen(asked.front()),
-              HasSubstr("INSERT FORMATTED DISKETTE IN DRIVE A AND TYPE  F ;OTHERWISE, PRESS ANY KEY"));
+  EXPECT_THAT(
+      r.screen(asked.front()),
+      HasSubstr("INSERT FORMATTED DISKETTE IN DRIVE A AND TYPE  F ;OTHERWISE, PRESS ANY KEY"));
   EXPECT_FALSE(r.screensWith(" RELATIONSHIPS FOR B:ORDERS ARE COMPLETED").empty()) << r.log;
   EXPECT_FALSE(r.screensWith("DISKETTE IN DRIVE A, PRESS ANY KEY TO PROCEED").empty()) << r.log;
   EXPECT_FALSE(std::filesystem::exists(dir() / "prog/RELATE.INR"));
