@@ -14,6 +14,7 @@
 #include "foundation/console_fixture.h"
 #include "platform/file_ops.h"
 #include "platform/record_file.h"
+#include "platform/temp_dir.h"
 #include "sift/list_sift.h"
 
 namespace lister::testing {
@@ -23,11 +24,7 @@ namespace fs = std::filesystem;
 struct SiftFixture {
   static constexpr int kBlockEntries = 32;  // 64-byte block records
 
-  explicit SiftFixture(std::string_view keys = "") : f(keys) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          (std::string("sift_") + info->test_suite_name() + "_" + info->name());
-    fs::remove_all(dir);
+  explicit SiftFixture(std::string_view keys = "") : f(keys), dir(temp.path()) {
     fs::create_directories(dir / "a");
     f.env.drives.set('B', dir);
     f.env.drives.set('A', dir / "a");
@@ -54,7 +51,6 @@ struct SiftFixture {
     setOption(s, 77, "P", "PRINT");
     setOption(s, 78, "E", "END");
   }
-  ~SiftFixture() { fs::remove_all(dir); }
 
   void item(int i, const std::string& caption, int length, int position,
             const std::string& format) {
@@ -117,6 +113,7 @@ struct SiftFixture {
   bool exists(const std::string& name) { return fileExists(dir / name); }
 
   ConsoleFixture f;
+  TempDir temp;  // a directory of its own, removed afterwards
   fs::path dir;
 };
 
