@@ -48,6 +48,18 @@ TEST(PagedIndex, SmallIndexAndItsControlFileToTheByte) {
   EXPECT_EQ(entries, index.entriesInOrder());
   EXPECT_EQ(recordOf(entries[0]), 2);
   EXPECT_EQ(recordOf(entries[4]), 5);
+
+  // A reader told after every page may stop after any of them with what it has read.
+  int pagesRead = 0;
+  auto countPage = [&] {
+    ++pagesRead;
+    return true;
+  };
+  EXPECT_EQ(readIndexEntries(control, index.fileImage(), 7, 20, countPage), entries);
+  EXPECT_EQ(pagesRead, 2);
+  const std::vector<std::string> firstPage =
+      readIndexEntries(control, index.fileImage(), 7, 20, [] { return false; });
+  EXPECT_EQ(firstPage, std::vector<std::string>(entries.begin(), entries.begin() + 2));
 }
 
 TEST(PagedIndex, AKeyAboveAllOthersIsAppendedAndRaisesTheLastSeparator) {
