@@ -373,6 +373,7 @@ void makeSample(const std::filesystem::path& dir, const std::filesystem::path& s
   byState.sortStart[0] = 1;
   byState.sortLength[0] = 2;
   byState.sortKeyLength = 2;
+  byState.reportStyle = kDetailAndTotalsStyle;
   writeFileAtomic(data / "BYSTATE.SEL", serialiseSelectionTable(byState));
   SelectionTable bigOrders =
       table(viewItems.at("ORDDETL"), "ORDDETL", "INVOICE", "ORDER LINES, LATEST FIRST", 9);

@@ -44,6 +44,8 @@ constexpr size_t kSelectionTextOffset = 10;  // byte 11
 constexpr int kMinSelectionFields = 60, kMaxSelectionFields = 85;
 constexpr char kQueryTextMark = '\xFE', kNameMark = '\xFF', kFormEndMark = '\xFD';
 constexpr char kNoDecimals = '\x01';
+// Report styles (options 47, 48, 49): 1 detail and totals, 2 detail only, 3 totals only.
+constexpr int kDetailAndTotalsStyle = 1, kDefaultReportStyle = 2, kTotalsOnlyStyle = 3;
 static_assert(kMaxSelectionFields * 2 == kSelectionRecordSize);
 static_assert(kHeadersPerRecord * kSelectionHeaderWidth <= kSelectionRecordSize);
 static_assert(kSelectionHeaders == kHeadersPerRecord * 10);
@@ -54,7 +56,7 @@ struct SelectionTable {
   int fieldsSelected = 0;
   int sortKeyLength = 0;
   int breakCount = 0;
-  int reportStyle = 0;
+  int reportStyle = kDefaultReportStyle;
   int fieldCount = 0;
   std::string queryLiterals;
   std::string queryText;

@@ -288,8 +288,7 @@ void runReportStyleMenu(ProgramContext& ctx) {
       continue;
     }
     if (a.optionChoice >= 1 && a.optionChoice <= 3) {
-      s.fields.fieldAttr.at(s.capacity.maxFields + 1, attr::kComputedFlag) = a.optionChoice;
-      s.report.reportStyle = a.optionChoice;
+      setReportStyle(s, a.optionChoice);
       return;
     }
     if (a.optionChoice == 4) return;

@@ -91,7 +91,6 @@ ListAsk::Next ListAsk::entryScreen() {
 // 5a. The unattended run with the stored table.
 ListAsk::Next ListAsk::unattendedRun() {
   SharedState& s = ctx_.state;
-  const int report = s.capacity.maxFields + 1;
   if (!loadNamedTable(ctx_, withoutExtension(s.fields.screenFileName) + ".SEL", false)) {
     // A table that did not load never runs: the operator gets the field screen.
     drawRuleAboveMessages(ctx_);
@@ -99,7 +98,6 @@ ListAsk::Next ListAsk::unattendedRun() {
     setUp_ = true;
     return Next::TopLevel;
   }
-  s.report.reportStyle = s.fields.fieldAttr.at(report, attr::kComputedFlag);
   if (!loadForm(ctx_, s.report.formFileName, true)) {
     s.report.outputCode = 1;
     return outputMenu();
@@ -126,10 +124,7 @@ ListAsk::Next ListAsk::procedureStep() {
   const std::string name = table.substr(0, table.find(' ')) + ".SEL";
   const bool tableLoaded = loadNamedTable(ctx_, name, true);
   bool formLoaded = false;
-  if (tableLoaded) {
-    s.report.reportStyle = s.fields.fieldAttr.at(report, attr::kComputedFlag);
-    formLoaded = loadForm(ctx_, s.report.formFileName, true);
-  }
+  if (tableLoaded) formLoaded = loadForm(ctx_, s.report.formFileName, true);
   if (!tableLoaded || (!formLoaded && p.stepFlags.at(k).find('F') != std::string::npos)) {
     p.stepFailed.at(k) = 1;
     p.procedureStep = k + 1;

@@ -51,6 +51,12 @@ void deriveUsageCodes(SharedState& state) {
   }
 }
 
+void setReportStyle(SharedState& state, int style) {
+  if (style < kDetailAndTotalsStyle || style > kTotalsOnlyStyle) style = kDefaultReportStyle;
+  state.fields.fieldAttr.at(state.capacity.maxFields + 1, attr::kComputedFlag) = style;
+  state.report.reportStyle = style;
+}
+
 std::string headerFromCaption(const std::string& caption) {
   if (!caption.empty() && caption.back() == ':') return caption.substr(0, caption.size() - 1);
   return caption;
@@ -68,8 +74,7 @@ void startFreshSpecification(SharedState& state) {
     for (int c = 1; c <= SharedState::kSortKeyValues; ++c) r.sortKeys.at(i, c) = 0;
     r.columnHeader.at(i) = headerFromCaption(f.fieldCaption.at(i));
   }
-  r.reportStyle = 2;
-  f.fieldAttr.at(report, attr::kComputedFlag) = 2;
+  setReportStyle(state, kDefaultReportStyle);
   r.sortKeyLength = 0;
   r.breakCount = 0;
   r.selectionCurrent = 0;

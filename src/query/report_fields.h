@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "formats/selection_table.h"
 #include "foundation/shared_state.h"
 
 namespace lister {
@@ -20,6 +21,10 @@ void setUsageCode(SharedState& state, int item, int code);
 
 // Sets the usage code of items 1..fieldCount from their formulas and formats.
 void deriveUsageCodes(SharedState& state);
+
+// Sets the report style: attribute 16 of the report slot and its copy reportStyle.  A style no
+// screen offers (outside 1..3) becomes the default style.
+void setReportStyle(SharedState& state, int style);
 
 // A caption as a column header: a final ":" goes (a caption ":" alone becomes empty).
 std::string headerFromCaption(const std::string& caption);

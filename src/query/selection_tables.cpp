@@ -48,14 +48,13 @@ bool restore(SharedState& s, const SelectionTable& t, const std::string& tableFi
   auto& f = s.fields;
   const int n = t.fieldCount;
   const int report = s.capacity.maxFields + 1;
-  if (t.fieldsSelected < 0 || t.fieldsSelected > 1 || t.reportStyle < 1 || t.reportStyle > 3 ||
-      t.breakCount < 0 ||
+  if (t.fieldsSelected < 0 || t.fieldsSelected > 1 || t.breakCount < 0 ||
       t.breakCount > std::min({s.capacity.maxBreakFields, kSelectionBreaks, r.breakFields.rows()}))
     return false;
 
   r.fieldsSelected = t.fieldsSelected;
   r.breakCount = t.breakCount;
-  f.fieldAttr.at(report, attr::kComputedFlag) = t.reportStyle;
+  setReportStyle(s, t.reportStyle);
   r.formFileName = t.formFileName;
   if (s.handover.driveOverride != " " && !s.handover.driveOverride.empty())
     r.formFileName[0] = s.handover.driveOverride[0];

@@ -34,7 +34,8 @@ struct TableLoadResult {
   int sortExcess = 0;  // > 0: the restored sort key is this much too long for the sort blocks
 };
 
-// Loads d:NAME.SEL into the state.  On success sortKeyLength is recomputed from the current
+// Loads d:NAME.SEL into the state, its report style included (a stored style no screen offers
+// loads as the default style).  On success sortKeyLength is recomputed from the current
 // items; when it does not fit the sort blocks the result says by how much and the caller
 // cancels the sort.
 TableLoadResult loadTable(SharedState& state, const DriveTable& drives,

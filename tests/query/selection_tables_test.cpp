@@ -97,6 +97,7 @@ TEST_F(SelectionTables, ASavedTableLoadsBackEveryStoredMember) {
   EXPECT_EQ(fresh.report.breakFields, saved.report.breakFields);
   EXPECT_EQ(fresh.report.fieldsSelected, 1);
   EXPECT_EQ(fresh.fields.fieldAttr.at(61, attr::kComputedFlag), 3);
+  EXPECT_EQ(fresh.report.reportStyle, 3);
   EXPECT_EQ(fresh.fields.fieldHeader.at(61), "SALES BY CITY__");
   EXPECT_EQ(fresh.query.queryText, saved.query.queryText);
   EXPECT_EQ(fresh.query.queryLiterals, saved.query.queryLiterals);
@@ -109,6 +110,28 @@ TEST_F(SelectionTables, ASavedTableLoadsBackEveryStoredMember) {
   EXPECT_EQ(fresh.fields.fieldFormat.at(6), "%9");
   EXPECT_EQ(usageCodeOf(fresh, 6), 8);
   EXPECT_EQ(fresh.report.selectionCurrent, 0);
+}
+
+TEST_F(SelectionTables, AStoredStyleNoScreenOffersLoadsAsTheDefaultStyle) {
+  specify();
+  save("B:MYTAB.SEL");
+  const std::string bytes = readWholeFile(root_ / "b" / "MYTAB.SEL");
+  struct Case {
+    int stored, loaded;
+  };
+  for (const Case c : {Case{0, 2}, Case{4, 2}, Case{-1, 2}, Case{1, 1}, Case{3, 3}}) {
+    std::string table = bytes;
+    table[6] = static_cast<char>((1000 + c.stored) & 0xFF);  // record 1, word 4
+    table[7] = static_cast<char>((1000 + c.stored) >> 8);
+    writeFileAtomic(root_ / "b" / "STYLE.SEL", table);
+    SharedState fresh = state_;
+    startFreshSpecification(fresh);
+    fresh.fields.fieldAttr.at(61, attr::kComputedFlag) = 3;
+    fresh.report.reportStyle = 3;
+    ASSERT_EQ(loadTable(fresh, drives_, "B:STYLE.SEL").outcome, TableLoad::Loaded) << c.stored;
+    EXPECT_EQ(fresh.fields.fieldAttr.at(61, attr::kComputedFlag), c.loaded) << c.stored;
+    EXPECT_EQ(fresh.report.reportStyle, c.loaded) << c.stored;
+  }
 }
 
 TEST_F(SelectionTables, TheFileFollowsTheRecordLayoutAndIsRegistered) {
