@@ -44,6 +44,7 @@ int sortKeyRowOf(const SharedState& state, int item, int count) {
 int nameSortKey(SharedState& state, int item, int& count) {
   auto& keys = state.report.sortKeys;
   if (const int row = sortKeyRowOf(state, item, count); row > 0) {
+    if (keys.at(row, 1) != item) state.report.selectionCurrent = 0;  // descending before
     keys.at(row, 1) = item;
     return row;
   }
@@ -96,8 +97,10 @@ int finishSortKeys(SharedState& state) {
     const int item = std::abs(r.sortKeys.at(k, 1));
     if (item == 0 || item > state.fields.fieldCount) continue;
     const int len = length(state, item);
-    if (r.sortKeys.at(k, 2) + r.sortKeys.at(k, 3) - 1 > len)
+    if (r.sortKeys.at(k, 2) + r.sortKeys.at(k, 3) - 1 > len) {
       r.sortKeys.at(k, 3) = len - r.sortKeys.at(k, 2) + 1;
+      r.selectionCurrent = 0;
+    }
   }
   r.sortKeyLength = builtSortKeyLength(state);
   // 3. Too long for the sort blocks: the caller cancels the sort.

@@ -24,7 +24,8 @@ int sortKeyRowOf(const SharedState& state, int item, int count);
 
 // Names an eligible item as a key: a row that already holds it becomes ascending with its
 // start and length kept; otherwise a new row covers the whole item, ascending.  Returns the
-// row.  `count` is the number of keys and grows by one for a new row.
+// row.  `count` is the number of keys and grows by one for a new row.  A new key, or one
+// turned ascending, puts the selection out of date.
 int nameSortKey(SharedState& state, int item, int& count);
 
 // Marks the key's item as a break of the given type: a break row that holds it changes its
@@ -44,7 +45,7 @@ int builtSortKeyLength(const SharedState& state);
 int sortKeyExcess(const SharedState& state);
 
 // Finishing the keys: sortKeyLength from the items, keys that reach past their item
-// shortened, break rows ordered by their key's position (row 1 the break on the most minor
+// shortened (the selection is then out of date), break rows ordered by their key's position (row 1 the break on the most minor
 // key) with the start and length of their key.  Returns the excess over the sort block (see
 // sortKeyExcess); when it is positive the caller reports it and clears the keys.  Finishing
 // twice gives the same result as finishing once.

@@ -161,6 +161,7 @@ class SortScreen {
         waitAnyKey(ctx_);
         continue;
       }
+      if (s_.report.sortKeys.at(currentRow_, 2) != start) s_.report.selectionCurrent = 0;
       s_.report.sortKeys.at(currentRow_, 2) = start;
       scr.color(15, 0);
       scr.locate(row, field1 + 7);

@@ -52,7 +52,10 @@ TEST(SortKeys, NamingAKeyAddsAWholeItemAscendingOrMakesAnExistingOneAscending) {
   EXPECT_EQ(nameSortKey(s, 5, n), 2);
   EXPECT_EQ(n, 2);
   EXPECT_EQ(keysOf(s), (std::vector<std::array<int, 3>>{{3, 1, 12}, {5, 4, 3}}));
-  EXPECT_EQ(s.report.selectionCurrent, 1);  // naming an existing key changes nothing stored
+  EXPECT_EQ(s.report.selectionCurrent, 0);  // the key turned ascending: the sort is stale
+  s.report.selectionCurrent = 1;
+  EXPECT_EQ(nameSortKey(s, 5, n), 2);
+  EXPECT_EQ(s.report.selectionCurrent, 1);  // an ascending key named again changes nothing
 }
 
 TEST(SortKeys, BreaksChangeTypeInPlaceAndStopAtTheCapacity) {
@@ -89,8 +92,13 @@ TEST(SortKeys, FinishingShortensKeysThatReachPastTheirItem) {
   nameSortKey(s, 3, n);  // length 12
   s.report.sortKeys.at(1, 2) = 5;
   s.report.sortKeys.at(1, 3) = 12;
+  s.report.selectionCurrent = 1;
   finishSortKeys(s);
   EXPECT_EQ(s.report.sortKeys.at(1, 3), 8);
+  EXPECT_EQ(s.report.selectionCurrent, 0);  // the key changed: the sort is stale
+  s.report.selectionCurrent = 1;
+  finishSortKeys(s);
+  EXPECT_EQ(s.report.selectionCurrent, 1);  // a key that fits is left alone
 }
 
 TEST(SortKeys, BreaksEndInnermostFirstWithTheirKeysWhateverTheNumberOfPasses) {
