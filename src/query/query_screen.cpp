@@ -35,7 +35,10 @@ void showQueryError(ProgramContext& ctx, const QueryResult& r) {
 AskExit runQueryScreen(ProgramContext& ctx) {
   SharedState& s = ctx.state;
   Screen& scr = ctx.screen();
-  const std::string remembered = s.query.queryText;
+  // The query in force is always one that compiled: leaving with F2 or F3 while the line holds
+  // a text that did not compile (or was never compiled here) brings back the query as it was.
+  const SharedState::Query before = s.query;
+  const std::string& remembered = before.queryText;
   AskExit exit = AskExit::Done;
   for (;;) {
     // 1. The compiled form starts clear.
@@ -54,6 +57,7 @@ AskExit runQueryScreen(ProgramContext& ctx) {
       continue;
     }
     if (code == keycode::kF2 || code == keycode::kF3) {
+      if (!s.query.queryText.empty()) s.query = before;
       exit = exitForKey(code);
       break;
     }

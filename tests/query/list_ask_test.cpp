@@ -95,6 +95,32 @@ TEST(ListAsk, QueryScreenCompilesOrShowsTheMessage) {
   EXPECT_EQ(q.setState.at(2, 1), 1);
 }
 
+TEST(ListAsk, LeavingTheQueryScreenWithF2OrF3KeepsOnlyAQueryThatCompiled) {
+  struct Case {
+    const char* keys;
+    const char* text;  // the query in force afterwards, compiled
+  };
+  const Case cases[] = {
+      {"Q #6<5{Enter} Q #2=''{Enter} x {F3}", "#6<5"},  // rejected: the query before
+      {"Q #6<5{Enter} Q #2=''{Enter} x {F2} X", "#6<5"},
+      {"Q #2=''{Enter} x {F3}", ""},
+      {"Q #6<5{Enter} Q {F3}", "#6<5"},               // opened and left at once
+      {"Q #6<5{Enter} Q {F1} {F3}", ""},              // F1 empties the line
+      {"Q #6<5{Enter} Q {F1} #2=''{Enter} x {F3}", "#6<5"},
+  };
+  for (const Case& c : cases) {
+    AskRun r(c.keys);
+    EXPECT_EQ(r.run(), ProgramName::ListHome) << c.keys;
+    const auto& q = r.f.state.query;
+    EXPECT_EQ(q.queryText, c.text) << c.keys;
+    // #6<5: one condition, numeric item 6 "<" the constant 5.
+    const bool compiled = q.queryCondition.at(1, 1) == 2 && q.queryCondition.at(2, 1) == 6 &&
+                          q.queryCondition.at(4, 1) == 2 && q.queryLiterals == "5" &&
+                          q.setState.at(2, 1) == 1;
+    EXPECT_EQ(compiled, !q.queryText.empty()) << c.keys;
+  }
+}
+
 TEST(ListAsk, QueryWithTheBytesThatMarkTheTableRecordIsAskedAgain) {
   // 253, 254 and 255 separate the parts of a selection table's first record; a key script
   // types them as the characters they show in CP437 (255 shows as a blank, which a script
