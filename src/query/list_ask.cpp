@@ -376,9 +376,24 @@ ListAsk::Next ListAsk::cancelMenu() {
     writeAboveMessages(ctx_, s.screen.leftColumn + 33, optionLabel(s, 12));
   };
   drawTitle();
+  std::string note;  // "<label>- CANCELLED" after a cancellation, until the next answer
   for (;;) {
     OptionMenu m = offerOptions(s, {22, 35, 10, 33, 39, 43, 78}, 1);  // help fills the list too
     showOptionMenu(ctx_, m);
+    if (!note.empty()) {
+      // On the message line after the answer field, in place of the options of that row.
+      Screen& scr = ctx_.screen();
+      const int column = m.answerColumn + 3;
+      scr.color(15, 0);
+      scr.locate(s.screen.messageRow, column);
+      scr.print(std::string(
+          static_cast<size_t>(std::max(0, s.screen.leftColumn + s.screen.areaWidth - column)),
+          ' '));
+      scr.locate(s.screen.messageRow, column);
+      scr.print(note);
+      scr.color(7, 0);
+      note.clear();
+    }
     const OptionAnswer a = chooseOption(ctx_, m);
     if (a.keyCode == keycode::kF1 || a.keyCode == keycode::kF2) break;
     if (a.keyCode == keycode::kF3) return Next::Exit;
@@ -421,8 +436,7 @@ ListAsk::Next ListAsk::cancelMenu() {
       case 5: s.fields.fieldHeader.at(s.capacity.maxFields + 1).clear(); break;
       case 6: deriveUsageCodes(s); break;
     }
-    clearMessageArea(ctx_);
-    ctx_.screen().print(optionLabel(s, s.options.optionList.at(p)) + "- CANCELLED");
+    note = optionLabel(s, s.options.optionList.at(p)) + "- CANCELLED";
   }
   drawStatusLine(ctx_);
   return Next::TopLevel;

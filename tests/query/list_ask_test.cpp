@@ -171,6 +171,25 @@ TEST(ListAsk, CancelMenuUndoesSelectionsAndSort) {
   EXPECT_EQ(r.f.state.report.fieldSelected.at(1), 1);
 }
 
+TEST(ListAsk, TheCancelNoteStaysOnTheMessageLineUntilTheNextAnswer) {
+  const auto shows = [](const AskRun& r, int row, const char* text) {
+    return r.f.row(row).find(text) != std::string::npos;
+  };
+  AskRun sort("02 S 03 E C S");
+  EXPECT_THROW(sort.run(), ScriptExhausted);
+  EXPECT_TRUE(shows(sort, 22, "ENTER =>__ SORT- CANCELLED")) << sort.f.row(22);
+  EXPECT_TRUE(shows(sort, 23, "B-SIMPLE BREAK"));  // the menu asks again
+
+  AskRun next("02 S 03 E C S R");
+  EXPECT_THROW(next.run(), ScriptExhausted);
+  EXPECT_TRUE(shows(next, 22, "REPORT TITLE- CANCELLED")) << next.f.row(22);
+  EXPECT_FALSE(shows(next, 22, "SORT- CANCELLED"));
+
+  AskRun number("02 S 03 E C S 02");  // an item unselected: the menu in full again
+  EXPECT_THROW(number.run(), ScriptExhausted);
+  EXPECT_TRUE(shows(number, 22, "FIELD_NUMBER")) << number.f.row(22);
+}
+
 // Every way out of LISTASK: the program it hands over to, statusCode and lastExitKey.
 TEST(ListAskExits, EachWayOutHandsOverWithItsCodes) {
   struct Case {
