@@ -25,12 +25,20 @@ void statusPart(ProgramContext& ctx, int column, std::string_view text) {
   scr.print(text);
 }
 
-void commonStatusParts(ProgramContext& ctx) {
+// The rule, the query part from leftColumn (after `lead` when there is one) and the fields
+// part at column 63.  Returns the first column the middle part may use.
+int commonStatusParts(ProgramContext& ctx, std::string_view lead = {}) {
   const SharedState& s = ctx.state;
   drawRuleAboveMessages(ctx);
-  statusPart(ctx, s.screen.leftColumn,
-             s.query.queryText.empty() ? rule(s, 28) : " QUERY IS ACTIVE" + std::string(12, ' '));
+  const bool query = !s.query.queryText.empty();
+  std::string left(lead);
+  if (lead.empty())
+    left = query ? " QUERY IS ACTIVE" + std::string(12, ' ') : rule(s, 28);
+  else if (query)
+    left += " QUERY IS ACTIVE";
+  statusPart(ctx, s.screen.leftColumn, left);
   statusPart(ctx, 63, s.report.fieldsSelected == 1 ? " FIELDS SELECTED " : rule(s, 17));
+  return s.screen.leftColumn + static_cast<int>(left.size()) + 1;
 }
 
 void finishStatus(ProgramContext& ctx) {
@@ -81,16 +89,18 @@ void writeAboveMessages(ProgramContext& ctx, int column, std::string_view text) 
   ctx.screen().color(7, 0);
 }
 
-void drawStatusLine(ProgramContext& ctx) {
+void drawStatusLine(ProgramContext& ctx) { drawMainMenuStatusLine(ctx, {}); }
+
+void drawMainMenuStatusLine(ProgramContext& ctx, std::string_view styleLabel) {
   const SharedState& s = ctx.state;
-  commonStatusParts(ctx);
+  const int free = commonStatusParts(ctx, styleLabel);
   if (s.report.sortKeyLength > 0) {
-    statusPart(ctx, 32, "    SORT IS ACTIVE    ");
+    statusPart(ctx, std::max(32, free), "    SORT IS ACTIVE    ");
   } else {
     const char* label = s.report.reportOption != 2 ? "MULTI FILE EXTRACT"
                         : s.hostFunction() > 0     ? "AD_HOC REPORT"
                                                    : "MULTI FILE REPORT";
-    statusPart(ctx, 33, label);
+    statusPart(ctx, std::max(33, free), label);
   }
   finishStatus(ctx);
 }

@@ -274,6 +274,8 @@ AskExit runTotals(ProgramContext& ctx) {
 void runReportStyleMenu(ProgramContext& ctx) {
   SharedState& s = ctx.state;
   for (;;) {
+    // Its title on a rule of its own: the main menu's status is drawn again afterwards.
+    drawRuleAboveMessages(ctx);
     writeAboveMessages(ctx, s.screen.leftColumn + 33, optionLabel(s, 50));
     OptionMenu m = offerOptions(s, {47, 48, 49, 78}, 0);
     showOptionMenu(ctx, m);

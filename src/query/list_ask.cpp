@@ -282,9 +282,7 @@ ListAsk::Next ListAsk::mainMenu() {
   SharedState& s = ctx_.state;
   const bool extract = s.report.reportKind > 0;
   for (;;) {
-    drawStatusLine(ctx_);
-    drawRuleAboveMessages(ctx_);
-    writeAboveMessages(ctx_, s.screen.leftColumn, " " + optionLabel(s, 46 + s.report.reportStyle));
+    drawMainMenuStatusLine(ctx_, " " + optionLabel(s, 46 + s.report.reportStyle));
     OptionMenu m = extract ? offerOptions(s, {74, 77, 42, 50, 20, 34, 76})
                            : offerOptions(s, {74, 77, 42, 50, 21, 34,
                                               s.report.exitLabelChoice == 1 ? 78 : 76});

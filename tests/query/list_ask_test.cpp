@@ -171,6 +171,33 @@ TEST(ListAsk, CancelMenuUndoesSelectionsAndSort) {
   EXPECT_EQ(r.f.state.report.fieldSelected.at(1), 1);
 }
 
+TEST(ListAsk, TheMainMenuShowsTheStyleAndTheWholeStatus) {
+  struct Case {
+    const char* keys;
+    int column;        // where `text` stands on the row above the message line
+    const char* text;
+  };
+  const Case cases[] = {
+      {"M", 1, " DETAIL ONLY"},
+      {"M", 33, "MULTI FILE REPORT"},
+      {"02 M", 63, " FIELDS SELECTED "},
+      {"S 03 E M", 32, "    SORT IS ACTIVE    "},
+      {"Q #6<5{Enter} M", 1, " DETAIL ONLY QUERY IS ACTIVE"},
+      {"Q #6<5{Enter} M", 33, "MULTI FILE REPORT"},
+      // The longest label and the query notice need the columns up to 34: the report type
+      // moves right, clear of them.
+      {"Q #6<5{Enter} M Y 1", 1, " DETAIL AND TOTALS QUERY IS ACTIVE"},
+      {"Q #6<5{Enter} M Y 1", 36, "MULTI FILE REPORT"},
+      {"Q #6<5{Enter} S 03 E M Y 1", 36, "    SORT IS ACTIVE    "},
+  };
+  for (const Case& c : cases) {
+    AskRun r(c.keys);
+    EXPECT_THROW(r.run(), ScriptExhausted) << c.keys;
+    const int last = c.column + static_cast<int>(std::string_view(c.text).size()) - 1;
+    EXPECT_EQ(r.f.at(21, c.column, last), c.text) << c.keys << "\n" << r.f.row(21);
+  }
+}
+
 TEST(ListAsk, TheCancelNoteStaysOnTheMessageLineUntilTheNextAnswer) {
   const auto shows = [](const AskRun& r, int row, const char* text) {
     return r.f.row(row).find(text) != std::string::npos;
