@@ -29,6 +29,23 @@ void notesThenTitle(ProgramContext& ctx, int option) {
   drawRuleAboveMessages(ctx);
   writeAboveMessages(ctx, ctx.state.screen.leftColumn + 31, " " + optionLabel(ctx.state, option));
 }
+// The columns of the current values line: "LENGTH:" and its field, the format label and the
+// 16-position mask, the header label and the 20-position header.  A report's 2-position length
+// field puts them at leftColumn + 7, 9, 25, 41 and 57; an extract's wider field moves what
+// follows it one column right, so that no field covers a label.
+struct ValuesLine {
+  int length, formatLabel, mask, headerLabel, header;
+};
+ValuesLine valuesLine(int left, int lengthWidth) {
+  constexpr int kLabelWidth = 16, kMaskWidth = 16;
+  ValuesLine l{};
+  l.length = left + 7;
+  l.formatLabel = l.length + lengthWidth;
+  l.mask = l.formatLabel + kLabelWidth;
+  l.headerLabel = l.mask + kMaskWidth;
+  l.header = l.headerLabel + kLabelWidth;
+  return l;
+}
 void notSpecified(ProgramContext& ctx) { showMessage(ctx, "39-FIELD NUMBER WAS NOT SPECIFIED"); }
 void incorrect(ProgramContext& ctx, const std::string& text) {
   showMessage(ctx, "39-" + trimAnswer(text) + " IS INCORRECT");
@@ -46,6 +63,7 @@ AskExit runFieldSpecifications(ProgramContext& ctx) {
     writeAboveMessages(ctx, left + 31, " " + optionLabel(s, 26));
     int current = 0;
     const int lengthWidth = s.report.reportKind > 0 ? 3 : 2;
+    const ValuesLine layout = valuesLine(left, lengthWidth);
     bool leave = false;
     AskExit exit = AskExit::Done;
     OptionMenu m = offerOptions(s, {25, 19, 29, 39, 78}, 1);
@@ -95,22 +113,22 @@ AskExit runFieldSpecifications(ProgramContext& ctx) {
         std::string length = std::to_string(s.report.printLength.at(current));
         scr.print(fmt::format("{:_<{}}", length, lengthWidth));
         const bool decimals = hasDecimals(s, current) && decimalsOf(s, current) < itemLength(s, current);
-        scr.locate(below, left + 9);
+        scr.locate(below, layout.formatLabel);
         scr.print(decimals ? ", DECIMAL POINT:" : ",  FIELD FORMAT:");
         std::string mask = displayMask(s, current);
-        scr.locate(below, left + 25);
+        scr.locate(below, layout.mask);
         scr.print(mask);
-        scr.locate(below, left + 41);
+        scr.locate(below, layout.headerLabel);
         scr.print(", COLUMN HEADER:");
         std::string header = s.report.columnHeader.at(current);
-        scr.locate(below, left + 57);
+        scr.locate(below, layout.header);
         scr.print(fmt::format("{:_<20}", header.substr(0, 20)));
         scr.color(7, 0);
         if (p == 1) {
           // A report column wider than the screen is asked again; 0 or no number keeps the
           // length.
           for (;;) {
-            code = editAt(ctx, below, left + 7, lengthWidth, length);
+            code = editAt(ctx, below, layout.length, lengthWidth, length);
             const int v = static_cast<int>(basicVal(length));
             if (!takesValue(code) || v < 1) break;
             if (s.report.reportKind == 0 && v > s.screen.screenWidth - 1) {
@@ -124,10 +142,10 @@ AskExit runFieldSpecifications(ProgramContext& ctx) {
           if (!hasDecimals(s, current)) continue;
           mask.resize(16, ' ');
           mask = mask.substr(0, std::min<size_t>(16, static_cast<size_t>(itemLength(s, current))));
-          code = editAt(ctx, below, left + 25, static_cast<int>(mask.size()), mask);
+          code = editAt(ctx, below, layout.mask, static_cast<int>(mask.size()), mask);
           if (takesValue(code)) setDecimalsFromMask(s, current, mask);
         } else {
-          code = editAt(ctx, below, left + 57, 20, header);
+          code = editAt(ctx, below, layout.header, 20, header);
           if (takesValue(code)) s.report.columnHeader.at(current) = trimAnswer(header);
         }
       } else if (p == 4) {

@@ -72,6 +72,34 @@ TEST(FieldSpecifications, Message39InBothForms) {
   }
 }
 
+TEST(FieldSpecifications, NoFieldOfTheValuesLineCoversALabel) {
+  struct Case {
+    int reportKind;
+    const char* keys;
+    const char* length;  // "LENGTH:" and the length field from leftColumn
+    int formatLabel, headerLabel;
+  };
+  const Case cases[] = {
+      {0, "F 06 P", "LENGTH:7_", 10, 42},
+      {1, "F 06 P", "LENGTH:7__", 11, 43},
+      {1, "F 06 P 123{Enter} P", "LENGTH:123", 11, 43},  // three positions filled
+  };
+  for (const Case& c : cases) {
+    AskRun r(c.keys, 6);
+    SharedState& s = r.f.state;
+    startFreshSpecification(s);
+    s.report.reportKind = c.reportKind;
+    s.fields.fieldFormat.at(6) = "&9";  // 3 decimals: the decimal point is shown
+    EXPECT_THROW(r.run(), ScriptExhausted) << c.keys;
+    const std::string line = r.f.row(24);
+    EXPECT_EQ(line.substr(0, std::string_view(c.length).size()), c.length) << line;
+    EXPECT_EQ(r.f.at(24, c.formatLabel, c.formatLabel + 15), ", DECIMAL POINT:") << line;
+    EXPECT_EQ(r.f.at(24, c.formatLabel + 16, c.formatLabel + 22), "999.999") << line;
+    EXPECT_EQ(r.f.at(24, c.headerLabel, c.headerLabel + 15), ", COLUMN HEADER:") << line;
+    EXPECT_EQ(r.f.at(24, c.headerLabel + 16, c.headerLabel + 21), "AMOUNT") << line;
+  }
+}
+
 TEST(FieldSpecifications, AnExtractRecordMayReachButNotPass1580) {
   // An extract of items 1 and 2 whose lengths add up to `total`.
   const auto run = [](int total, std::string_view keys) {
