@@ -114,7 +114,7 @@ ListAsk::Next ListAsk::procedureStep() {
   if (k < 1 || k > p.stepFlags.size()) return Next::Finish;
   s.report.outputCode = 1;
   s.report.printWidthFactor = p.stepFlags.at(k).find('W') != std::string::npos ? 1.65f : 1.0f;
-  s.report.reportStyle = s.fields.fieldAttr.at(report, attr::kComputedFlag);
+  setReportStyle(s, s.fields.fieldAttr.at(report, attr::kComputedFlag));
   const std::string& table = p.stepTableName.at(k);
   if (table.substr(0, 3).find_first_not_of(' ') == std::string::npos) {
     std::string& flags = p.stepFlags.at(k);

@@ -31,15 +31,15 @@ FormItem item(std::string label, int width, int field, std::string fieldName) {
 // and LIST for the screen (with a table and another screen's form in between).
 struct FormRun {
   explicit FormRun(std::string_view keys, int statusCode = 130) : r(keys, statusCode) {
-    r.f.env.drives.set('B', dir.path);
-    writeFileAtomic(dir.path / "REP.FRM",
+    r.f.env.drives.set('B', dir.path());
+    writeFileAtomic(dir.path() / "REP.FRM",
                     serialiseFormFile({item("NAME:", 10, 5, "CITY:"),  // bound to item 2
                                        item("PAGE:", 4, 0, ""),        // a keyword: fine
                                        item("TOTAL:", 8, 0, ""),       // message 32
                                        item("X:", 5, 3, "NOMATCH"),    // keeps item 3
                                        item("ZIP", 0, 0, "ZIP:")}));   // never bound
-    writeFileAtomic(dir.path / "GOOD.FRM", serialiseFormFile({item("NAME:", 10, 1, "NAME:")}));
-    writeFileAtomic(dir.path / "LIST.FRM", serialiseFormFile({item("CITY:", 20, 2, "CITY:")}));
+    writeFileAtomic(dir.path() / "GOOD.FRM", serialiseFormFile({item("NAME:", 10, 1, "NAME:")}));
+    writeFileAtomic(dir.path() / "LIST.FRM", serialiseFormFile({item("CITY:", 20, 2, "CITY:")}));
     std::string adm;
     for (const AdminEntry& e : {formAdminEntry("B:CUSTOMER", "B:GOOD", "ADM1", ""),
                                 tableAdminEntry("B:CUSTOMER", "B:TABLE", "ADM1"),
@@ -47,7 +47,7 @@ struct FormRun {
                                 formAdminEntry("B:CUSTOMER", "B:LIST", "ADM1", "")})
       adm += serialiseAdminRecord(e);
     adm += formAdminTerminator(formAdminEntry("B:CUSTOMER", "B:LIST", "ADM1", ""));
-    writeFileAtomic(dir.path / "FORM.ADM", adm);
+    writeFileAtomic(dir.path() / "FORM.ADM", adm);
   }
   ProgramName run() { return r.run(); }
   const SharedState& state() const { return r.f.state; }

@@ -42,7 +42,7 @@ TEST(HelpKeys, EveryScreenShowsItsOwnTopic) {
   for (const Case& c : cases) {
     TempDir dir;
     AskRun r(c.keys);
-    testing::installHelp(r.f, dir.path);
+    testing::installHelp(r.f, dir.path());
     if (c.setUp) c.setUp(r.f.state);
     EXPECT_THROW(r.run(), ScriptExhausted) << c.screen;
     EXPECT_EQ(testing::shownTopic(r.f), c.topic) << c.screen;
@@ -58,7 +58,7 @@ TEST(HelpKeys, WithoutHelpF4IsAnUnrecognisedAnswer) {
 TEST(HelpKeys, AfterHelpTheFieldScreenIsSetUpWithTheNumberRedraw) {
   TempDir dir;
   AskRun r("02 {F4} E");
-  testing::installHelp(r.f, dir.path);
+  testing::installHelp(r.f, dir.path());
   EXPECT_THROW(r.run(), ScriptExhausted);
   // Item 2 (row 3) selected: bright blue; item 1 (row 2) white; the captions are back.
   EXPECT_EQ(r.f.at(2, 3, 8), " 1NAME");
@@ -71,7 +71,7 @@ TEST(HelpKeys, AfterHelpTheFieldScreenIsSetUpWithTheNumberRedraw) {
 TEST(HelpKeys, HelpOnTheMainMenuLeadsToTheFieldScreen) {
   TempDir dir;
   AskRun r("M {F4} E N");  // N (a new view) is offered on the field screen only
-  testing::installHelp(r.f, dir.path);
+  testing::installHelp(r.f, dir.path());
   EXPECT_EQ(r.run(), ProgramName::ListHome);
   EXPECT_EQ(r.f.state.handover.statusCode, 140);
 }

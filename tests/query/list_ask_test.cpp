@@ -314,8 +314,8 @@ TEST(ListAskExits, TheHandOverCarriesTheWholeSpecification) {
 struct StoredTable {
   explicit StoredTable(AskRun& r, const std::string& form) {
     SharedState& s = r.f.state;
-    r.f.env.drives.set('B', dir.path);
-    writeFileAtomic(dir.path / "GOOD.FRM", serialiseFormFile({[] {
+    r.f.env.drives.set('B', dir.path());
+    writeFileAtomic(dir.path() / "GOOD.FRM", serialiseFormFile({[] {
                       FormItem i;
                       i.row = i.column = 1;
                       i.width = 10;

@@ -12,6 +12,7 @@
 #include "foundation/console_fixture.h"
 #include "foundation/shared_state.h"
 #include "platform/file_ops.h"
+#include "platform/temp_dir.h"
 #include "query/list_ask.h"
 
 namespace lister::testing {
@@ -109,19 +110,6 @@ struct AskRun {
   }
   ProgramName run() { return ListAsk(f.state, f.console, f.env).run(); }
   ConsoleFixture f;
-};
-
-// A fresh directory for one test, removed afterwards.
-struct TempDir {
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path = std::filesystem::temp_directory_path() /
-           (std::string("lister_query_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
 };
 
 // Every help topic of LISTASK, one page each: the page shows its own id at row 2, column 3.

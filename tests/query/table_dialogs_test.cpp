@@ -17,7 +17,7 @@ using testing::TempDir;
 
 struct TableRun {
   TableRun(const TempDir& dir, std::string_view keys) : r(keys) {
-    r.f.env.drives.set('B', dir.path);
+    r.f.env.drives.set('B', dir.path());
   }
   AskRun r;
 };
@@ -32,9 +32,9 @@ TEST(TableDialogues, ASavedTableLoadsBackInANewRun) {
   TempDir dir;
   TableRun save(dir, "02 F 02 H TOWN{Enter} E V " + typed("MINE") + " B X");
   EXPECT_EQ(save.r.run(), ProgramName::ListHome);
-  EXPECT_TRUE(std::filesystem::exists(dir.path / "MINE.SEL"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "MINE.SEL"));
   EXPECT_EQ(save.r.f.state.report.selectionFileName, "B:MINE.SEL");
-  const auto entries = parseAdminFile(readWholeFile(dir.path / "FORM.ADM"));
+  const auto entries = parseAdminFile(readWholeFile(dir.path() / "FORM.ADM"));
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].entryName, "B:MINE    ");
 
@@ -53,7 +53,7 @@ TEST(TableDialogues, AMissingTableGives58AndCreatesNothing) {
   TableRun run(dir, "L " + typed("NONE") + " B");
   EXPECT_THROW(run.r.run(), ScriptExhausted);
   EXPECT_EQ(run.r.f.row(22), "58-B:NONE IS INCOMPATIBLE WITH DATA FILE, PRESS ANY KEY TO PROCEED");
-  EXPECT_FALSE(std::filesystem::exists(dir.path / "NONE.SEL"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "NONE.SEL"));
 }
 
 TEST(TableDialogues, DeletionOnlyAfterYes) {
@@ -61,8 +61,8 @@ TEST(TableDialogues, DeletionOnlyAfterYes) {
   TempDir dir;
   TableRun kept(dir, "V {Enter} D {Enter} N X");
   EXPECT_EQ(kept.r.run(), ProgramName::ListHome);
-  EXPECT_TRUE(std::filesystem::exists(dir.path / "CUSTOMER.SEL"));
-  EXPECT_EQ(parseAdminFile(readWholeFile(dir.path / "FORM.ADM")).size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "CUSTOMER.SEL"));
+  EXPECT_EQ(parseAdminFile(readWholeFile(dir.path() / "FORM.ADM")).size(), 1u);
 
   TableRun asked(dir, "D {Enter}");
   EXPECT_THROW(asked.r.run(), ScriptExhausted);
@@ -71,13 +71,13 @@ TEST(TableDialogues, DeletionOnlyAfterYes) {
   TableRun deleted(dir, "D {Enter} Y");
   EXPECT_THROW(deleted.r.run(), ScriptExhausted);
   EXPECT_EQ(deleted.r.f.row(23).substr(0, 9), " DELETED ");
-  EXPECT_FALSE(std::filesystem::exists(dir.path / "CUSTOMER.SEL"));
-  EXPECT_TRUE(parseAdminFile(readWholeFile(dir.path / "FORM.ADM")).empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "CUSTOMER.SEL"));
+  EXPECT_TRUE(parseAdminFile(readWholeFile(dir.path() / "FORM.ADM")).empty());
 }
 
 TEST(TableDialogues, TheNameListWithoutTablesAsksForTheNameAgain) {
   TempDir dir;
-  writeFileAtomic(dir.path / "FORM.ADM",
+  writeFileAtomic(dir.path() / "FORM.ADM",
                   serialiseAdminRecord(formAdminEntry("B:CUSTOMER", "B:LETTER", "ADM1", "")) +
                       formAdminTerminator(formAdminEntry("B:CUSTOMER", "B:LETTER", "ADM1", "")));
   TableRun run(dir, "L " + typed("S"));
@@ -91,7 +91,7 @@ TEST(TableDialogues, ANameThatIsNoFileNameIsRefused) {
   TableRun run(dir, "V A{Space}B{Del}{Del}{Del}{Del}{Del}{Enter} B");
   EXPECT_THROW(run.r.run(), ScriptExhausted);
   EXPECT_EQ(run.r.f.row(22).substr(0, 19), "160-NAME NOT VALID ");
-  EXPECT_FALSE(std::filesystem::exists(dir.path / "FORM.ADM"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "FORM.ADM"));
 }
 
 }  // namespace
