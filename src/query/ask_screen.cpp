@@ -89,9 +89,7 @@ void writeAboveMessages(ProgramContext& ctx, int column, std::string_view text) 
   ctx.screen().color(7, 0);
 }
 
-void drawStatusLine(ProgramContext& ctx) { drawMainMenuStatusLine(ctx, {}); }
-
-void drawMainMenuStatusLine(ProgramContext& ctx, std::string_view styleLabel) {
+void drawStatusLine(ProgramContext& ctx, std::string_view styleLabel) {
   const SharedState& s = ctx.state;
   const int free = commonStatusParts(ctx, styleLabel);
   if (s.report.sortKeyLength > 0) {

@@ -33,12 +33,11 @@ void drawRuleAboveMessages(ProgramContext& ctx);
 // Text at column `column` of the row above the message line, in black on white.
 void writeAboveMessages(ProgramContext& ctx, int column, std::string_view text);
 
-// The status line of the field screen.
-void drawStatusLine(ProgramContext& ctx);
-// The status line of the main menu: the style label (" " + the label) at leftColumn, then
-// " QUERY IS ACTIVE" while there is a query; the report type or the sort notice and the
-// fields notice in their places, the middle one moved right only as far as the label needs.
-void drawMainMenuStatusLine(ProgramContext& ctx, std::string_view styleLabel);
+// The status line of the field screen and, with the style label (" " + the label) of the main
+// menu: the label at leftColumn, then " QUERY IS ACTIVE" while there is a query; the report
+// type or the sort notice and the fields notice in their places, the middle one moved right
+// only as far as the label needs.
+void drawStatusLine(ProgramContext& ctx, std::string_view styleLabel = {});
 // The variant the sort and query screens draw.
 void drawSortQueryStatusLine(ProgramContext& ctx);
 

@@ -282,7 +282,7 @@ ListAsk::Next ListAsk::mainMenu() {
   SharedState& s = ctx_.state;
   const bool extract = s.report.reportKind > 0;
   for (;;) {
-    drawMainMenuStatusLine(ctx_, " " + optionLabel(s, 46 + s.report.reportStyle));
+    drawStatusLine(ctx_, " " + optionLabel(s, 46 + s.report.reportStyle));
     OptionMenu m = extract ? offerOptions(s, {74, 77, 42, 50, 20, 34, 76})
                            : offerOptions(s, {74, 77, 42, 50, 21, 34,
                                               s.report.exitLabelChoice == 1 ? 78 : 76});

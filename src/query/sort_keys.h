@@ -45,10 +45,10 @@ int builtSortKeyLength(const SharedState& state);
 int sortKeyExcess(const SharedState& state);
 
 // Finishing the keys: sortKeyLength from the items, keys that reach past their item
-// shortened (the selection is then out of date), break rows ordered by their key's position (row 1 the break on the most minor
-// key) with the start and length of their key.  Returns the excess over the sort block (see
-// sortKeyExcess); when it is positive the caller reports it and clears the keys.  Finishing
-// twice gives the same result as finishing once.
+// shortened (the selection is then out of date), break rows ordered by their key's position
+// (row 1 the break on the most minor key) with the start and length of their key.  Returns
+// the excess over the sort block (see sortKeyExcess); when it is positive the caller reports
+// it and clears the keys.  Finishing twice gives the same result as finishing once.
 int finishSortKeys(SharedState& state);
 
 }  // namespace lister
