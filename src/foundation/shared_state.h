@@ -165,14 +165,14 @@ struct SharedState {
     bool operator==(const Capacity&) const = default;
   } capacity;
 
-  // Printers and large letters (H, except bigCharLimit, which the form layout changes).
+  // Printers and large letters (H).
   struct Printer {
     Table1<std::string> printerDevice{kPrinterCount};  // H: device name of printer 1..3
     std::string printerType;         // H: "OKI" selects the second set of control codes
     std::int32_t linesPerPage = 60;  // H: lines per printed page of a list report
     std::int32_t glyphRows = 0;      // H: rows of one large letter
     std::int32_t glyphWidth = 0;     // H: columns of one large letter
-    std::int32_t bigCharLimit = 0;   // most large letters printed for one item
+    std::int32_t bigCharLimit = 0;   // H: most large letters printed for one item
     bool operator==(const Printer&) const = default;
   } printer;
 

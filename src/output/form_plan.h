@@ -46,6 +46,9 @@ struct FormPlan {
   int totalsStart() const { return (hasDetail() ? sectionEnd2 : sectionEnd1) + 1; }
   // The last item is the page-end marker, which is never printed.
   bool isPageEndMarker(int i) const { return pageEndMode > 0 && i == count(); }
+  // The most large letters of one item: 12 on a wide form, otherwise the installation's limit.
+  // It holds for this report only.
+  int largeLetterLimit(int configured) const { return wideForm ? 12 : configured; }
 };
 
 // The items of the form in the shared state block.

@@ -45,6 +45,17 @@ class FormReportRun : public test::ReportRun {
     f.at(7, i) = section;
     s.report.formItemLabel.at(i) = std::move(label);
   }
+  // LETTERS.LOG with 2 x 3 pictures of A, B, 0 and (at position 27 of a key map) 1.
+  void writeGlyphs() {
+    std::vector<std::vector<std::string>> pictures(36, {"   ", "   "});
+    pictures[0] = {"/-\\", "|-|"};    // A
+    pictures[1] = {"|-)", "|-)"};     // B
+    pictures[26] = {" | ", "_|_"};    // 1, when the key map has it at position 27
+    pictures[35] = {"/-\\", "\\-/"};  // 0
+    writeFileAtomic(dir_ / "LETTERS.LOG", serialiseGlyphFile(pictures, 2, 3));
+    s.printer.glyphRows = 2;
+    s.printer.glyphWidth = 3;
+  }
   void expectPrinted(const std::string& expected) {
     EXPECT_EQ(visible(printer.bytes()), visible(expected));
   }
@@ -213,14 +224,7 @@ TEST_F(FormReportRun, LargeLettersFromTheGlyphFile) {
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "      "},
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ1", " | _|_"},
   };
-  std::vector<std::vector<std::string>> pictures(36, {"   ", "   "});
-  pictures[0] = {"/-\\", "|-|"};    // A
-  pictures[1] = {"|-)", "|-)"};     // B
-  pictures[26] = {" | ", "_|_"};    // 1, when the key map has it at position 27
-  pictures[35] = {"/-\\", "\\-/"};  // 0
-  writeFileAtomic(dir_ / "LETTERS.LOG", serialiseGlyphFile(pictures, 2, 3));
-  s.printer.glyphRows = 2;
-  s.printer.glyphWidth = 3;
+  writeGlyphs();
   s.printer.bigCharLimit = 12;
   writeData({"SALEA1AB10   2"});
   item(1, 5, 4, name, 4, 1, "");
@@ -235,6 +239,34 @@ TEST_F(FormReportRun, LargeLettersFromTheGlyphFile) {
                   "    |-|" + gap + "|-)" + gap + c.one.substr(3) + gap + "\\-/\r\n" +
                   "\r\nEND \r\n");
   }
+}
+
+TEST_F(FormReportRun, WideFormLetterLimitHoldsForThatReportOnly) {
+  writeGlyphs();
+  s.printer.bigCharLimit = 2;
+  s.screen.keyMapTo = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  writeData({"SALEA1AB10   2"});
+  const std::string gap(4, ' ');
+  struct Case {
+    int markerColumn;  // beyond the screen width of 40: a wide form
+    std::string printed;
+  };
+  const Case cases[] = {
+      {60, "    /-\\" + gap + "|-)" + gap + "   " + gap + "/-\\\r\n" + "    |-|" + gap + "|-)" +
+               gap + "   " + gap + "\\-/\r\n" + "\r\n\f"},
+      // The same form ended within the screen width, in the same session afterwards.
+      {30, "    /-\\" + gap + "|-)\r\n" + "    |-|" + gap + "|-)\r\n" + "\r\n\f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markerColumn);
+    printer = MemoryPrinter();
+    s.report.formItemCount = 0;
+    item(1, 5, 4, name, 4, 1, "");
+    item(4, c.markerColumn, 0, 0, 0, 1, "BOTTOM MARGIN:");
+    run();
+    expectPrinted(c.printed);
+  }
+  EXPECT_EQ(s.printer.bigCharLimit, 2);
 }
 
 TEST_F(FormReportRun, FormOnTheScreenEndsWithTheViewer) {
