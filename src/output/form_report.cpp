@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "formats/byte_codec.h"
 #include "formats/glyph_file.h"
 #include "output/report_numbers.h"
 #include "platform/basic_num.h"
@@ -249,7 +250,11 @@ void FormReport::printDetail(int from, int to) {
     d_.setPrinterWidth(p_.outputWidth * charWidthFactor_);
     const int width = static_cast<int>(std::lround(p_.outputWidth * charWidthFactor_));
     std::string line(static_cast<size_t>(std::max(width, 1)), ' ');
-    int shift = 0;  // columns the rest of the row has moved left on a continuation line
+    // On a continuation line the items from the column of the one that moved on keep their
+    // distance to it; items left of that column keep their own columns.
+    int shift = 0, movedFrom = INT_MAX;
+    std::vector<bool> taken(line.size(), false);  // columns holding a written value
+    int lastTaken = 0;
     for (; i <= to && p_.item(i).row == row; ++i) {
       const FormPlanItem& it = p_.item(i);
       std::string text;
@@ -263,18 +268,38 @@ void FormReport::printDetail(int from, int to) {
       } else {
         text = it.label + itemValue(it, it.width);
       }
-      int column = it.column - shift;
+      // Blanks at the end of a value hide nothing: only the rest of it claims its columns.
+      const int shown = static_cast<int>(trimRight(text).size());
+      int column = std::max(it.column >= movedFrom ? it.column - shift : it.column, 1);
+      const auto overlaps = [&] {
+        for (int c = column; c < column + shown && c <= static_cast<int>(taken.size()); ++c)
+          if (taken[static_cast<size_t>(c - 1)]) return true;
+        return false;
+      };
+      // No value is written over another: it follows the values already on the line.
+      if (overlaps()) column = lastTaken + 2;
       if (column > 1 && column - 1 + static_cast<int>(text.size()) > width) {
-        // The value would run past the line: this line is printed and the item and the rest
-        // of the row continue on the next line, from its first column.
+        // The value would run past the line: this line is printed and the item continues on
+        // the next line, from its first column.
         printDetailLine(line, firstStyle);
         ++formLine_;
         line.assign(line.size(), ' ');
+        taken.assign(taken.size(), false);
+        lastTaken = 0;
         shift = it.column - 1;
+        movedFrom = it.column;
         column = 1;
       }
-      const size_t at = static_cast<size_t>(std::max(column, 1) - 1);
-      if (at < line.size()) line.replace(at, std::min(text.size(), line.size() - at), text);
+      for (int k = 0; k < static_cast<int>(text.size()); ++k) {
+        const size_t at = static_cast<size_t>(column - 1 + k);
+        if (at >= line.size()) break;
+        if (k >= shown && taken[at]) continue;
+        line[at] = text[static_cast<size_t>(k)];
+        if (k < shown) {
+          taken[at] = true;
+          lastTaken = std::max(lastTaken, static_cast<int>(at) + 1);
+        }
+      }
     }
     // 4.
     printDetailLine(line, firstStyle);

@@ -166,6 +166,29 @@ TEST_F(FormReportRun, DetailValuePastTheLineMovesToTheNextLine) {
   expectPrinted("LIST \r\n" + full("ANN") + full("DEPT=SALE A1") + "\r\n");
 }
 
+TEST_F(FormReportRun, DetailItemsAfterAnOverflowingOneAreNotWrittenOverIt) {
+  writeData({"SALEA1ANN    2"});
+  struct Case {
+    int column;  // of the third item, left of the second
+    const char* continued;
+  };
+  const Case cases[] = {
+      {12, "B:SALE     C:A1"},  // at its own column
+      {3, "B:SALE C:A1"},       // its own column is taken: after the value there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    printer = MemoryPrinter();
+    s.report.formItemCount = 0;
+    item(1, 1, 0, 0, 0, 1, "LIST:");
+    item(2, 1, 4, name, 0, 2, "A:");
+    item(2, 36, 4, dept, 0, 2, "B:");  // B:SALE would end at column 41 of 40
+    item(2, c.column, 2, sect, 0, 2, "C:");
+    run();
+    expectPrinted("LIST \r\n" + full("A:ANN") + full(c.continued) + "\r\n");
+  }
+}
+
 TEST_F(FormReportRun, DetailGroupThatNeverFitsEndsWithAMessage) {
   item(2, 1, 4, name, 0, 2, "");
   item(3, 1, 4, dept, 0, 2, "");
