@@ -180,7 +180,6 @@ void FormReport::printItems(int from, int to) {
     } else {
       if (formColumn_ < it.column)
         d_.write(std::string(static_cast<size_t>(it.column - formColumn_), ' '));
-      if (!d_.toPrinter()) d_.capture(d_.screen().row(), it.column, text);
       d_.write(text);
       formColumn_ = it.column + valueWidth + labelLength;
     }
@@ -232,7 +231,6 @@ void FormReport::printDetailLine(const std::string& line, int firstStyle) {
     d_.setPrinterWidth(p_.outputWidth);
     return;
   }
-  if (!d_.toPrinter()) d_.capture(d_.screen().row(), 1, line);
   d_.write(line);
 }
 

@@ -331,7 +331,7 @@ void ListReport::end() {
   }
   Screen& sc = d_.screen();
   sc.locate(s_.screen.messageRow + 2, s_.screen.leftColumn);
-  sc.print(processed);
+  d_.write(processed);
   if (d_.capturing()) {
     d_.screenPageEnd();
   } else {

@@ -161,10 +161,22 @@ void ReportDevice::sendToPrinter(Op op) {
 }
 
 void ReportDevice::write(std::string_view text) {
-  if (channel_)
+  if (channel_) {
     sendToPrinter([&] { return channel_->print(text); });
-  else
-    con_.screen().print(text);
+    return;
+  }
+  // On the screen a carriage return moves to the next line, and what is shown is kept in the
+  // page buffer where it is shown.
+  Screen& sc = con_.screen();
+  for (;;) {
+    const size_t cr = text.find('\r');
+    const std::string_view part = text.substr(0, cr);
+    capture(sc.row(), sc.col(), part);
+    sc.print(part);
+    if (cr == std::string_view::npos) return;
+    sc.newline();
+    text.remove_prefix(cr + 1);
+  }
 }
 
 void ReportDevice::writeCode(std::string_view code) {
@@ -258,12 +270,16 @@ void ReportDevice::startCapture() {
 }
 
 void ReportDevice::capture(int row, int column, std::string_view text) {
-  if (!capturing() || row < 1 || row > screenPage_.size() || column < 1) return;
-  std::string& line = screenPage_.at(row);
-  const size_t start = static_cast<size_t>(column - 1);
-  if (start >= line.size()) return;
-  line.replace(start, std::min(text.size(), line.size() - start),
-               text.substr(0, line.size() - start));
+  if (!capturing() || column < 1) return;
+  // Text that reaches the end of a row goes on on the next one, as on the screen.
+  for (; !text.empty() && row >= 1 && row <= screenPage_.size(); ++row, column = 1) {
+    std::string& line = screenPage_.at(row);
+    const size_t start = static_cast<size_t>(column - 1);
+    if (start >= line.size()) continue;
+    const size_t n = std::min(text.size(), line.size() - start);
+    line.replace(start, n, text.substr(0, n));
+    text.remove_prefix(n);
+  }
 }
 
 void ReportDevice::captureLine(std::string_view text) {

@@ -90,7 +90,8 @@ class ReportDevice : public EvaluationReporter {
   RecordFile openProgramFile(const std::string& name, int recordLength);
 
   // --- writing -----------------------------------------------------------------------------
-  // Text at the cursor (screen) or to the printer, with the paper-out recovery.
+  // Text at the cursor (screen, also into the capture) or to the printer, with the paper-out
+  // recovery.
   void write(std::string_view text);
   // A control code for the printer (nothing on the screen).
   void writeCode(std::string_view code);
@@ -118,7 +119,8 @@ class ReportDevice : public EvaluationReporter {
   // the file cannot be opened.
   void startCapture();
   bool capturing() const { return capturePages_ > 0; }
-  // Puts text into the page buffer at (row, column); rows outside the page are ignored.
+  // Puts text into the page buffer at (row, column), going on on the next rows as the screen
+  // does; rows outside the page are ignored.
   void capture(int row, int column, std::string_view text);
   // Puts a list line at the capture row and advances the row.
   void captureLine(std::string_view text);

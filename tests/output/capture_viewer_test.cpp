@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "output/capture_search.h"
@@ -113,6 +114,25 @@ TEST_F(ScreenReportRun, PageScrolledBackToLooksAsItWasShown) {
     const size_t rows = shown.rfind('\n', bar);
     EXPECT_EQ(scrolled.substr(0, rows), shown.substr(0, rows));
   }
+}
+
+TEST_F(ScreenReportRun, LastPageKeepsTheRecordsProcessedLine) {
+  s.screen.screenWidth = s.screen.areaWidth = consoleWidth = 80;
+  records(5);
+  // The last page scrolled back to, then searched for the count.
+  ASSERT_EQ(run("L E S PROCESSED{Enter} E {Enter}"), ProgramName::ListHome);
+  const auto screens = screensAtKeys();
+  ASSERT_GE(screens.size(), 4u);
+  const std::vector<std::string> shown(screens[0].begin(), screens[0].begin() + 25);
+  // Ending the scroll shows the page again from SCREEN.PRT.
+  const std::vector<std::string> scrolled(screens[2].begin(), screens[2].begin() + 25);
+  EXPECT_EQ(shown[24], " 5  RECORDS PROCESSED");
+  EXPECT_EQ(scrolled, shown);
+  const auto found = std::find_if(screens.begin(), screens.end(), [](const auto& screen) {
+    return screen.size() > 25 && screen[25].find("E-END SEARCH") != std::string::npos;
+  });
+  ASSERT_NE(found, screens.end());
+  EXPECT_EQ((*found)[1], " 5  RECORDS PROCESSED");
 }
 
 TEST_F(ScreenReportRun, FullDiskTurnsCaptureOffAndPagesAskForAKey) {

@@ -309,6 +309,33 @@ TEST_F(FormReportRun, FormOnTheScreenEndsWithTheViewer) {
   EXPECT_FALSE(fileThere("SCREEN.PRT"));
 }
 
+TEST_F(FormReportRun, PageScrolledBackToHasTheLargeAndDoubleWidthText) {
+  s.report.outputCode = -2;
+  s.screen.screenWidth = s.screen.areaWidth = consoleWidth = 80;
+  s.screen.keyMapTo = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  writeGlyphs();
+  s.printer.bigCharLimit = 4;
+  writeData({"SALEA1AB10   2"});
+  item(1, 30, 0, 0, 0, 1, "AT:");
+  item(1, 3, 4, name, 4, 1, "");  // on the row of the item before: from the next line
+  item(5, 1, 4, dept, 2, 1, "DEPT ");
+  item(5, 20, 2, sect, 3, 1, "");
+  item(6, 1, 4, name, 2, 2, "");
+  item(6, 10, 6, qty, 0, 2, "");
+  // The page as shown, then scrolled back to from SCREEN.PRT.
+  ASSERT_EQ(run("L E {Enter}"), ProgramName::ListHome);
+  const auto screens = screensAtKeys();
+  ASSERT_GE(screens.size(), 3u);
+  const std::vector<std::string> shown(screens[0].begin(), screens[0].begin() + 25);
+  // Ending the scroll shows the page again from SCREEN.PRT.
+  const std::vector<std::string> scrolled(screens[2].begin(), screens[2].begin() + 25);
+  EXPECT_EQ(shown[1], std::string(29, ' ') + "AT");
+  EXPECT_EQ(shown[2], "  /-\\    |-)           /-\\");
+  EXPECT_EQ(shown[6], "DEPT SALE A1");
+  EXPECT_EQ(shown[7], "AB10        2.0");
+  EXPECT_EQ(scrolled, shown);
+}
+
 // Cards of four rows below a header, on the 80 x 25 screen (the report uses rows 1 to 21):
 // the cards are stacked while the cursor stays above row 22, and the totals row lies above
 // where the cards have got to.
