@@ -22,6 +22,22 @@ bool inModes(int mode, std::initializer_list<int> modes) {
   return std::find(modes.begin(), modes.end(), mode) != modes.end();
 }
 
+// The extended keys of the editor reduced to its common keys.
+bool isCommonKey(int scanCode) {
+  switch (scanCode) {
+    case keys::kF1:
+    case keys::kF2:
+    case keys::kF3:
+    case keys::kLeft:
+    case keys::kRight:
+    case keys::kDel:
+    case keys::kIns:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The editor's working state for one call.
 class Editor {
  public:
@@ -33,7 +49,8 @@ class Editor {
  private:
   int width() const { return f_.fieldEnd - f_.fieldStart + 1; }
   bool onePosition() const { return f_.fieldStart == f_.fieldEnd; }
-  int mode() const { return s_.handover.statusCode; }
+  // The reduced editor matches none of the mode conditions.
+  int mode() const { return f_.commonKeysOnly ? -1 : s_.handover.statusCode; }
   void showCursor(int stop) {
     scr_.locate(row_, col_);
     scr_.setCursorVisible(true);
@@ -100,6 +117,7 @@ int Editor::run() {
     if (keys::isExtended(key)) {
       // 4. Extended keys: by scan code and the key table.
       int sc = keys::scanCode(key);
+      if (f_.commonKeysOnly && !isCommonKey(sc)) continue;
       // 5. One-position entry of Alt-1..Alt-8 in mode 6.
       if (mode() == 6 && onePosition() && sc >= keys::kAlt1 && sc <= keys::kAlt1 + 7) {
         type(static_cast<char>(sc));

@@ -55,6 +55,10 @@ struct InputField {
   std::string fieldText;
   bool alnumOnly = false;    // ignore printable characters other than letters, digits, blank
   bool letterExits = false;  // a letter typed into the first position ends the edit at once
+  // The editor reduced to its common keys, in every screen mode alike: typing, Left and
+  // Backspace (never before the first position), Right, Del, Ins, Enter and F1-F3; every other
+  // extended key is ignored.
+  bool commonKeysOnly = false;
 };
 
 // Edits the field at the cursor row, from the cursor column, and returns the keyCode with which

@@ -12,23 +12,23 @@ std::string searchTextOf(std::string_view field) {
   return text;
 }
 
-int findForward(const CaptureLine& line, int first, int last, std::string_view text,
-                const std::function<bool()>& interrupted) {
+SearchResult findForward(const CaptureLine& line, int first, int last, std::string_view text,
+                         const std::function<bool()>& interrupted) {
   for (int m = first; m <= last; ++m) {
-    if (interrupted && interrupted()) return 0;
-    if (line(m).find(text) != std::string::npos) return m;
+    if (interrupted && interrupted()) return {0, m};
+    if (line(m).find(text) != std::string::npos) return {m, 0};
   }
-  return 0;
+  return {};
 }
 
-int findBackward(const CaptureLine& line, int m, int window, std::string_view text,
-                 const std::function<bool()>& interrupted) {
+SearchResult findBackward(const CaptureLine& line, int m, int window, std::string_view text,
+                          const std::function<bool()>& interrupted) {
   window = std::max(window, 1);
   for (int end = m - 1; end >= 1; end -= window) {
-    const int found = findForward(line, std::max(end - window + 1, 1), end, text, interrupted);
-    if (found > 0) return found;
+    const SearchResult r = findForward(line, std::max(end - window + 1, 1), end, text, interrupted);
+    if (r.found > 0 || r.interrupted()) return r;
   }
-  return 0;
+  return {};
 }
 
 }  // namespace lister

@@ -138,71 +138,19 @@ class CaptureViewer {
     return code == 5;
   }
 
-  // The reduced input line of the search bar: typing, Left/Backspace, Right, Del, Ins, Enter
-  // and F1-F3.  Returns the key code (5, 6, 7 or 20) and leaves the field in `field`.
+  // The search input: the input line reduced to its common keys.  Returns its key code and
+  // leaves the field in `field`.
   int editSearch(std::string& field, int start) {
-    const int width = static_cast<int>(field.size());
-    int c = 0;
-    bool inserting = false;
-    auto redraw = [&] {
-      sc_.locate(s_.screen.keyBarRow, start);
-      sc_.print(field);
-    };
-    // Like every input line, keys typed before the field appears are lost; those typed while
-    // it is being edited are all taken.
-    for (bool first = true;; first = false) {
-      sc_.locate(s_.screen.keyBarRow, start + c);
-      const std::string key = d_.readRawKey(first);
-      const int code = d_.lastKeyCode();
-      if (keys::isExtended(key)) {
-        const bool wasInserting = inserting;
-        inserting = false;
-        if (code >= 5 && code <= 7) return code;
-        if (wasInserting) continue;
-        switch (keys::scanCode(key)) {
-          case keys::kLeft:
-            c = std::max(c - 1, 0);
-            break;
-          case keys::kRight:
-            c = std::min(c + 1, width - 1);
-            break;
-          case keys::kDel:
-            field.erase(static_cast<size_t>(c), 1);
-            field.push_back('_');
-            redraw();
-            break;
-          case keys::kIns:
-            inserting = true;
-            break;
-          default:
-            break;
-        }
-        continue;
-      }
-      const unsigned char ch = static_cast<unsigned char>(key[0]);
-      if (ch == keys::kEnter) {
-        field = translate(field);
-        return 20;
-      }
-      if (ch == keys::kBackspace) {
-        c = std::max(c - 1, 0);
-        continue;
-      }
-      if (ch < 32 || ch > s_.screen.maxCharCode) continue;
-      if (inserting) {
-        field.insert(static_cast<size_t>(c), 1, static_cast<char>(ch));
-        field.pop_back();
-        redraw();
-      } else {
-        field[static_cast<size_t>(c)] = static_cast<char>(ch);
-        sc_.locate(s_.screen.keyBarRow, start + c);
-        sc_.print(key);
-      }
-      if (++c >= width) {
-        field = translate(field);
-        return 20;
-      }
-    }
+    InputField input;
+    input.fieldStart = start;
+    input.fieldEnd = start + static_cast<int>(field.size()) - 1;
+    input.fieldText = field;
+    input.commonKeysOnly = true;
+    sc_.locate(s_.screen.keyBarRow, start);
+    const int code = editField(d_.ctx_, input);
+    d_.noteKeyCode(isStopKey(code) ? code : 1);
+    field = input.fieldText;
+    return code;
   }
 
   void search() {
@@ -220,23 +168,34 @@ class CaptureViewer {
       if (code == 5) return;
       const std::string text = searchTextOf(field);
       if (text.empty()) continue;
-      int m = findForward(line, 1, total, text, stop);
-      if (m == 0) {
+      const SearchResult first = findForward(line, 1, total, text, stop);
+      if (first.found == 0 && !first.interrupted()) {
         d_.showMessage(text + " - NOT FOUND");
         return;
       }
-      showFound(m, text);
+      // The record found last (0 while none is) and where a forward search goes on: after the
+      // lines shown, or where F1 stopped the search.
+      int m = 0;
+      int forwardFrom = first.stoppedAt;
+      auto show = [&](const SearchResult& r) {
+        if (r.found > 0) {
+          m = r.found;
+          showFound(m, text);
+          forwardFrom = lastShown_ + 1;
+        }
+      };
+      show(first);
       for (;;) {
         bar(15, "F-FORWARD    B-BACKWARD    E-END SEARCH");
         const std::string key = ask(false);
         if (d_.lastKeyCode() == 5 || letter(key) == 'E') return;
-        int found = 0;
-        if (letter(key) == 'F') found = findForward(line, lastShown_ + 1, total, text, stop);
-        if (letter(key) == 'B') found = findBackward(line, m, rows_ - 2, text, stop);
-        if (found > 0) {
-          m = found;
-          showFound(m, text);
+        if (letter(key) == 'F') {
+          const SearchResult r = findForward(line, forwardFrom, total, text, stop);
+          show(r);
+          if (r.interrupted()) forwardFrom = r.stoppedAt;
         }
+        if (letter(key) == 'B')
+          show(findBackward(line, m > 0 ? m : forwardFrom, rows_ - 2, text, stop));
       }
     }
   }

@@ -189,8 +189,8 @@ void FormReport::printItems(int from, int to) {
 void FormReport::printLargeLetters(int i, const std::string& text) {
   const FormPlanItem& it = p_.item(i);
   const auto& pr = s_.printer;
-  const int n = std::min(static_cast<int>(text.size()),
-                         std::max(p_.largeLetterLimit(pr.bigCharLimit), 0));
+  const int n =
+      std::min(static_cast<int>(text.size()), std::max(p_.largeLetterLimit(pr.bigCharLimit), 0));
   if (i > 1 && p_.item(i - 1).row == it.row) d_.write("\r");
   const int rows = std::max(pr.glyphRows, 0);
   const int width = std::max(pr.glyphWidth, 0);

@@ -21,6 +21,7 @@ struct EditCase {
   const char* result;
   bool letterExits = false;
   bool alnumOnly = false;
+  bool commonKeysOnly = false;
 };
 
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name << " keys " << c.keys; }
@@ -33,7 +34,7 @@ TEST_P(EditFieldTable, EndsWithKeyCodeAndText) {
   f.state.handover.statusCode = c.mode;
   std::string text = c.text;
   InputField field{kStart, kStart + static_cast<int>(text.size()) - 1, text, c.alnumOnly,
-                   c.letterExits};
+                   c.letterExits, c.commonKeysOnly};
   f.screen().locate(kRow, kStart);
   f.screen().print(text);
   f.screen().locate(kRow, kStart + c.offset);
@@ -98,6 +99,13 @@ const EditCase kEditCases[] = {
     {"alnumOnly ignores punctuation", 6, "___", 0, "-a.{Enter}", 20, "A__", false, true},
     {"alnumOnly keeps blanks and digits", 6, "___", 0, "{Space}1{Enter}", 20, " 1_", false, true},
     {"control characters ignored", 6, "___", 0, "{Esc}{Tab}a{Enter}", 20, "A__"},
+    // The editor reduced to its common keys: no mode keys, F1-F3 only.
+    {"common keys: left and bksp stay in mode 6", 6, "___", 0, "{Left}{Bksp}x{Enter}", 20, "X__",
+     false, false, true},
+    {"common keys: others ignored", 0, "___", 0, "{F4}{F5}{F6}{Alt-F4}{Up}{Home}{End}x{Enter}", 20,
+     "X__", false, false, true},
+    {"common keys: f2", 6, "___", 0, "{F2}", 6, "___", false, false, true},
+    {"common keys: ins f1 dropped", 6, "___", 0, "{Ins}{F1}x{Enter}", 20, "X__", false, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(KeyTable, EditFieldTable, ::testing::ValuesIn(kEditCases));

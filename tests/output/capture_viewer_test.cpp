@@ -16,12 +16,17 @@ TEST(CaptureSearch, SearchTextAndWindows) {
   EXPECT_EQ(searchTextOf("____"), "");
   const std::vector<std::string> lines = {"", "A", "B", "X", "C", "X", "D", "E", "X", "F"};
   auto line = [&](int m) { return lines[static_cast<size_t>(m)]; };
-  EXPECT_EQ(findForward(line, 1, 9, "X", {}), 3);
-  EXPECT_EQ(findForward(line, 4, 9, "X", {}), 5);
-  EXPECT_EQ(findForward(line, 9, 9, "Q", {}), 0);
-  EXPECT_EQ(findBackward(line, 8, 2, "X", {}), 5);  // window 6..7, then 4..5
-  EXPECT_EQ(findBackward(line, 3, 2, "X", {}), 0);
-  EXPECT_EQ(findForward(line, 1, 9, "X", [] { return true; }), 0);
+  EXPECT_EQ(findForward(line, 1, 9, "X", {}).found, 3);
+  EXPECT_EQ(findForward(line, 4, 9, "X", {}).found, 5);
+  EXPECT_EQ(findForward(line, 9, 9, "Q", {}).found, 0);
+  EXPECT_EQ(findBackward(line, 8, 2, "X", {}).found, 5);  // window 6..7, then 4..5
+  EXPECT_EQ(findBackward(line, 3, 2, "X", {}).found, 0);
+  EXPECT_FALSE(findForward(line, 1, 9, "Q", {}).interrupted());
+  // Stopped before line 3: nothing found, and it tells where it stopped.
+  int asked = 0;
+  const SearchResult stopped = findForward(line, 1, 9, "X", [&] { return ++asked == 3; });
+  EXPECT_EQ(stopped.found, 0);
+  EXPECT_EQ(stopped.stoppedAt, 3);
 }
 
 class ScreenReportRun : public test::ReportRun {
@@ -65,6 +70,57 @@ TEST_F(ScreenReportRun, SearchThroughTheKeyMapAndNotFound) {
   // The found line is shown at the top of the screen.
   EXPECT_NE(screens.find("\nSALE A1 tota"), std::string::npos);
   EXPECT_FALSE(fileThere("SCREEN.PRT"));
+}
+
+// A screen of the search: the found line on row 1, the bar of the search below.
+bool showsFoundLine(const std::vector<std::string>& screen, const std::string& found) {
+  return screen.size() > 25 && screen[25].find("E-END SEARCH") != std::string::npos &&
+         screen[1].rfind(found, 0) == 0;
+}
+
+TEST_F(ScreenReportRun, StopKeyDuringASearchShowsTheSearchBar) {
+  s.screen.screenWidth = s.screen.areaWidth = consoleWidth = 80;
+  records(20);
+  // F1 while the search runs through the lines, then F searches on from there.
+  ASSERT_EQ(run("S tota{Enter}{Poll}{F1} F E {Enter} {Enter}"), ProgramName::ListHome);
+  EXPECT_EQ(console->keysLeft(), 0);
+  const auto screens = screensAtKeys();
+  ASSERT_GE(screens.size(), 8u);
+  EXPECT_EQ(screenLog.str().find("NOT FOUND"), std::string::npos);
+  // At F: the bar of the search, the page of the report still on the screen.
+  ASSERT_GT(screens[6].size(), 25u);
+  EXPECT_NE(screens[6][25].find("F-FORWARD    B-BACKWARD    E-END SEARCH"), std::string::npos);
+  EXPECT_EQ(screens[6][1], "03-15-1992");
+  EXPECT_TRUE(showsFoundLine(screens[7], "SALE A1 tota"));
+}
+
+TEST_F(ScreenReportRun, SearchInputFollowsTheInsertModeRules) {
+  s.screen.screenWidth = s.screen.areaWidth = consoleWidth = 80;
+  records(20);
+  struct Case {
+    const char* keys;
+    const char* found;    // the found line, or ""
+    const char* message;  // or the message shown
+  };
+  const Case cases[] = {
+      // F1 in insert mode is dropped: the search goes on with what is typed after it.
+      {"S {Ins}{F1}tota{Enter} E {Enter} {Enter}", "SALE A1 tota", ""},
+      // Backspace ends insert mode and is dropped: the c is typed over the third position.
+      {"S ab{Ins}{Bksp}c{Enter} x {Enter} {Enter}", "", "ABC - NOT FOUND"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ASSERT_EQ(run(c.keys), ProgramName::ListHome);
+    EXPECT_EQ(console->keysLeft(), 0);
+    const auto screens = screensAtKeys();
+    if (*c.found) {
+      EXPECT_TRUE(std::any_of(screens.begin(), screens.end(),
+                              [&](const auto& screen) { return showsFoundLine(screen, c.found); }));
+    }
+    if (*c.message) {
+      EXPECT_NE(screenLog.str().find(c.message), std::string::npos);
+    }
+  }
 }
 
 TEST_F(ScreenReportRun, StopKeyInTheViewerEndsTheReport) {
