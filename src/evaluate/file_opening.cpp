@@ -116,7 +116,9 @@ bool readSortControl(SharedState& state, const DriveTable& drives, EvaluationRep
   ControlFile control;
   try {
     const std::string bytes = readWholeFile(drives.resolveOrThrow(name));
-    if (bytes.find_first_not_of(" \r\n\x1A") == std::string::npos) return false;
+    // An empty file holds no directory: it is as unreadable as a damaged one.
+    if (bytes.find_first_not_of(" \r\n\x1A") == std::string::npos)
+      return cannotRead(name, reporter);
     control = parseControlFile(bytes);
   } catch (const FileError&) {
     return cannotRead(name, reporter);

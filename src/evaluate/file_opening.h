@@ -47,9 +47,9 @@ bool openSortResult(const SharedState& state, const DriveTable& drives, ReportFi
                     EvaluationReporter& reporter);
 
 // Reads CONTROL.SRT into sortKeyLength, ctlValue2, pageCount, ctlPageSize, ctlValue6 and
-// pageDirectory, which grows to hold every page of the file.  False - the copy then ends
-// without printing - after message 59 (a missing, unreadable or damaged file) and for an empty
-// file, which leaves the values as they were.  An index without entries reads as 0 pages.
+// pageDirectory, which grows to hold every page of the file.  False after message 59 for a
+// missing, unreadable, damaged or empty file, with the values left as they were: the copy then
+// reads no records.  An index without entries reads as 0 pages.
 bool readSortControl(SharedState& state, const DriveTable& drives, EvaluationReporter& reporter);
 
 // entrySize, entriesPerRecord and recordsPerPage of INDEX.SRT from sortKeyLength, fileCount,

@@ -88,10 +88,11 @@ int ListPrnt::runCopy() {
     } else {
       ListReport report(s_, device, totals, breaks, todayText, computeTotal);
       if (report.begin()) {
-        if (s_.report.sortKeyLength == 0 || reader.openSorted()) {
+        // A sort result that cannot be read gives no records; the copy still ends with its
+        // totals and count.
+        if (s_.report.sortKeyLength == 0 || reader.openSorted())
           while (reader.next()) report.printRecord();
-          report.end();
-        }
+        report.end();
       }
     }
   } catch (const ReportEnded& ended) {

@@ -31,7 +31,7 @@ bool RecordReader::openUnsorted() {
 bool RecordReader::openSorted() {
   sorted_ = true;
   // A directory that cannot be read, or a geometry without whole entries per record, would
-  // only deliver the records of an earlier run: the copy ends instead.
+  // only deliver the records of an earlier run: none are read instead.
   const bool ready =
       openSortResult(s_, env_.drives, files_, d_) && openDataFiles(s_, env_.drives, files_, d_) &&
       readSortControl(s_, env_.drives, d_) && s_.report.sortKeyLength > 0 && indexGeometry(s_);

@@ -32,7 +32,7 @@ class RecordReader {
   bool openUnsorted();
   // Opens INDEX.SRT and the data files, reads the page directory of CONTROL.SRT and works out
   // the index geometry.  False when a file cannot be opened or read, or the geometry gives no
-  // whole entry per record: the copy then ends without printing anything stale.
+  // whole entry per record: the copy then reads no records, so that nothing stale is printed.
   bool openSorted();
   // The next report record in fieldValue; false at the end of the data.
   bool next();

@@ -134,17 +134,17 @@ TEST_F(FileOpeningTest, SortControlLongerThanTheUsualDirectoryIsReadWhole) {
   EXPECT_TRUE(reporter.errors.empty());
 }
 
-TEST_F(FileOpeningTest, SortControlThatCannotBeUsedEndsTheCopy) {
+TEST_F(FileOpeningTest, SortControlThatCannotBeReadGivesMessage59) {
   state.report.sortKeyLength = 33;
   // Missing, then damaged: message 59 with the name without ".SRT".
   EXPECT_FALSE(readSortControl(state, drives, reporter));
   dir.writeFile("b/DATA/CONTROL.SRT", " 20  150  7 \r\n");
   EXPECT_FALSE(readSortControl(state, drives, reporter));
   EXPECT_EQ(reporter.errors, std::vector<std::string>(2, "59-CANNOT READ FILE B:\\DATA\\CONTROL"));
-  // Empty: no message, nothing read.
+  // Empty: the same message, nothing read.
   dir.writeFile("b/DATA/CONTROL.SRT", "");
   EXPECT_FALSE(readSortControl(state, drives, reporter));
-  EXPECT_EQ(reporter.errors.size(), 2u);
+  EXPECT_EQ(reporter.errors, std::vector<std::string>(3, "59-CANNOT READ FILE B:\\DATA\\CONTROL"));
   EXPECT_EQ(state.report.sortKeyLength, 33);
   // An index without entries: no pages, no records.
   dir.writeFile("b/DATA/CONTROL.SRT", " 20  0  0  100  1  0 \r\n");

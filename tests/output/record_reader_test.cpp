@@ -70,30 +70,34 @@ TEST_F(ReportReading, SortedRecordsComeInTheOrderOfTheIndexPages) {
   EXPECT_EQ(s.fields.pageCount, 2);
 }
 
-TEST_F(ReportReading, UnusableSortControlEndsTheCopyWithoutStaleRecords) {
+TEST_F(ReportReading, UnusableSortControlReadsNoStaleRecordsAndEndsWithTheCount) {
   struct Case {
     const char* what;
     int controlKeyLength;
-    bool removeControl;
+    const char* control;  // the contents of CONTROL.SRT; nullptr: no such file
     const char* message;  // shown on the screen, "" for none
   };
   const Case cases[] = {
-      {"missing CONTROL.SRT", 4, true, "59-CANNOT READ FILE B:CONTROL"},
-      {"entries larger than a record", 300, false, ""},
+      {"missing CONTROL.SRT", 4, nullptr, "59-CANNOT READ FILE B:CONTROL"},
+      {"empty CONTROL.SRT", 4, "", "59-CANNOT READ FILE B:CONTROL"},
+      {"entries larger than a record", 300, "as sorted", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     printer = MemoryPrinter();
     writeSortResult(c.controlKeyLength);
-    if (c.removeControl) std::filesystem::remove(dir_ / "CONTROL.SRT");
+    if (!c.control) std::filesystem::remove(dir_ / "CONTROL.SRT");
+    if (c.control && !*c.control) writeFileAtomic(dir_ / "CONTROL.SRT", "");
     // The directory of an earlier run is still in the state block.
     s.fields.pageCount = 1;
     s.fields.pageDirectory.at(1, 1) = 1;
     s.fields.pageDirectory.at(1, 2) = 2;
     s.fields.pageDirectory.at(1, 3) = 0;
     EXPECT_EQ(run("{Enter}"), ProgramName::ListHome);
+    EXPECT_EQ(console->keysLeft(), *c.message ? 0 : 1);
     EXPECT_EQ(namesPrinted(), "");
-    EXPECT_EQ(printer.bytes().find("RECORDS PROCESSED"), std::string::npos);
+    const std::string closing = "\r\n 0  RECORDS PROCESSED\r\n\f";
+    EXPECT_TRUE(printer.bytes().ends_with(closing)) << printer.bytes();
     if (*c.message) {
       EXPECT_NE(console->screen().text().find(c.message), std::string::npos);
     }
