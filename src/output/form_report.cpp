@@ -191,7 +191,7 @@ void FormReport::printLargeLetters(int i, const std::string& text) {
   const auto& pr = s_.printer;
   const int n =
       std::min(static_cast<int>(text.size()), std::max(p_.largeLetterLimit(pr.bigCharLimit), 0));
-  if (i > 1 && p_.item(i - 1).row == it.row) d_.write("\r");
+  if (i > 1 && p_.item(i - 1).row == it.row) d_.carriageReturn();
   const int rows = std::max(pr.glyphRows, 0);
   const int width = std::max(pr.glyphWidth, 0);
   if (n <= 0 || rows * width <= 0) return;

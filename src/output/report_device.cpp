@@ -165,18 +165,17 @@ void ReportDevice::write(std::string_view text) {
     sendToPrinter([&] { return channel_->print(text); });
     return;
   }
-  // On the screen a carriage return moves to the next line, and what is shown is kept in the
-  // page buffer where it is shown.
+  // What is shown is also kept in the page buffer, where it is shown.
   Screen& sc = con_.screen();
-  for (;;) {
-    const size_t cr = text.find('\r');
-    const std::string_view part = text.substr(0, cr);
-    capture(sc.row(), sc.col(), part);
-    sc.print(part);
-    if (cr == std::string_view::npos) return;
-    sc.newline();
-    text.remove_prefix(cr + 1);
-  }
+  capture(sc.row(), sc.col(), text);
+  sc.print(text);
+}
+
+void ReportDevice::carriageReturn() {
+  if (channel_)
+    sendToPrinter([&] { return channel_->print("\r"); });
+  else
+    con_.screen().newline();
 }
 
 void ReportDevice::writeCode(std::string_view code) {

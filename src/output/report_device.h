@@ -97,6 +97,9 @@ class ReportDevice : public EvaluationReporter {
   void writeCode(std::string_view code);
   // A carriage return on the printer; on the screen the cursor moves to the next row.
   void newLine();
+  // A bare carriage return: the printer head back to the start of the line; on the screen, an
+  // output file, the cursor moves to the next row.
+  void carriageReturn();
   // Form feed on the printer.
   void formFeed();
   // An off-code owed to the printer, sent at the start of the next line and at the end of the
