@@ -3,10 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "evaluate/number_format.h"
-#include "platform/basic_num.h"
 
 namespace lister {
 
@@ -17,6 +15,10 @@ const std::string kBlankDate(10, ' ');
 // A formula's number in formulaLink: 1000 + f in slot (3, 1) of its item.
 constexpr int kFormulaLinkBase = 1000;
 
+// A result keeps 32 significant digits: the last two of a Decimal absorb the rounding of
+// quotients and powers, so that #1/#2*#2 gives #1 back (1/3*3 is 1, not .999...).
+constexpr int kResultDigits = 32;
+
 }  // namespace
 
 FormulaEvaluator::FormulaEvaluator(SharedState& state, EvaluationReporter& reporter,
@@ -26,7 +28,7 @@ FormulaEvaluator::FormulaEvaluator(SharedState& state, EvaluationReporter& repor
       today_(fmt::format("{:02}-{:02}-{:04}", today.month, today.day, today.year)),
       showDateErrors_(showDateErrors) {
   const size_t groups = static_cast<size_t>(std::max(1, state_.capacity.maxFormulaGroups));
-  groupValue_.assign(groups, 0.0);
+  groupValue_.assign(groups, Decimal());
   groupIsDate_.assign(groups, 0);
   groupDate_.assign(groups, kBlankDate);
 }
@@ -48,20 +50,20 @@ void FormulaEvaluator::evaluateFormula(int c) {
     groupDate_[0] = kNoDate;
     mismatch = true;
   } else if (usage != kUsageComputeDate && groupIsDate_[0]) {
-    groupValue_[0] = 0;
+    groupValue_[0] = Decimal();
     mismatch = true;
   }
   if (mismatch && state_.handover.statusCode == 0) dateErrorState_ = 1;
 }
 
-void FormulaEvaluator::evaluateFormulaTotals(int c, Table2<double>& totals, int totalLevel) {
+void FormulaEvaluator::evaluateFormulaTotals(int c, Table2<Decimal>& totals, int totalLevel) {
   evaluate(formulaOf(c), &totals, totalLevel);
   // 5.
   if (c >= 1 && c <= totals.rows() && totalLevel >= 1 && totalLevel <= totals.cols())
-    totals.at(c, totalLevel) = std::isfinite(groupValue_[0]) ? groupValue_[0] : 0.0;
+    totals.at(c, totalLevel) = groupValue_[0].isFinite() ? groupValue_[0] : Decimal();
 }
 
-void FormulaEvaluator::evaluate(int f, Table2<double>* totals, int totalLevel) {
+void FormulaEvaluator::evaluate(int f, Table2<Decimal>* totals, int totalLevel) {
   const SharedState::Formula& formula = state_.formula;
   const int groups = std::min({static_cast<int>(groupValue_.size()),
                                formula.formulaTokenCount.rows(), formula.formulaTokens.size2()});
@@ -73,7 +75,7 @@ void FormulaEvaluator::evaluate(int f, Table2<double>* totals, int totalLevel) {
   if (f >= 1 && f <= formula.formulaTokenCount.cols() && f <= formula.formulaTokens.size1())
     for (int g = groups; g >= 1 && highest == 0; --g)
       if (formula.formulaTokenCount.at(g, f) != 0) highest = g;
-  std::fill(groupValue_.begin(), groupValue_.end(), 0.0);
+  std::fill(groupValue_.begin(), groupValue_.end(), Decimal());
   if (highest == 0) return;
 
   // 3. Groups from the highest down; tokens in order, element after operator.
@@ -86,9 +88,10 @@ void FormulaEvaluator::evaluate(int f, Table2<double>* totals, int totalLevel) {
       apply(j, op, e, recordMode);
     }
   }
+  groupValue_[0] = groupValue_[0].rounded(kResultDigits);
 }
 
-FormulaEvaluator::Element FormulaEvaluator::element(int f, int e, const Table2<double>* totals,
+FormulaEvaluator::Element FormulaEvaluator::element(int f, int e, const Table2<Decimal>* totals,
                                                     int totalLevel) {
   Element out;
   const bool recordMode = totals == nullptr;
@@ -116,7 +119,7 @@ FormulaEvaluator::Element FormulaEvaluator::element(int f, int e, const Table2<d
       out.isDate = true;
       out.date = normaliseDate(readDateConstant(constants, first), today_);
     } else {
-      out.number = basicVal(text);  // a date constant reads as 0 in totals mode
+      out.number = Decimal::fromText(text);  // a date constant reads as 0 in totals mode
     }
     return out;
   }
@@ -133,7 +136,7 @@ FormulaEvaluator::Element FormulaEvaluator::element(int f, int e, const Table2<d
     out.isDate = true;
     out.date = normaliseDate(values.at(n), today_);
   } else {
-    out.number = basicVal(values.at(n));
+    out.number = Decimal::fromText(values.at(n));
   }
   return out;
 }
@@ -146,19 +149,19 @@ void FormulaEvaluator::apply(int j, int op, Element& e, bool recordMode) {
   }
   if (groupIsDate_[g] && !e.isDate) {  // date and number
     if (op != kAdd && op != kSubtract) return dateError(j, {kDateNumberOperation, {}});
-    DateResult moved = shiftDate(groupDate_[g], op, e.number);
+    DateResult moved = shiftDate(groupDate_[g], op, e.number.toDouble());
     if (moved.error) return dateError(j, moved.error);
     groupDate_[g] = std::move(moved.date);
-    groupValue_[g] = 0;
+    groupValue_[g] = Decimal();
     return;
   }
   if (!groupIsDate_[g]) {  // number and date: the element's date moved by the running days
     if (op != kAdd && op != kSubtract) return dateError(j, {kDateNumberOperation, {}});
-    DateResult moved = shiftDate(e.date, op, groupValue_[g]);
+    DateResult moved = shiftDate(e.date, op, groupValue_[g].toDouble());
     if (moved.error) return dateError(j, moved.error);
     groupIsDate_[g] = 1;
     groupDate_[g] = std::move(moved.date);
-    groupValue_[g] = 0;
+    groupValue_[g] = Decimal();
     return;
   }
   switch (op) {  // two dates
@@ -167,7 +170,7 @@ void FormulaEvaluator::apply(int j, int op, Element& e, bool recordMode) {
       if (d.error) return dateError(j, d.error);
       groupIsDate_[g] = 0;
       groupDate_[g] = kBlankDate;
-      groupValue_[g] = static_cast<double>(d.days);
+      groupValue_[g] = Decimal(d.days);
       return;
     }
     case kLarger:
@@ -181,8 +184,8 @@ void FormulaEvaluator::apply(int j, int op, Element& e, bool recordMode) {
   }
 }
 
-void FormulaEvaluator::applyNumber(int j, int op, double x) {
-  double& value = groupValue_[static_cast<size_t>(j - 1)];
+void FormulaEvaluator::applyNumber(int j, int op, const Decimal& x) {
+  Decimal& value = groupValue_[static_cast<size_t>(j - 1)];
   switch (op) {
     case kAdd:
       value += x;
@@ -191,13 +194,14 @@ void FormulaEvaluator::applyNumber(int j, int op, double x) {
       value -= x;
       break;
     case kMultiply:
-      value *= x;
+      value = value * x;
       break;
     case kDivide:
-      value = std::fabs(x) < state_.capacity.numericTolerance ? 0.0 : value / x;
+      value = x.isZero() || x.abs().toDouble() < state_.capacity.numericTolerance ? Decimal()
+                                                                                  : value / x;
       break;
     case kPower:
-      value = std::pow(value, x);
+      value = power(value, x);
       break;
     case kLarger:
       if (value < x) value = x;
@@ -216,7 +220,7 @@ void FormulaEvaluator::dateError(int j, const DateError& error) {
   const size_t g = static_cast<size_t>(j - 1);
   groupIsDate_[g] = 0;
   groupDate_[g] = kBlankDate;
-  groupValue_[g] = 0;
+  groupValue_[g] = Decimal();
   reportDateError(error);
 }
 
@@ -243,14 +247,11 @@ std::string FormulaEvaluator::computedFieldText(int c, bool withSignPosition) co
     text = groupDate_[0];
     if (length == 8 && text.size() == 10) text = text.substr(0, 6) + text.substr(8);
   } else {
-    double value = groupValue_[0];
-    if (!std::isfinite(value)) return std::string(length, '*');
+    Decimal value = groupValue_[0];
+    if (!value.isFinite()) return std::string(length, '*');
     const std::string& format = state_.fields.fieldFormat.at(c);
-    if (format.size() >= 2 && format[1] == 'I') value = std::floor(value);
-    // The text is cut to the field's length below, before any column formats it: the binary
-    // tail of a decimal result (5529.599999999999) has to go now or it is cut into the value.
-    value = roundToSignificantDigits(value);
-    text = withSignPosition ? basicStr(value) : plainNumberText(value);
+    if (format.size() >= 2 && format[1] == 'I') value = value.wholePart();
+    text = withSignPosition ? printedNumber(value) : plainNumberText(value);
     if (text.size() > length) {
       const size_t point = text.find('.');
       if (point == std::string::npos || point + 1 > length + 1) return std::string(length, '*');

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "evaluate/date_arithmetic.h"
+#include "evaluate/decimal_number.h"
 #include "evaluate/evaluation_reporter.h"
 #include "foundation/shared_state.h"
 #include "platform/clock.h"
@@ -51,7 +52,7 @@ class FormulaEvaluator {
   void evaluateFormula(int c);
   // Totals mode for field c at level totalLevel: the formula over the totals of that level;
   // the result goes to totals(c, totalLevel).  A result that is not a finite number counts 0.
-  void evaluateFormulaTotals(int c, Table2<double>& totals, int totalLevel);
+  void evaluateFormulaTotals(int c, Table2<Decimal>& totals, int totalLevel);
 
   // The text of computed field c from the last record-mode result, `length`(c) characters:
   // a COMPUTE-DATE field its date (an 8-character field the short form); otherwise the number
@@ -61,7 +62,7 @@ class FormulaEvaluator {
   // is not a finite number.
   std::string computedFieldText(int c, bool withSignPosition) const;
 
-  double groupValue(int g) const { return groupValue_.at(static_cast<size_t>(g - 1)); }
+  const Decimal& groupValue(int g) const { return groupValue_.at(static_cast<size_t>(g - 1)); }
   bool groupIsDate(int g) const { return groupIsDate_.at(static_cast<size_t>(g - 1)); }
   const std::string& groupDate(int g) const { return groupDate_.at(static_cast<size_t>(g - 1)); }
   int dateErrorState() const { return dateErrorState_; }
@@ -72,13 +73,13 @@ class FormulaEvaluator {
   struct Element {
     bool isDate = false;
     std::string date;  // normalised, when isDate
-    double number = 0;
+    Decimal number;
   };
 
-  void evaluate(int f, Table2<double>* totals, int totalLevel);
-  Element element(int f, int e, const Table2<double>* totals, int totalLevel);
+  void evaluate(int f, Table2<Decimal>* totals, int totalLevel);
+  Element element(int f, int e, const Table2<Decimal>* totals, int totalLevel);
   void apply(int j, int op, Element& e, bool recordMode);
-  void applyNumber(int j, int op, double x);
+  void applyNumber(int j, int op, const Decimal& x);
   void dateError(int j, const DateError& error);
   void reportDateError(const DateError& error);
   int formulaOf(int c) const;
@@ -89,7 +90,7 @@ class FormulaEvaluator {
   bool showDateErrors_;
   int dateErrorState_ = 2;
   bool interruptRequested_ = false;
-  std::vector<double> groupValue_;
+  std::vector<Decimal> groupValue_;
   std::vector<char> groupIsDate_;
   std::vector<std::string> groupDate_;
 };

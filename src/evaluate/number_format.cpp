@@ -3,11 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstdlib>
-
-#include "platform/basic_num.h"
 
 namespace lister {
 
@@ -15,59 +11,85 @@ namespace {
 
 bool holdsAsterisk(std::string_view text) { return text.find('*') != std::string_view::npos; }
 
-// Values below this magnitude are rounded to 15 significant digits before they are cut, which
-// removes the binary artefacts of decimal fractions; above it a double has no digits to spare
-// and is taken as it is.
-constexpr double kRoundingLimit = 1e15;
+std::string asterisks(int width) { return std::string(static_cast<size_t>(std::max(width, 0)), '*'); }
 
-// The digits of a (>= 0) before the point and the first `count` digits after it, cut.
-void splitDigits(double a, int count, std::string& whole, std::string& fraction) {
-  fraction.clear();
-  if (a < kRoundingLimit) {
-    // 15 significant digits "d.dddddddddddddde+XX" placed around the point by the exponent.
-    const std::string text = fmt::format("{:.14e}", a);
-    const size_t e = text.find('e');
-    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
-    const int exponent = std::atoi(text.c_str() + e + 1);
-    if (exponent >= 0) {
-      const size_t wholeCount = static_cast<size_t>(exponent) + 1;
-      if (digits.size() < wholeCount) digits.append(wholeCount - digits.size(), '0');
-      whole = digits.substr(0, wholeCount);
-      fraction = digits.substr(wholeCount);
-    } else {
-      whole = "0";
-      fraction = std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
-    }
-  } else {
-    const double w = std::floor(a);
-    whole = fmt::format("{:.0f}", w);
-    // Doubles this large have at most a few binary fraction digits, all exact in decimal.
-    const std::string rest = fmt::format("{:.12f}", a - w);
-    fraction = rest.substr(2);
+// Digits are kept without leading or trailing zeros (the exponent takes the trailing ones).
+void trimZeros(DecimalDigits& d) {
+  const size_t last = d.digits.find_last_not_of('0');
+  if (last == std::string::npos) {
+    d = DecimalDigits{};
+    return;
   }
-  if (fraction.size() > static_cast<size_t>(count)) fraction.resize(static_cast<size_t>(count));
-  fraction.append(static_cast<size_t>(count) - fraction.size(), '0');
-  const size_t nonZero = whole.find_first_not_of('0');
-  whole = nonZero == std::string::npos ? "0" : whole.substr(nonZero);
+  d.exponent += static_cast<int>(d.digits.size() - 1 - last);
+  d.digits.resize(last + 1);
+  d.digits.erase(0, d.digits.find_first_not_of('0'));
 }
 
-// The digits of a plain decimal text (no exponent, at most 15 significant digits, the whole
-// part below 1E15, at most 22 decimals) as splitDigits gives them for its value: such a text
-// is the 15-digit rounding of the double it reads as, so its own digits are the answer.
-bool plainDigits(const ValDigits& v, int count, std::string& whole, std::string& fraction) {
-  if (!v.exponent.empty() || v.fraction.size() > 22) return false;
-  std::string_view w = v.whole;
-  while (!w.empty() && w.front() == '0') w.remove_prefix(1);
-  std::string_view f = v.fraction;
-  while (!f.empty() && f.back() == '0') f.remove_suffix(1);
-  std::string_view significant = f;
-  if (w.empty())
-    while (!significant.empty() && significant.front() == '0') significant.remove_prefix(1);
-  if (w.size() >= 16 || w.size() + significant.size() > 15) return false;
-  whole.assign(w.empty() ? std::string_view("0") : w);
-  fraction.assign(v.fraction.substr(0, static_cast<size_t>(count)));
-  fraction.append(static_cast<size_t>(count) - fraction.size(), '0');
-  return true;
+// Adds 1 to a string of digits.
+void increment(std::string& digits) {
+  size_t i = digits.size();
+  while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+  if (i == 0)
+    digits.insert(0, 1, '1');
+  else
+    ++digits[i - 1];
+}
+
+// Rounds to `significant` digits, halves to the even neighbour.
+void roundDigits(DecimalDigits& d, size_t significant) {
+  if (d.digits.size() <= significant) return;
+  const char next = d.digits[significant];
+  const bool beyondHalf = d.digits.find_first_not_of('0', significant + 1) != std::string::npos;
+  const bool odd = (d.digits[significant - 1] - '0') % 2 == 1;
+  const bool up = next > '5' || (next == '5' && (beyondHalf || odd));
+  d.exponent += static_cast<int>(d.digits.size() - significant);
+  d.digits.resize(significant);
+  if (up) increment(d.digits);
+  trimZeros(d);
+}
+
+// The digits before the point of |d| ("" below 1).
+std::string wholeDigits(const DecimalDigits& d) {
+  const long lead = static_cast<long>(d.digits.size()) + d.exponent;
+  if (d.exponent >= 0) return d.digits + std::string(static_cast<size_t>(d.exponent), '0');
+  return lead > 0 ? d.digits.substr(0, static_cast<size_t>(lead)) : std::string();
+}
+
+// The digit of |d| at the place 10^place.
+char digitAt(const DecimalDigits& d, long place) {
+  const long i = static_cast<long>(d.digits.size()) - 1 + d.exponent - place;
+  return i >= 0 && i < static_cast<long>(d.digits.size()) ? d.digits[static_cast<size_t>(i)]
+                                                           : '0';
+}
+
+// The first `count` digits after the point of |d|, cut.
+std::string fractionDigits(const DecimalDigits& d, int count) {
+  std::string out;
+  out.reserve(static_cast<size_t>(count));
+  for (int k = 1; k <= count; ++k) out += digitAt(d, -k);
+  return out;
+}
+
+std::string printedDigits(DecimalDigits d) {
+  if (d.isZero()) return " 0";
+  roundDigits(d, 16);
+  std::string out = d.negative ? "-" : " ";
+  const int n = static_cast<int>(d.digits.size());
+  const int e = n - 1 + d.exponent;  // the place of the first digit
+  if (e >= -5 && e < 16) {
+    if (e >= 0) {
+      std::string whole = d.digits.substr(0, static_cast<size_t>(std::min(n, e + 1)));
+      whole.resize(static_cast<size_t>(e + 1), '0');
+      out += whole;
+      if (n > e + 1) out += "." + d.digits.substr(static_cast<size_t>(e + 1));
+    } else {
+      out += "." + std::string(static_cast<size_t>(-e - 1), '0') + d.digits;
+    }
+    return out;
+  }
+  out += d.digits.substr(0, 1);
+  if (n > 1) out += "." + d.digits.substr(1);
+  return out + fmt::format("D{}{:02}", e < 0 ? '-' : '+', std::abs(e));
 }
 
 void padLeft(std::string& text, int width) {
@@ -75,60 +97,12 @@ void padLeft(std::string& text, int width) {
     text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
 }
 
-// 10^g for g = -38..38, read from decimal literals so that every power is the nearest double.
-const std::array<double, 77>& powersOfTen() {
-  static const std::array<double, 77> powers = [] {
-    std::array<double, 77> p{};
-    for (int g = -38; g <= 38; ++g)
-      p[static_cast<size_t>(g + 38)] = std::strtod(fmt::format("1e{}", g).c_str(), nullptr);
-    return p;
-  }();
-  return powers;
-}
-
-// The decimal digits of m (>= 0) from the place of 10^(g-1) downwards, `count` of them, cut.
-std::string mantissaDigits(double m, int g, int count) {
-  const std::string fixed = fmt::format("{:.80f}", m);
-  const size_t point = fixed.find('.');
-  const std::string digits = fixed.substr(0, point) + fixed.substr(point + 1);
-  // digits[i] holds the place 10^(point - 1 - i).
-  std::string out;
-  out.reserve(static_cast<size_t>(count));
-  for (int k = 1; k <= count; ++k) {
-    const long i = static_cast<long>(point) - g + k - 1;
-    out += i >= 0 && i < static_cast<long>(digits.size()) ? digits[static_cast<size_t>(i)] : '0';
-  }
-  return out;
-}
-
-}  // namespace
-
-double roundToSignificantDigits(double x) {
-  if (x == 0 || !std::isfinite(x) || std::fabs(x) >= kRoundingLimit) return x;
-  return std::strtod(fmt::format("{:.14e}", x).c_str(), nullptr);
-}
-
-int fieldDecimals(std::string_view format, int length, std::string_view wholeFieldFormatChars) {
-  int decimals = 2;
-  if (format.size() >= 2 && wholeFieldFormatChars.size() >= 2 &&
-      format[1] == wholeFieldFormatChars[1])
-    return 0;
-  if (format.empty()) return decimals;
-  const int d = static_cast<unsigned char>(format[0]) - 35;
-  if (length > d) decimals = d;
-  return decimals;
-}
-
-bool formatNumber(std::string& numberText, int fieldWidth, int decimals) {
-  if (holdsAsterisk(numberText)) return false;
-  const ValDigits v = scanVal(numberText);
-  std::string whole, fraction;
-  const bool plain = plainDigits(v, std::max(decimals, 0), whole, fraction);
-  const double x = plain ? valOf(v) : roundToSignificantDigits(valOf(v));
-  if (!std::isfinite(x)) return true;
-
+bool formatDigits(const DecimalDigits& x, std::string& numberText, int fieldWidth, int decimals) {
   if (decimals <= 0) {
-    numberText = basicStr(std::floor(x));
+    DecimalDigits whole{x.negative, wholeDigits(x), 0};
+    if (x.negative && x.exponent < 0) increment(whole.digits);  // the whole part rounds down
+    trimZeros(whole);
+    numberText = printedDigits(std::move(whole));
     const int length = static_cast<int>(numberText.size());
     if (length <= fieldWidth) {
       padLeft(numberText, fieldWidth);
@@ -141,8 +115,10 @@ bool formatNumber(std::string& numberText, int fieldWidth, int decimals) {
     return true;
   }
 
-  if (!plain) splitDigits(std::fabs(x), decimals, whole, fraction);
-  if (x < 0) whole.insert(0, 1, '-');
+  std::string whole = wholeDigits(x);
+  if (whole.empty()) whole = "0";
+  const std::string fraction = fractionDigits(x, decimals);
+  if (x.negative) whole.insert(0, 1, '-');
   const int wholeLength = static_cast<int>(whole.size());
   if (fieldWidth - decimals - 1 >= wholeLength) {
     numberText = whole;
@@ -156,34 +132,69 @@ bool formatNumber(std::string& numberText, int fieldWidth, int decimals) {
     padLeft(numberText, fieldWidth);
     return false;
   }
-  numberText = (x < 0 ? "" : " ") + whole + "." + fraction;
+  numberText = (x.negative ? "" : " ") + whole + "." + fraction;
   return true;
+}
+
+std::string exponentDigits(const DecimalDigits& x, int fieldWidth) {
+  // The place above the first digit: |x| lies in [10^(lead-1), 10^lead).
+  const long lead = static_cast<long>(x.digits.size()) + x.exponent;
+  const bool aboveLow = !x.isZero() && (lead > -9 || (lead == -9 && x.digits != "1"));
+  const bool small = aboveLow && lead <= 9;  // 1E-10 < |x| < 1E9
+  const long lowest = small ? -9 : -38;
+  const long highest = small ? 9 : 38;
+  const long g = x.isZero() ? lowest : std::max(lowest, lead);  // the least g with 10^g > |x|
+  const int width = std::max(fieldWidth, 0);
+  if (g > highest) return asterisks(width);  // 1E38 and above
+  const std::string exponent = fmt::format("E{}{}", g >= 0 ? '+' : '-', std::abs(g));
+  const std::string sign = x.negative ? "-" : "";
+  const int fixedLength = static_cast<int>(exponent.size() + sign.size());
+  if (fixedLength + 2 <= width) {
+    std::string text = sign + ".";
+    for (int k = 1; k <= width - fixedLength - 1; ++k) text += digitAt(x, g - k);
+    return text + exponent;
+  }
+  if (fixedLength <= width) return sign + exponent;
+  return asterisks(width);
+}
+
+}  // namespace
+
+int fieldDecimals(std::string_view format, int length, std::string_view wholeFieldFormatChars) {
+  int decimals = 2;
+  if (format.size() >= 2 && wholeFieldFormatChars.size() >= 2 &&
+      format[1] == wholeFieldFormatChars[1])
+    return 0;
+  if (format.empty()) return decimals;
+  const int d = static_cast<unsigned char>(format[0]) - 35;
+  if (length > d) decimals = d;
+  return decimals;
+}
+
+std::string printedNumber(const Decimal& value) {
+  return value.isFinite() ? printedDigits(value.digits()) : " 0";
+}
+
+bool formatNumber(std::string& numberText, int fieldWidth, int decimals) {
+  if (holdsAsterisk(numberText)) return false;
+  return formatDigits(DecimalDigits::ofText(numberText), numberText, fieldWidth, decimals);
+}
+
+bool formatNumber(const Decimal& value, std::string& numberText, int fieldWidth, int decimals) {
+  if (!value.isFinite()) {
+    numberText = asterisks(fieldWidth);
+    return true;
+  }
+  return formatDigits(value.digits(), numberText, fieldWidth, decimals);
 }
 
 void exponentForm(std::string& numberText, int fieldWidth) {
   if (holdsAsterisk(numberText)) return;
-  const double x = basicVal(numberText);
-  const double m = std::fabs(x);
-  const bool small = m > 1e-10 && m < 1e9;
-  const int lowest = small ? -9 : -38;
-  const int highest = small ? 9 : 38;
-  int g = lowest;
-  while (g <= highest && !(powersOfTen()[static_cast<size_t>(g + 38)] > m)) ++g;
-  const int width = std::max(fieldWidth, 0);
-  if (g > highest) {  // 1E38 and above, or not a number
-    numberText.assign(static_cast<size_t>(width), '*');
-    return;
-  }
-  const std::string exponent = fmt::format("E{}{}", g >= 0 ? '+' : '-', std::abs(g));
-  const std::string sign = x < 0 ? "-" : "";
-  const int fixedLength = static_cast<int>(exponent.size() + sign.size());
-  if (fixedLength + 2 <= width) {
-    numberText = sign + "." + mantissaDigits(m, g, width - fixedLength - 1) + exponent;
-  } else if (fixedLength <= width) {
-    numberText = sign + exponent;
-  } else {
-    numberText.assign(static_cast<size_t>(width), '*');
-  }
+  numberText = exponentDigits(DecimalDigits::ofText(numberText), fieldWidth);
+}
+
+std::string exponentForm(const Decimal& value, int fieldWidth) {
+  return value.isFinite() ? exponentDigits(value.digits(), fieldWidth) : asterisks(fieldWidth);
 }
 
 void groupThousands(std::string& numberText, std::string_view format,
@@ -226,9 +237,9 @@ void groupThousands(std::string& numberText, std::string_view format,
   numberText = std::move(grouped);
 }
 
-std::string plainNumberText(double x) {
-  if (!std::isfinite(x)) return "*";
-  std::string printed = basicStr(x);
+std::string plainNumberText(const Decimal& x) {
+  if (!x.isFinite()) return "*";
+  std::string printed = printedNumber(x);
   const size_t exponentAt = printed.find_first_of("ED");
   if (exponentAt != std::string::npos) {
     const char sign = printed[0];

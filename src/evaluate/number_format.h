@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "evaluate/decimal_number.h"
+
 namespace lister {
 
 // The decimals of a numeric field from its fieldFormat (count character CHR$(35 + d), then the
@@ -15,23 +17,29 @@ namespace lister {
 // field, whose count character holds its length instead.
 int fieldDecimals(std::string_view format, int length, std::string_view wholeFieldFormatChars);
 
-// x rounded to 15 significant digits, the digits a decimal value keeps through binary
-// arithmetic: 15 * 368.64 gives 5529.6 and not 5529.599999999999.  Magnitudes from 1E15 up
-// have no digit to spare and come back as they are.
-double roundToSignificantDigits(double x);
+// The printed form of a value: "-" or a blank (the sign position), then its digits rounded to
+// at most 16 significant digits, no leading zero before the point, no trailing zeros, no point
+// for a whole number; magnitudes below 1E-5 or from 1E16 up as a mantissa and exponent
+// ("1.5D+16").  The form the programs print numbers in, here for exact decimal values.
+std::string printedNumber(const Decimal& value);
 
 // Places the value of numberText right-aligned in exactly fieldWidth columns: a whole number
 // for decimals <= 0, otherwise cut (not rounded) to `decimals` digits after the point, or the
-// whole part alone when the decimals do not fit.  The value is first rounded to 15 significant
-// digits (roundToSignificantDigits), so a stored 4.35 shows as 4.35 and not as the binary
-// 4.3499...; longer values are still cut.  Returns true when the value does not fit (the caller then uses exponentForm;
-// numberText still carries the value).  A text holding "*" is left as it is.
+// whole part alone when the decimals do not fit.  The digits are those of the text itself,
+// however many it has, so "4.35" shows as 4.35.  Returns true when the value does not fit
+// (the caller then uses exponentForm; numberText still carries the value).  A text holding
+// "*" is left as it is.
 bool formatNumber(std::string& numberText, int fieldWidth, int decimals);
+// The same for a decimal value, placed into numberText.  A value that is not finite does not
+// fit.
+bool formatNumber(const Decimal& value, std::string& numberText, int fieldWidth, int decimals);
 
 // The value of numberText as .ddd, "E" and a signed exponent in exactly fieldWidth columns,
 // the digits cut; "E" and the exponent alone when no digit fits; fieldWidth asterisks when not
 // even that fits, and for magnitudes from 1E38 up.  A text holding "*" is left as it is.
 void exponentForm(std::string& numberText, int fieldWidth);
+// The exponent form of a decimal value; asterisks for one that is not finite.
+std::string exponentForm(const Decimal& value, int fieldWidth);
 
 // Inserts thousands separators into a formatted number without changing its length, using its
 // leading blanks; a format letter at position 3 or later of wholeFieldFormatChars (a currency
@@ -42,6 +50,6 @@ void groupThousands(std::string& numberText, std::string_view format,
 
 // The printed form of x as plain decimals without the leading blank of a non-negative value:
 // 12.5, .25, -.75, 1234, 0.000001234.  A value that is not a finite number gives "*".
-std::string plainNumberText(double x);
+std::string plainNumberText(const Decimal& x);
 
 }  // namespace lister

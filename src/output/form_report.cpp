@@ -68,18 +68,16 @@ std::string FormReport::itemValue(const FormPlanItem& it, int width) {
     const std::string& text = s_.fields.fieldValue.at(f);
     return text.substr(0, static_cast<size_t>(std::max(width, 0)));
   }
-  std::string numberText = s_.fields.fieldValue.at(f);
-  if (it.section == 3 && printingTotals_) {
-    if (t_.totalKind.at(f) == 2) {
-      if (s_.report.reportKind != 0) return std::string(static_cast<size_t>(width), ' ');
-      if (computeTotal_) t_.totals.at(f, totalLevel_) = computeTotal_(f, totalLevel_);
-    }
-    numberText = basicStr(totalValue(t_, s_, f, totalLevel_));
-    totalsShown_ = true;
-  }
   int decimals = columnDecimals(s_, f);
   if (width < 5) decimals = std::max(decimals - (5 - width), 0);
-  return formatColumnNumber(s_, f, numberText, width, decimals);
+  if (!(it.section == 3 && printingTotals_))
+    return formatColumnNumber(s_, f, s_.fields.fieldValue.at(f), width, decimals);
+  if (t_.totalKind.at(f) == 2) {
+    if (s_.report.reportKind != 0) return std::string(static_cast<size_t>(width), ' ');
+    if (computeTotal_) t_.totals.at(f, totalLevel_) = computeTotal_(f, totalLevel_);
+  }
+  totalsShown_ = true;
+  return formatColumnNumber(s_, f, totalValue(t_, s_, f, totalLevel_), width, decimals);
 }
 
 std::string FormReport::itemText(int i, int& valueWidth) {

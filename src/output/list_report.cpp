@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "evaluate/number_format.h"
 #include "output/report_numbers.h"
 #include "platform/basic_num.h"
 
@@ -204,12 +205,11 @@ void ListReport::printRecord() {
 std::string ListReport::totalText(int field, int level) {
   if (t_.totalKind.at(field) == 2)
     t_.totals.at(field, level) =
-        s_.report.reportKind == 0 && computeTotal_ ? computeTotal_(field, level) : 0.0;
-  const double value = totalValue(t_, s_, field, level);
-  const std::string printed = basicStr(value);
-  const int width =
-      summary() ? printLength_.at(field) : std::min(static_cast<int>(printed.size()) + 5, 16);
-  return formatColumnNumber(s_, field, printed, width, columnDecimals(s_, field));
+        s_.report.reportKind == 0 && computeTotal_ ? computeTotal_(field, level) : Decimal();
+  const Decimal value = totalValue(t_, s_, field, level);
+  const int width = summary() ? printLength_.at(field)
+                              : std::min(static_cast<int>(printedNumber(value).size()) + 5, 16);
+  return formatColumnNumber(s_, field, value, width, columnDecimals(s_, field));
 }
 
 void ListReport::printTotalLines(int breakLevel) {

@@ -14,7 +14,7 @@
 namespace lister {
 
 // Recomputes the total of a COMPUTE field at a level from the other totals.
-using ComputeTotal = std::function<double(int field, int level)>;
+using ComputeTotal = std::function<Decimal(int field, int level)>;
 
 class ListReport {
  public:

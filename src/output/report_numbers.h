@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "evaluate/decimal_number.h"
 #include "foundation/shared_state.h"
 
 namespace lister {
@@ -15,6 +16,9 @@ bool isNumericColumn(const SharedState& state, int field);
 int columnDecimals(const SharedState& state, int field);
 // numberText placed in `width` columns with `decimals` decimals, in the format of field f.
 std::string formatColumnNumber(const SharedState& state, int field, std::string numberText,
+                               int width, int decimals);
+// A decimal value (a total) placed the same way.
+std::string formatColumnNumber(const SharedState& state, int field, const Decimal& value,
                                int width, int decimals);
 
 }  // namespace lister

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/basic_num.h"
 
 namespace lister {
 
@@ -36,7 +35,7 @@ ReportTotals startTotals(const SharedState& state) {
   const int fields = std::max(state.fields.fieldCount, 0);
   t.counterColumn = fields + 1;
   t.grandLevel = std::max(state.report.breakCount, 0) + 1;
-  t.totals = Table2<double>(fields + 1, std::max(t.grandLevel, kMinTotalLevels), 0.0);
+  t.totals = Table2<Decimal>(fields + 1, std::max(t.grandLevel, kMinTotalLevels));
   t.totalKind = Table1<int>(fields, 0);
   for (int f = 1; f <= fields; ++f) {
     t.totalKind.at(f) = totalKindOf(attrOf(state, f, attr::kUsageCode));
@@ -50,22 +49,23 @@ void accumulate(ReportTotals& t, const SharedState& state) {
     if (t.totalKind.at(f) == 0 || attrOf(state, f, attr::kPosition) == -1 ||
         attrOf(state, f, attr::kLength) == 0)
       continue;
-    const double x = basicVal(state.fields.fieldValue.at(f));
+    const Decimal x = Decimal::fromText(state.fields.fieldValue.at(f));
     for (int level = 1; level <= t.grandLevel; ++level) t.totals.at(f, level) += x;
   }
-  for (int level = 1; level <= t.grandLevel; ++level) t.totals.at(t.counterColumn, level) += 1;
+  const Decimal one(1);
+  for (int level = 1; level <= t.grandLevel; ++level) t.totals.at(t.counterColumn, level) += one;
 }
 
 void clearLevels(ReportTotals& t, int level) {
   for (int f = 1; f <= t.counterColumn; ++f)
-    for (int l = 1; l <= std::min(level, t.totals.cols()); ++l) t.totals.at(f, l) = 0;
+    for (int l = 1; l <= std::min(level, t.totals.cols()); ++l) t.totals.at(f, l) = Decimal();
 }
 
-double totalValue(const ReportTotals& t, const SharedState& state, int field, int level) {
-  const double sum = t.totals.at(field, level);
+Decimal totalValue(const ReportTotals& t, const SharedState& state, int field, int level) {
+  const Decimal& sum = t.totals.at(field, level);
   if (!isAveraged(attrOf(state, field, attr::kUsageCode))) return sum;
-  const double count = t.totals.at(t.counterColumn, level);
-  return count > 0 ? sum / count : 0.0;
+  const Decimal& count = t.totals.at(t.counterColumn, level);
+  return count > Decimal() ? sum / count : Decimal();
 }
 
 std::string BreakTracker::currentKey(const SharedState& state, int level) {

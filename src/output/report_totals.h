@@ -1,7 +1,8 @@
 // The totals table of a report copy and the control breaks of a sorted report.
 //
 // totals(f, level) holds, for every field f = 1 .. fieldCount, the running sum of its values
-// at each break level; column fieldCount + 1 counts the records.  Level 1 is the innermost
+// at each break level, in decimal so that no sum of money is ever a cent off; column
+// fieldCount + 1 counts the records.  Level 1 is the innermost
 // break, level breakCount the outermost and level breakCount + 1 the grand total.  Averages are
 // never divided inside the table: the printed value is worked out by totalValue(), so a value
 // that is shown twice (or read again by a COMPUTE total) is never divided twice.
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "evaluate/decimal_number.h"
 #include "foundation/shared_state.h"
 #include "foundation/table.h"
 
@@ -19,7 +21,7 @@ namespace lister {
 constexpr int kMinTotalLevels = 6;
 
 struct ReportTotals {
-  Table2<double> totals;   // (field 1..fieldCount+1, level)
+  Table2<Decimal> totals;  // (field 1..fieldCount+1, level)
   Table1<int> totalKind;   // per field: 0 not totalled, 1 totalled, 2 recomputed COMPUTE
   bool hasTotals = false;  // some printed field is totalled
   int counterColumn = 1;   // fieldCount + 1
@@ -42,8 +44,8 @@ void accumulate(ReportTotals& t, const SharedState& state);
 void clearLevels(ReportTotals& t, int level);
 
 // The value a total shows at a level: averaged fields divided by the record counter of the
-// level (0 for a group without records), other fields as summed.
-double totalValue(const ReportTotals& t, const SharedState& state, int field, int level);
+// level (0 for a group without records), to 34 significant digits, other fields as summed.
+Decimal totalValue(const ReportTotals& t, const SharedState& state, int field, int level);
 
 // Control breaks: the keys of the current group, the field texts of the record before the
 // current one and of the record that caused a break.

@@ -60,7 +60,7 @@ class FormulaTest : public ::testing::Test {
 
   double value() {
     evaluator.evaluateFormula(kResult);
-    return evaluator.groupValue(1);
+    return evaluator.groupValue(1).toDouble();
   }
   std::string date() {
     evaluator.evaluateFormula(kResult);
@@ -139,7 +139,7 @@ TEST_F(FormulaTest, DatesMovedComparedAndSubtracted) {
     if (c.usage == kUsageComputeDate) {
       EXPECT_EQ(evaluator.groupDate(1), c.expectedDate) << c.a << " op " << c.op << " " << c.b;
     } else {
-      EXPECT_DOUBLE_EQ(evaluator.groupValue(1), c.expectedNumber)
+      EXPECT_DOUBLE_EQ(evaluator.groupValue(1).toDouble(), c.expectedNumber)
           << c.a << " op " << c.op << " " << c.b;
     }
   }
@@ -225,19 +225,19 @@ TEST_F(FormulaTest, TotalsModeComputesFromTheTotalsOfTheLevel) {
   fieldOperand(2, 3);
   constantOperand(3, "'01/01/1990'");  // a date constant reads as 0 here
   group(1, {1, kDivide, 2, kAdd, 3});
-  Table2<double> totals(kResult + 1, 3);
-  totals.at(2, 2) = 30;
-  totals.at(3, 2) = 12;
-  totals.at(2, 1) = 1;
+  Table2<Decimal> totals(kResult + 1, 3);
+  totals.at(2, 2) = Decimal(30);
+  totals.at(3, 2) = Decimal(12);
+  totals.at(2, 1) = Decimal(1);
   evaluator.evaluateFormulaTotals(kResult, totals, 2);
-  EXPECT_DOUBLE_EQ(totals.at(kResult, 2), 2.5);
-  EXPECT_DOUBLE_EQ(totals.at(kResult, 1), 0);
+  EXPECT_DOUBLE_EQ(totals.at(kResult, 2).toDouble(), 2.5);
+  EXPECT_DOUBLE_EQ(totals.at(kResult, 1).toDouble(), 0);
   // a total that is not a finite number counts 0
   constantOperand(4, "-1");
   group(1, {1, kPower, 4});
-  totals.at(2, 2) = 0;
+  totals.at(2, 2) = Decimal(0);
   evaluator.evaluateFormulaTotals(kResult, totals, 2);
-  EXPECT_DOUBLE_EQ(totals.at(kResult, 2), 0);
+  EXPECT_DOUBLE_EQ(totals.at(kResult, 2).toDouble(), 0);
 }
 
 TEST_F(FormulaTest, ComputedFieldText) {
@@ -311,7 +311,7 @@ TEST_F(FormulaTest, DamagedFormulaTablesNeverCrash) {
   field(1, "01/15/1990", kDateField);
   field(2, "12");
   state.formula.formulaConstants.at(1) = "'12/31/99'7'";
-  Table2<double> totals(kResult + 1, 2);
+  Table2<Decimal> totals(kResult + 1, 2);
   SharedState::Formula& formula = state.formula;
   for (int round = 0; round < 500; ++round) {
     computed(next(0, 12), next(0, 12), next(0, 1) ? "+*" : "+I");

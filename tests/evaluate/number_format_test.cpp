@@ -33,7 +33,7 @@ TEST(FormatNumber, PlacesValuesCutsDecimalsAndReportsOverflow) {
       {"123456.789", 6, 2, "123456", false},
       {"7.9", 3, 0, "  7", false},
       {"-2.5", 3, 0, " -3", false},  // the whole part rounds down
-      {"2.9999999999999996", 3, 0, "  3", false},
+      {"2.9999999999999996", 3, 0, "  2", false},  // the text's own digits, not a double's
       {"12345", 5, 0, "12345", false},  // the sign blank gives way
       {"-12345", 5, 0, "-12345", true},
       {"12345678", 7, 0, " 12345678", true},
@@ -161,15 +161,15 @@ TEST(FieldDecimals, FromCountCharacterLetterAndLength) {
 }
 
 TEST(PlainNumberText, PrintedFormWithoutExponentOrLeadingBlank) {
-  EXPECT_EQ(plainNumberText(12.5), "12.5");
-  EXPECT_EQ(plainNumberText(0.25), ".25");
-  EXPECT_EQ(plainNumberText(-0.75), "-.75");
-  EXPECT_EQ(plainNumberText(1234), "1234");
-  EXPECT_EQ(plainNumberText(0.000001234), "0.000001234");
-  EXPECT_EQ(plainNumberText(-2.5e-7), "-0.00000025");
-  EXPECT_EQ(plainNumberText(1.5e16), "15000000000000000");
-  EXPECT_EQ(plainNumberText(1.25e17), "125000000000000000");
-  EXPECT_EQ(plainNumberText(1e20), "100000000000000000000");
+  EXPECT_EQ(plainNumberText(Decimal::fromText("12.5")), "12.5");
+  EXPECT_EQ(plainNumberText(Decimal::fromText("0.25")), ".25");
+  EXPECT_EQ(plainNumberText(Decimal::fromText("-0.75")), "-.75");
+  EXPECT_EQ(plainNumberText(Decimal::fromText("1234")), "1234");
+  EXPECT_EQ(plainNumberText(Decimal::fromText("0.000001234")), "0.000001234");
+  EXPECT_EQ(plainNumberText(Decimal::fromText("-2.5e-7")), "-0.00000025");
+  EXPECT_EQ(plainNumberText(Decimal::fromText("1.5e16")), "15000000000000000");
+  EXPECT_EQ(plainNumberText(Decimal::fromText("1.25e17")), "125000000000000000");
+  EXPECT_EQ(plainNumberText(Decimal::fromText("1e20")), "100000000000000000000");
 }
 
 }  // namespace

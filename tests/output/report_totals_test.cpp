@@ -37,14 +37,14 @@ TEST(Totals, AccumulateSumsEveryLevelAndCountsRecords) {
     setValue(s, skip, "99");
     accumulate(t, s);
   }
-  EXPECT_DOUBLE_EQ(t.totals.at(qty, 1), 12.0);
-  EXPECT_DOUBLE_EQ(t.totals.at(qty, 2), 12.0);
-  EXPECT_DOUBLE_EQ(t.totals.at(skip, 2), 0.0);
-  EXPECT_DOUBLE_EQ(t.totals.at(t.counterColumn, 1), 3.0);
+  EXPECT_DOUBLE_EQ(t.totals.at(qty, 1).toDouble(), 12.0);
+  EXPECT_DOUBLE_EQ(t.totals.at(qty, 2).toDouble(), 12.0);
+  EXPECT_DOUBLE_EQ(t.totals.at(skip, 2).toDouble(), 0.0);
+  EXPECT_DOUBLE_EQ(t.totals.at(t.counterColumn, 1).toDouble(), 3.0);
   clearLevels(t, 1);
-  EXPECT_DOUBLE_EQ(t.totals.at(qty, 1), 0.0);
-  EXPECT_DOUBLE_EQ(t.totals.at(t.counterColumn, 1), 0.0);
-  EXPECT_DOUBLE_EQ(t.totals.at(qty, 2), 12.0);
+  EXPECT_DOUBLE_EQ(t.totals.at(qty, 1).toDouble(), 0.0);
+  EXPECT_DOUBLE_EQ(t.totals.at(t.counterColumn, 1).toDouble(), 0.0);
+  EXPECT_DOUBLE_EQ(t.totals.at(qty, 2).toDouble(), 12.0);
 }
 
 TEST(Totals, UnprintedTotalledFieldGivesNoTotals) {
@@ -62,11 +62,11 @@ TEST(Totals, AverageDividedOnlyWhenShownAndTableKeepsTheSum) {
     setValue(s, qty, v);
     accumulate(t, s);
   }
-  EXPECT_DOUBLE_EQ(totalValue(t, s, qty, 1), 2.5);
-  EXPECT_DOUBLE_EQ(totalValue(t, s, qty, 1), 2.5);  // shown twice: still 2.5
-  EXPECT_DOUBLE_EQ(t.totals.at(qty, 1), 10.0);
+  EXPECT_DOUBLE_EQ(totalValue(t, s, qty, 1).toDouble(), 2.5);
+  EXPECT_DOUBLE_EQ(totalValue(t, s, qty, 1).toDouble(), 2.5);  // shown twice: still 2.5
+  EXPECT_DOUBLE_EQ(t.totals.at(qty, 1).toDouble(), 10.0);
   clearLevels(t, 1);
-  EXPECT_DOUBLE_EQ(totalValue(t, s, qty, 1), 0.0);  // a group without records shows 0
+  EXPECT_DOUBLE_EQ(totalValue(t, s, qty, 1).toDouble(), 0.0);  // a group without records shows 0
 }
 
 TEST(Breaks, OutermostChangedLevelWithFinishedGroupTextsRestored) {
