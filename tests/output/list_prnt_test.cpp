@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <random>
+#include <sstream>
+
 #include "output/report_run_fixture.h"
 
 namespace lister {
@@ -184,6 +189,144 @@ TEST_F(ListReportRun, HandBackFollowsProcedureAndReportOption) {
     EXPECT_EQ(s.procedure.procedureStep, 3 + c.stepAdded);
     EXPECT_EQ(s.handover.lastExitKey, c.lastExitKey);
     EXPECT_EQ(printer.bytes().empty(), c.statusIn < 0);
+  }
+}
+
+// Money: five one-letter break keys, an amount of 20 characters with 2 decimals, a quantity and
+// a price, and the COMPUTE field LINE = QTY op PRICE of 12 characters, printed with "$".
+class MoneyRun : public test::ReportRun {
+ protected:
+  int amount = 0, quantity = 0, price = 0, line = 0;
+
+  void SetUp() override {
+    ReportRun::SetUp();
+    s.fields.fieldCount = 0;
+    for (int k = 1; k <= 5; ++k) test::addField(s, "K" + std::to_string(k), 1, k, 0, 0);
+    amount = test::addField(s, "AMT", 20, 6, 4, 1, "%Q");
+    quantity = test::addField(s, "QTY", 4, 26, 4, 0, "#Q");
+    price = test::addField(s, "PRICE", 10, 30, 4, 0, "%Q");
+    line = test::addField(s, "LINE", 12, 0, 2, 1, "/$");
+    s.fields.fieldAttr.at(line, attr::kFileNumber) = 0;
+    s.formula.formulaLink.at(3, 1, line) = 1001;
+    for (int k : {1, 2}) {
+      s.formula.formulaOperands.at(1, k, 1) = k == 1 ? quantity : price;
+      s.formula.formulaOperands.at(1, k, 2) = 0;
+    }
+    s.formula.formulaTokens.at(1, 1, 1) = 1;
+    s.formula.formulaTokens.at(1, 1, 3) = 2;
+    s.formula.formulaTokenCount.at(1, 1) = 3;
+    s.multi.recordLength.at(1) = 40;
+    s.screen.screenWidth = 80;
+    s.screen.areaWidth = 80;
+  }
+  // A record: the keys, the amount, and the quantity and price when given.
+  static std::string record(const std::string& keys, const std::string& amountText,
+                            const std::string& quantityText = "",
+                            const std::string& priceText = "") {
+    std::string r = keys;
+    r.resize(5, ' ');
+    r += amountText;
+    r.resize(25, ' ');
+    r += quantityText;
+    r.resize(29, ' ');
+    return r + priceText;
+  }
+  // Runs the report on the records with LINE = QTY op PRICE; the printed bytes.
+  std::string report(const std::vector<std::string>& records, int op = 3) {
+    s.formula.formulaTokens.at(1, 1, 2) = op;
+    writeData(records);
+    printer = MemoryPrinter();
+    run();
+    return printer.bytes();
+  }
+  static std::vector<std::string> repeated(const std::string& amountText, int times) {
+    return std::vector<std::string>(static_cast<size_t>(times), record("", amountText));
+  }
+};
+
+TEST_F(MoneyRun, TotalsAveragesAndComputedFieldsAreExactToTheCent) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> records;
+    int amountUsage;  // 4 totalled, 8 also averaged
+    int op;           // of LINE = QTY op PRICE
+    std::vector<std::string> printed;
+  };
+  const Case cases[] = {
+      {"0.10 ten times", repeated("0.10", 10), 4, 3, {"GRAND TOTAL:  AMT=   1.00 "}},
+      {"0.01 32,767 times", repeated(".01", 32767), 4, 3, {"GRAND TOTAL:  AMT=      327.67 "}},
+      {"negative amounts",
+       {record("", "-0.10"), record("", "-1234.56"), record("", "-0.20"), record("", "-9.99")},
+       4, 3, {"GRAND TOTAL:  AMT=    -1,244.85 "}},
+      {"an average of 10.00 over 3 records, cut",
+       {record("", "5.00"), record("", "3.00"), record("", "2.00")}, 8, 3,
+       {"GRAND TOTAL:  AMT(AVE)=            3.33 "}},
+      {"15 x 368.64 in the line and in its total",
+       {record("", "1", "15", "368.64")}, 4, 3,
+       {"  $5,529.60", "LINE=   $5,529.60 "}},
+      {"division by zero gives 0",
+       {record("", "1", "15", "0")}, 4, 4, {"       $0.00", "LINE=  $0.00 "}},
+      {"15 significant digits",
+       {record("", "9999999999999.99"), record("", "9999999999999.99"),
+        record("", "-0000000000000.01")},
+       4, 3, {"GRAND TOTAL:  AMT=  19999999999999 "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.fields.fieldAttr.at(amount, attr::kUsageCode) = c.amountUsage;
+    const std::string bytes = report(c.records, c.op);
+    for (const std::string& p : c.printed)
+      EXPECT_NE(bytes.find(p), std::string::npos)
+          << p << "\n" << bytes.substr(bytes.size() > 900 ? bytes.size() - 900 : 0);
+  }
+}
+
+TEST_F(MoneyRun, SubtotalAtEachOfFiveBreakLevels) {
+  for (int k = 5; k >= 1; --k) test::addBreak(s, k, 1, 1, 0);  // K5 the innermost level
+  const std::string bytes =
+      report({record("AAAAA", "0.10"), record("AAAAA", "0.20"), record("AAAAB", "0.30"),
+              record("AAABB", "0.40"), record("AABBB", "0.50"), record("ABBBB", "0.60"),
+              record("BBBBB", "0.70")});
+  std::vector<std::string> totals;
+  std::istringstream lines(bytes);
+  for (std::string l; std::getline(lines, l);)
+    if (l.rfind("TOTAL=>", 0) == 0 || l.rfind("GRAND", 0) == 0)
+      totals.push_back(l.substr(0, l.find("  LINE")));
+  const std::vector<std::string> expected = {
+      "TOTAL=>K5A AMT=    0.30", "TOTAL=>K5B AMT=    0.30", "TOTAL=>K4A AMT=    0.60",
+      "TOTAL=>K5B AMT=    0.40", "TOTAL=>K4B AMT=    0.40", "TOTAL=>K3A AMT=   1.00",
+      "TOTAL=>K5B AMT=    0.50", "TOTAL=>K4B AMT=    0.50", "TOTAL=>K3B AMT=    0.50",
+      "TOTAL=>K2A AMT=     1.50", "TOTAL=>K5B AMT=    0.60", "TOTAL=>K4B AMT=    0.60",
+      "TOTAL=>K3B AMT=    0.60", "TOTAL=>K2B AMT=    0.60", "TOTAL=>K1A AMT=     2.10",
+      "TOTAL=>K5B AMT=    0.70", "TOTAL=>K4B AMT=    0.70", "TOTAL=>K3B AMT=    0.70",
+      "TOTAL=>K2B AMT=    0.70", "TOTAL=>K1B AMT=    0.70", "GRAND TOTAL:  AMT=     2.80"};
+  EXPECT_EQ(totals, expected);
+}
+
+// The grand total of random amounts with 2 decimals is their exact sum, for many seeds.
+TEST_F(MoneyRun, GrandTotalOfRandomAmountsIsTheirExactSum) {
+  s.report.fieldSelected.at(line) = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937_64 random(seed);
+    std::uniform_int_distribution<long long> cents(-9999999999LL, 9999999999LL);
+    std::vector<std::string> records;
+    long long sum = 0;
+    const int count = 2000 + static_cast<int>(random() % 2000);
+    for (int i = 0; i < count; ++i) {
+      const long long c = cents(random) / static_cast<long long>(1 + random() % 1000);
+      sum += c;
+      const long long a = c < 0 ? -c : c;
+      records.push_back(record("", fmt::format("{}{}.{:02}", c < 0 ? "-" : "", a / 100, a % 100)));
+    }
+    const std::string bytes = report(records);
+    const size_t at = bytes.find("GRAND TOTAL:  AMT=");
+    ASSERT_NE(at, std::string::npos);
+    std::string printed;
+    for (char ch : bytes.substr(at + 18, 17))
+      if (ch != ' ' && ch != ',') printed += ch;
+    const long long a = sum < 0 ? -sum : sum;
+    EXPECT_EQ(printed, fmt::format("{}{}.{:02}", sum < 0 ? "-" : "", a / 100, a % 100));
   }
 }
 

@@ -72,12 +72,14 @@ class ReportRun : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  // Writes the records to EMP.DAT and the tuples (record numbers, 0 = none) to EMP.CTR.
+  // Writes the records (of recordLength(1) bytes) to EMP.DAT and the tuples (record numbers,
+  // 0 = none) to EMP.CTR.
   void writeData(const std::vector<std::string>& records, std::vector<int> tuples = {}) {
-    RecordFile data(dir_ / "EMP.DAT", 14, RecordFile::Mode::Create);
+    const int length = s.multi.recordLength.at(1);
+    RecordFile data(dir_ / "EMP.DAT", length, RecordFile::Mode::Create);
     for (size_t i = 0; i < records.size(); ++i) {
       std::string r = records[i];
-      r.resize(14, ' ');
+      r.resize(static_cast<size_t>(length), ' ');
       data.put(static_cast<int>(i) + 1, r);
     }
     data.close();
