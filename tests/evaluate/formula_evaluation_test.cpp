@@ -240,6 +240,24 @@ TEST_F(FormulaTest, TotalsModeComputesFromTheTotalsOfTheLevel) {
   EXPECT_DOUBLE_EQ(totals.at(kResult, 2).toDouble(), 0);
 }
 
+TEST_F(FormulaTest, QuotientTimesItsDivisorGivesTheDividendBack) {
+  // COMPUTE #2/#3*#3 over totals of 1 and 3: 1, not the .999... that a cut prints as .99
+  fieldOperand(1, 2);
+  fieldOperand(2, 3);
+  fieldOperand(3, 3);
+  group(1, {1, kDivide, 2, kMultiply, 3});
+  Table2<Decimal> totals(kResult + 1, 1);
+  totals.at(2, 1) = Decimal(1);
+  totals.at(3, 1) = Decimal(3);
+  evaluator.evaluateFormulaTotals(kResult, totals, 1);
+  EXPECT_EQ(totals.at(kResult, 1), Decimal(1));
+  // without a tolerance a division by 0 still gives 0
+  state.capacity.numericTolerance = 0;
+  totals.at(3, 1) = Decimal();
+  evaluator.evaluateFormulaTotals(kResult, totals, 1);
+  EXPECT_TRUE(totals.at(kResult, 1).isZero());
+}
+
 TEST_F(FormulaTest, ComputedFieldText) {
   struct Case {
     const char* a;

@@ -39,6 +39,8 @@ TEST(FormatNumber, PlacesValuesCutsDecimalsAndReportsOverflow) {
       {"12345678", 7, 0, " 12345678", true},
       {"1234567", 5, 2, " 1234567.00", true},
       {"1234567890123456", 17, 0, " 1234567890123456", false},  // 16 digits stay exact
+      {"0.999999999999999999", 5, 2, " 0.99", false},            // every digit of the text
+      {"1234567890123456.78", 19, 2, "1234567890123456.78", false},
       {"*****", 3, 2, "*****", false},
   };
   for (const FormatCase& c : cases) {
@@ -75,6 +77,49 @@ TEST(FormatNumber, PlainTextGivesTheSameColumnAsItsExponentForm) {
       EXPECT_EQ(plain, exponent) << t << " decimals " << decimals;
     }
   }
+}
+
+TEST(PrintedNumber, ShortestDigitsUpTo16WithTheExponentOutsideTheirRange) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"0", " 0"},
+      {"-0.00", " 0"},
+      {"12.50", " 12.5"},
+      {"-0.25", "-.25"},
+      {"403412.39", " 403412.39"},
+      {"0.00001", " .00001"},
+      {"0.0000012", " 1.2D-06"},
+      {"9999999999999999", " 9999999999999999"},
+      {"1E16", " 1D+16"},
+      {"1234567890123456789", " 1.234567890123457D+18"},
+      {"0.99999999999999995", " 1"},  // 16 digits, halves to even
+      {"0.99999999999999985", " .9999999999999998"},
+  };
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(printedNumber(Decimal::fromText(text)), expected) << text;
+  EXPECT_EQ(printedNumber(Decimal(1) / Decimal(3)), " .3333333333333333");
+}
+
+// Totals are formatted from their decimal value as a text of the same digits would be.
+TEST(FormatNumber, DecimalValueAsItsText) {
+  for (const char* text : {"403412.39", "-1234.5", "0.999999999999999999", "12345678",
+                           "-0.001", "1E20", "7.9", "-2.5"}) {
+    for (int decimals : {0, 2}) {
+      for (int width : {3, 7, 12, 16}) {
+        std::string fromText = text, fromValue;
+        const bool overflow = formatNumber(fromText, width, decimals);
+        EXPECT_EQ(formatNumber(Decimal::fromText(text), fromValue, width, decimals), overflow);
+        EXPECT_EQ(fromValue, fromText) << text << " width " << width;
+        if (overflow) {
+          exponentForm(fromText, width);
+          EXPECT_EQ(exponentForm(Decimal::fromText(text), width), fromText) << text;
+        }
+      }
+    }
+  }
+  std::string text;
+  const Decimal undefined = Decimal(0) / Decimal(0);
+  EXPECT_TRUE(formatNumber(undefined, text, 5, 2));
+  EXPECT_EQ(exponentForm(undefined, 5), "*****");
 }
 
 struct ExponentCase {
