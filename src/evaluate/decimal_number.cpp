@@ -109,23 +109,53 @@ long exponentValue(std::string_view text, long limit) {
   return negative ? -e : e;
 }
 
+// The sum of two finite values of the same exponent - every total of a column of money - as
+// integers, which is the exact sum the decimal addition gives, without its cost; false when
+// the general addition is needed.
+bool addAsIntegers(u128 a, u128 b, u128& sum) {
+  constexpr u128 kExponentMask = u128{0x3FFF} << 113;
+  if (special(a) || special(b) || (a & kExponentMask) != (b & kExponentMask)) return false;
+  if ((a >> 127) == (b >> 127)) {  // the same sign: the coefficients add in place
+    const u128 c = (a & kCoefficientMask) + (b & kCoefficientMask);
+    if (c > kLargestCoefficient || (a & kCoefficientMask) > kLargestCoefficient ||
+        (b & kCoefficientMask) > kLargestCoefficient)
+      return false;
+    sum = (a & ~kCoefficientMask) | c;
+    return true;
+  }
+  const Parts x = decode(a), y = decode(b);
+  if (x.negative == y.negative) {
+    const u128 c = x.coefficient + y.coefficient;
+    if (c > kLargestCoefficient) return false;
+    sum = encode(x.negative, c, x.exponent);
+    return true;
+  }
+  const bool larger = x.coefficient >= y.coefficient;
+  const u128 c = larger ? x.coefficient - y.coefficient : y.coefficient - x.coefficient;
+  sum = encode(c != 0 && (larger ? x.negative : y.negative), c, x.exponent);
+  return true;
+}
+
 }  // namespace
 
 DecimalDigits DecimalDigits::ofText(std::string_view text) {
   const ValDigits v = scanVal(text);
+  std::string_view whole = v.whole, fraction = v.fraction;
+  int exponent = static_cast<int>(exponentValue(v.exponent, 6200)) -
+                 static_cast<int>(fraction.size());
+  for (; !fraction.empty() && fraction.back() == '0'; ++exponent) fraction.remove_suffix(1);
+  if (fraction.empty())
+    for (; !whole.empty() && whole.back() == '0'; ++exponent) whole.remove_suffix(1);
+  while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+  if (whole.empty())
+    while (!fraction.empty() && fraction.front() == '0') fraction.remove_prefix(1);
+  if (whole.empty() && fraction.empty()) return DecimalDigits{};
   DecimalDigits d;
-  d.digits.reserve(v.whole.size() + v.fraction.size());
-  d.digits.append(v.whole);
-  d.digits.append(v.fraction);
-  const size_t first = d.digits.find_first_not_of('0');
-  if (first == std::string::npos) return DecimalDigits{};
-  d.digits.erase(0, first);
-  const size_t last = d.digits.find_last_not_of('0');
-  const int trailing = static_cast<int>(d.digits.size() - 1 - last);
-  d.digits.resize(last + 1);
   d.negative = v.negative;
-  d.exponent = static_cast<int>(exponentValue(v.exponent, 6200)) -
-               static_cast<int>(v.fraction.size()) + trailing;
+  d.exponent = exponent;
+  d.digits.reserve(whole.size() + fraction.size());
+  d.digits.append(whole);
+  d.digits.append(fraction);
   return d;
 }
 
@@ -271,6 +301,8 @@ DecimalDigits Decimal::digits() const {
 }
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
+  u128 sum;
+  if (addAsIntegers(a.bits_, b.bits_, sum)) return Decimal(Decimal::Bits{}, sum);
   return Decimal(Decimal::Bits{}, bitsOf(toDec(a.bits_) + toDec(b.bits_)));
 }
 Decimal operator-(const Decimal& a, const Decimal& b) {
