@@ -214,8 +214,6 @@ long double Decimal::toLongDouble() const {
 
 bool Decimal::isFinite() const { return ((bits_ >> 123) & 0xF) != 0xF; }
 
-bool Decimal::isNegative() const { return toDec(bits_) < Dec(0); }
-
 bool Decimal::isZero() const { return toDec(bits_) == Dec(0); }
 
 bool Decimal::wholeNumber(long long limit, long long& value) const {

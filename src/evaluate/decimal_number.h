@@ -46,7 +46,6 @@ class Decimal {
   // False for the results of undefined operations (0 / 0, an even root of a negative number)
   // and for overflows.
   bool isFinite() const;
-  bool isNegative() const;  // below 0
   bool isZero() const;
   // Whole numbers only: the value when it lies within +-limit.
   bool wholeNumber(long long limit, long long& value) const;

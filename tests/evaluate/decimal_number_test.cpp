@@ -56,14 +56,13 @@ TEST(Decimal, SumsAndProductsAreExactQuotientsRoundedTo34Digits) {
   EXPECT_EQ(sum, d("327.67"));
   EXPECT_EQ(shown(d("-5.00") + d("3.00")), "-2E0");
   EXPECT_EQ(shown(d("-3.00") + d("5.00")), "2E0");
-  EXPECT_FALSE((d("0.10") + d("-0.10")).isNegative());
+  EXPECT_FALSE((d("0.10") + d("-0.10")).digits().negative);
   EXPECT_EQ(shown(d("9999999999999999999999999999999999") + Decimal(1)), "1E34");
   EXPECT_EQ(shown(d("-9999999999999999999999999999999999") - Decimal(1)), "-1E34");
   EXPECT_FALSE((Decimal(1) / Decimal()).isFinite());
   EXPECT_FALSE((Decimal() / Decimal()).isFinite());
   EXPECT_TRUE(d("-0.01") < Decimal());
-  EXPECT_TRUE(d("-0.01").isNegative());
-  EXPECT_FALSE(d("-0").isNegative());
+  EXPECT_FALSE(d("-0") < Decimal());
   EXPECT_TRUE(d("-0").isZero());
   EXPECT_EQ(d("-7.25").abs(), d("7.25"));
   EXPECT_EQ(-d("7.25"), d("-7.25"));
