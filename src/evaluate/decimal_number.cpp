@@ -229,7 +229,9 @@ bool Decimal::wholeNumber(long long limit, long long& value) const {
       magnitude /= kPowersOfTen[static_cast<size_t>(k)];
     }
   } else if (magnitude != 0) {
-    if (p.exponent > 18) return false;
+    if (p.exponent > 18 ||
+        magnitude > static_cast<u128>(limit) / kPowersOfTen[static_cast<size_t>(p.exponent)])
+      return false;
     magnitude *= kPowersOfTen[static_cast<size_t>(p.exponent)];
   }
   if (magnitude > static_cast<u128>(limit)) return false;
@@ -315,9 +317,55 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
 bool operator==(const Decimal& a, const Decimal& b) { return toDec(a.bits_) == toDec(b.bits_); }
 bool operator<(const Decimal& a, const Decimal& b) { return toDec(a.bits_) < toDec(b.bits_); }
 
+namespace {
+
+// ln 10 to 34 digits.
+const Decimal& logTen() {
+  static const Decimal value = Decimal::fromText("2.302585092994045684017991454684364");
+  return value;
+}
+
+// 10^n exactly.
+Decimal powerOfTen(long n) { return Decimal::fromText("1E" + std::to_string(n)); }
+
+// e^z for |z| up to about 2.4: the series of z / 2^10, squared ten times (good to about 31
+// digits).
+Decimal smallExponential(const Decimal& z) {
+  const Decimal r = z / Decimal(1024);
+  Decimal term(1), sum(1);
+  for (int k = 1; k <= 14; ++k) {
+    term = term * r / Decimal(k);
+    sum += term;
+  }
+  for (int i = 0; i < 10; ++i) sum = sum * sum;
+  return sum;
+}
+
+// e^z = 10^n e^(z - n ln 10).
+Decimal exponential(const Decimal& z) {
+  const double tens = z.toDouble() / 2.302585092994046;
+  if (tens > 6200) return Decimal(1) / Decimal();  // beyond the range
+  if (tens < -6200) return Decimal();
+  const long n = std::lround(tens);
+  return smallExponential(z - Decimal(n) * logTen()) * powerOfTen(n);
+}
+
+// ln b for b > 0: b = m 10^k with 1 <= m < 10; ln m from the binary logarithm, made good to
+// the decimal digits by one Newton step on e^l = m.
+Decimal logarithm(const Decimal& b) {
+  const DecimalDigits d = b.digits();
+  const long k = static_cast<long>(d.digits.size()) - 1 + d.exponent;
+  const Decimal m = b * powerOfTen(-k);
+  Decimal l = Decimal::fromBinary(std::log(m.toLongDouble()));
+  l = l + m * smallExponential(-l) - Decimal(1);
+  return l + Decimal(k) * logTen();
+}
+
+}  // namespace
+
 Decimal power(const Decimal& base, const Decimal& x) {
   long long n = 0;
-  if (x.wholeNumber(1'000'000'000LL, n)) {
+  if (x.wholeNumber(1'000'000'000'000'000'000LL, n)) {
     Decimal result(1), factor = base;
     for (unsigned long long m = static_cast<unsigned long long>(n < 0 ? -n : n); m != 0; m >>= 1) {
       if ((m & 1) != 0) result = result * factor;
@@ -325,7 +373,9 @@ Decimal power(const Decimal& base, const Decimal& x) {
     }
     return n < 0 ? Decimal(1) / result : result;
   }
-  return Decimal::fromBinary(std::pow(base.toLongDouble(), x.toLongDouble())).rounded(18);
+  if (!base.isFinite() || !x.isFinite() || base < Decimal()) return Decimal() / Decimal();
+  if (base.isZero()) return x < Decimal() ? Decimal(1) / Decimal() : Decimal();
+  return exponential(x * logarithm(base)).rounded(24);
 }
 
 }  // namespace lister

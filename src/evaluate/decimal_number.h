@@ -75,9 +75,9 @@ class Decimal {
   unsigned __int128 bits_;
 };
 
-// base raised to the power x: whole powers by repeated multiplication in decimal (exact while
-// the result has at most 34 digits); other powers from the binary power of the 64-bit
-// mantissa, rounded to 18 significant digits.
+// base raised to the power x: whole powers by repeated multiplication (exact while the result
+// has at most 34 digits), others as e^(x ln base) carried to about 30 digits and rounded to 24;
+// not finite for a negative base with a fractional power and for 0 to a negative one.
 Decimal power(const Decimal& base, const Decimal& x);
 
 }  // namespace lister

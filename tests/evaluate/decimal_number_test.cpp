@@ -85,16 +85,24 @@ TEST(Decimal, WholePartRoundingAndWholeNumbers) {
   EXPECT_EQ(n, -120);
   EXPECT_FALSE(d("5.5").wholeNumber(1000, n));
   EXPECT_FALSE(d("1E20").wholeNumber(1000, n));
+  EXPECT_FALSE(d("9999999999999999999999999999999999E18").wholeNumber(1000, n));
+  EXPECT_FALSE(d("11E17").wholeNumber(1'000'000'000'000'000'000LL, n));
 }
 
-TEST(Decimal, PowersWholeInDecimalOthersTo18Digits) {
+TEST(Decimal, PowersWholeInDecimalOthersTo24Digits) {
   EXPECT_EQ(power(Decimal(2), Decimal(10)), Decimal(1024));
   EXPECT_EQ(power(d("1.1"), Decimal(2)), d("1.21"));
   EXPECT_EQ(power(d("1.05"), Decimal(30)).rounded(25), d("4.321942375150662009157288"));
   EXPECT_EQ(power(Decimal(2), Decimal(-2)), d("0.25"));
   EXPECT_EQ(power(Decimal(7), Decimal()), Decimal(1));
-  EXPECT_EQ(power(Decimal(2), d("0.5")), d("1.41421356237309505"));
+  EXPECT_EQ(power(Decimal(2), d("0.5")), d("1.41421356237309504880169"));
+  EXPECT_EQ(power(d("1.05"), d("2.5")), d("1.12972632194704572175012"));
+  EXPECT_EQ(power(d("123.456"), d("-1.75")), d("0.000218702449461555244441887"));
   EXPECT_EQ(power(Decimal(4), d("0.5")), Decimal(2));
+  EXPECT_EQ(power(Decimal(8), Decimal(1) / Decimal(3)), Decimal(2));
+  EXPECT_TRUE(power(Decimal(), d("0.5")).isZero());
+  EXPECT_FALSE(power(Decimal(10), d("7000.5")).isFinite());
+  EXPECT_TRUE(power(Decimal(10), d("-7000.5")).isZero());
   EXPECT_FALSE(power(Decimal(-8), d("0.5")).isFinite());
   EXPECT_FALSE(power(Decimal(), Decimal(-1)).isFinite());
   EXPECT_FALSE(power(Decimal(10), Decimal(7000)).isFinite());
