@@ -2,7 +2,8 @@
 # Installs the Debian packages lister needs when any of them is missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libtomlplusplus-dev libcli11-dev libfmt-dev
-          libgtest-dev libgmock-dev libbenchmark-dev tmux)
+          libgtest-dev libgmock-dev libbenchmark-dev tmux libcairo2-dev
+          libfontconfig-dev fonts-dejavu-core poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -259,7 +259,7 @@ std::string configuration() {
       "[paths]\ndataPrefix = \"B:\"\nprogramPrefix = \"A:\"\n\n"
       "[host]\nhostAccessName = \"{}\"\n\n"
       "[printers]\nprinterDevice = [\"file:PRINTER1.TXT\", \"file:PRINTER2.TXT\", "
-      "\"file:PRINTER3.TXT\"]\nglyphRows = 7\nglyphWidth = 6\nbigCharLimit = 7\n\n"
+      "\"pdf:PRINTER3.PDF\"]\nglyphRows = 7\nglyphWidth = 6\nbigCharLimit = 7\n\n"
       "[help]\nhelpFileName = \"A:LISTHELP.HLP\"\nhelpRecordLength = {}\nhelpIdField = 1\n"
       "helpTopicCount = {}\nhelpLayout = [\n  {}]\n",
       kAdmin, kHelpRecordLength, helpSourceLayout().size(), layout);

@@ -29,6 +29,7 @@ ProgramName ListPrnt::run() {
     ++copyCounter_;
     if (stopKey == 6 || stopKey == 7 || s_.report.printCopies < copyCounter_) break;
   }
+  ReportDevice(s_, console_, env_, &printerJob_).finishJob();
   return handBack();
 }
 
@@ -41,7 +42,7 @@ int ListPrnt::runCopy() {
         static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
   if (copyCounter_ == 0) copyCounter_ = 1;
 
-  ReportDevice device(s_, console_, env_);
+  ReportDevice device(s_, console_, env_, &printerJob_);
   // 4. Screen capture.
   device.startCapture();
   // 6. Totals.

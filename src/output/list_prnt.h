@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/program.h"
+#include "output/report_device.h"
 #include "foundation/shared_state.h"
 #include "platform/console.h"
 #include "platform/environment.h"
@@ -25,6 +26,7 @@ class ListPrnt {
   Environment& env_;
   int copyCounter_ = 0;
   int lastKeyCode_ = 0;
+  PrinterJob printerJob_;
 };
 
 }  // namespace lister

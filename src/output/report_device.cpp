@@ -1,10 +1,13 @@
 #include "output/report_device.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "output/capture_viewer.h"
+#include "output/form_plan.h"
 #include "platform/basic_num.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
@@ -35,8 +38,9 @@ int reportKeyCode(std::string_view key) {
   return (n >= 5 && n <= 14) || n == 53 ? n : 1;
 }
 
-ReportDevice::ReportDevice(SharedState& state, Console& console, Environment& env)
-    : s_(state), con_(console), env_(env), ctx_(state, console, env) {}
+ReportDevice::ReportDevice(SharedState& state, Console& console, Environment& env,
+                           PrinterJob* job)
+    : s_(state), con_(console), env_(env), ctx_(state, console, env), job_(job) {}
 
 ReportDevice::~ReportDevice() {
   // Whatever way the report ended, no work file is left behind.
@@ -106,11 +110,16 @@ bool ReportDevice::openOutput() {
   const std::string& name = s_.printer.printerDevice.at(id);
   if (name.empty()) return false;
   try {
-    device_ = env_.openPrinter(name);
+    if (job_ && job_->device && job_->deviceName == name)
+      device_ = std::move(job_->device);
+    else
+      device_ = env_.openPrinter(name);
   } catch (const FileError&) {
     device_.reset();
   }
   if (!device_) return false;
+  deviceName_ = name;
+  device_->describeJob(printJobInfo());
   channel_ = std::make_unique<PrinterChannel>(*device_);
   return true;
 }
@@ -125,6 +134,12 @@ void ReportDevice::setPrinterWidth(double width) {
 }
 
 void ReportDevice::closeOutput() {
+  if (device_ && job_ && device_->holdsWholeReport()) {
+    channel_.reset();
+    job_->deviceName = deviceName_;
+    job_->device = std::move(device_);
+    return;
+  }
   if (device_) {
     // A file printer's last block reaches the disk here, so a full disk is the paper prompt
     // as for any line; F3 at it, or a failing printer, gives the rest of the job up.
@@ -136,6 +151,42 @@ void ReportDevice::closeOutput() {
   }
   channel_.reset();
   device_.reset();
+}
+
+void ReportDevice::finishJob() {
+  if (!job_ || !job_->device) return;
+  const PrintStatus status = job_->device->close();
+  job_->device.reset();
+  if (status != PrintStatus::Ok) showMessage(printerNotAvailable(s_.report.printerId));
+}
+
+PrintJobInfo ReportDevice::printJobInfo() const {
+  PrintJobInfo job;
+  // The report title, kept after the last field's header; without one, the view's name.
+  std::string title = s_.fields.fieldHeader.at(s_.capacity.maxFields + 1);
+  title = title.substr(0, title.find('_'));
+  const size_t first = title.find_first_not_of(' ');
+  title = first == std::string::npos ? std::string() : title.substr(first);
+  title = title.substr(0, title.find_last_not_of(' ') + 1);
+  if (title.empty()) {
+    const std::string& file = s_.fields.screenFileName;
+    const size_t colon = file.find(':');
+    title = file.substr(colon == std::string::npos ? 0 : colon + 1);
+    title = title.substr(0, title.find('.'));
+  }
+  job.title = title;
+  const Date today = env_.clock.today();
+  job.createdAt = fmt::format("{:04}-{:02}-{:02}T{}", today.year, today.month, today.day,
+                              env_.clock.timeOfDay());
+  // Lists feed a form every linesPerPage lines; a form that ends its pages with a form feed
+  // has them as long as its marker row, any other form runs on continuous paper.
+  job.pageLines = s_.printer.linesPerPage;
+  if (s_.report.outputCode == 0) {
+    const FormPlan plan = prepareForm(loadFormItems(s_), s_.screen.screenWidth);
+    if (plan.pageEndMode > 0) job.pageLines = plan.item(plan.count()).row;
+    job.continuousForms = plan.pageEndMode != 1;
+  }
+  return job;
 }
 
 void ReportDevice::switchToScreen() {

@@ -41,10 +41,18 @@ inline bool isStopKey(int code) { return code >= 5 && code <= 7; }
 std::string styleOnCode(std::string_view printerType, int style);
 std::string styleOffCode(std::string_view printerType, int style);
 
+// The printer of a whole report run.  A device that holds the whole report (a PDF file) stays
+// here from one copy to the next and is closed when the last copy is done.
+struct PrinterJob {
+  std::string deviceName;
+  std::unique_ptr<PrinterDevice> device;
+};
+
 // The device is also how the evaluation library speaks to the operator during the report.
 class ReportDevice : public EvaluationReporter {
  public:
-  ReportDevice(SharedState& state, Console& console, Environment& env);
+  // With a job, a printer that holds the whole report is taken from it and left in it.
+  ReportDevice(SharedState& state, Console& console, Environment& env, PrinterJob* job = nullptr);
   ~ReportDevice() override;
   ReportDevice(const ReportDevice&) = delete;
   ReportDevice& operator=(const ReportDevice&) = delete;
@@ -80,8 +88,11 @@ class ReportDevice : public EvaluationReporter {
   // Line width of the printer channel: round(width) characters.
   void setPrinterWidth(double width);
   int printerWidth() const { return channel_ ? channel_->width() : 0; }
-  // Ends the printer job; errors at this point are not reported.
+  // Ends the printer job; errors at this point are not reported.  A printer that holds the
+  // whole report goes back to the job instead.
   void closeOutput();
+  // Closes the job's printer after the last copy; a failure shows message 51.
+  void finishJob();
   // Gives up a failed printer: the rest of the report goes to the screen.
   void switchToScreen();
 
@@ -135,6 +146,8 @@ class ReportDevice : public EvaluationReporter {
   friend class CaptureViewer;
   template <typename Op>
   void sendToPrinter(Op op);
+  // The title, date and page length of the report for the printer.
+  PrintJobInfo printJobInfo() const;
   // Writes the page buffer as the next page of SCREEN.PRT; false when the disk is full (the
   // message has been shown and capture is off).
   bool flushCapturePage();
@@ -144,6 +157,8 @@ class ReportDevice : public EvaluationReporter {
   Console& con_;
   Environment& env_;
   ProgramContext ctx_;
+  PrinterJob* job_;
+  std::string deviceName_;
   std::unique_ptr<PrinterDevice> device_;
   std::unique_ptr<PrinterChannel> channel_;
   int lastKeyCode_ = 0;

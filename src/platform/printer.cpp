@@ -13,6 +13,7 @@
 
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
+#include "platform/pdf_printer.h"
 
 extern char** environ;
 
@@ -180,6 +181,7 @@ std::unique_ptr<PrinterDevice> openPrinterDevice(std::string_view name,
     return std::make_unique<FilePrinter>(path.is_absolute() ? path : baseDir / path);
   }
   if (name.starts_with("pipe:")) return std::make_unique<PipePrinter>(name.substr(5));
+  if (name.starts_with("pdf:")) return openPdfPrinter(name.substr(4), baseDir);
   throw FileError(FileError::Kind::BadName, {}, "unknown printer device: " + std::string(name));
 }
 

@@ -7,6 +7,9 @@
 //                       is the paper-out condition
 //   pipe:COMMAND ARGS   bytes fed to the standard input of COMMAND, started without a shell
 //                       (arguments split on blanks); a command that stops reading is an error
+//   pdf:PATH[;PAPER]    the pages a printer would print, drawn into the PDF file PATH (relative
+//                       to the base directory) when the job ends; PAPER is a4 (the default) or
+//                       letter (pdf_printer.h)
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,14 @@ namespace lister {
 
 enum class PrintStatus { Ok, PaperOut, Error };
 
+// What a device that lays out its own pages is told about the report it prints.
+struct PrintJobInfo {
+  std::string title;        // CP437: the report title, or the name of the view
+  std::string createdAt;    // "YYYY-MM-DDTHH:MM:SS"
+  int pageLines = 0;        // lines the report puts on a page (0: not known)
+  bool continuousForms = false;  // the report never feeds a form: a page every pageLines lines
+};
+
 class PrinterDevice {
  public:
   virtual ~PrinterDevice() = default;
@@ -29,6 +40,11 @@ class PrinterDevice {
   // file whose last block finds the disk full reports PaperOut and stays open with the block,
   // so close can be repeated like a write.
   virtual PrintStatus close() = 0;
+  // The report being printed; devices that print bytes as they come ignore it.
+  virtual void describeJob(const PrintJobInfo& /*job*/) {}
+  // True for a device whose output is made whole when the job ends (a PDF file): the copies
+  // of a report are one job for it, so it stays open from the first copy to the last.
+  virtual bool holdsWholeReport() const { return false; }
 };
 
 // A printer for tests: collects the bytes.  It can run out of paper once: when N more line

@@ -1,0 +1,117 @@
+#include "platform/printed_pages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace lister {
+
+namespace {
+
+constexpr double kCondensedFactor = 1.65;
+
+// Positions are sums of 1, 2 and their condensed parts; two characters struck at the same place
+// are matched on the position rounded to a millionth of a column.
+std::int64_t positionKey(double column) { return std::llround(column * 1e6); }
+
+class PrinterModel {
+ public:
+  explicit PrinterModel(int formLength) : formLength_(formLength) { pages_.emplace_back(); }
+
+  void take(std::uint8_t b) {
+    switch (b) {
+      case 13: column_ = 0; return;
+      case 10: lineFeed(); return;
+      case 12: endPage(true); return;
+      case 8: column_ = std::max(0.0, column_ - advance()); return;
+      case 14: lineDouble_ = true; return;
+      case 20: lineDouble_ = false; return;
+      case 31: double_ = true; return;
+      case 15:
+      case 29: condensed_ = true; return;
+      case 18: condensed_ = false; return;
+      case 30: double_ = condensed_ = false; return;
+      default: break;
+    }
+    if (b < 32 || b == 127) return;
+    const double width = advance();
+    if (b != ' ') strike({column_, width, b});
+    column_ += width;
+  }
+
+  std::vector<PrintedPage> finish() {
+    if (!touched_) pages_.pop_back();
+    return std::move(pages_);
+  }
+
+ private:
+  double advance() const {
+    return ((double_ || lineDouble_) ? 2.0 : 1.0) / (condensed_ ? kCondensedFactor : 1.0);
+  }
+
+  PrintedLine& line() {
+    std::vector<PrintedLine>& lines = pages_.back().lines;
+    if (lines.size() <= static_cast<size_t>(line_)) lines.resize(static_cast<size_t>(line_) + 1);
+    return lines[static_cast<size_t>(line_)];
+  }
+
+  // A character struck where one already stands replaces it: what was printed last is what
+  // the line reads.
+  void strike(const PrintedChar& c) {
+    touched_ = true;
+    PrintedLine& l = line();
+    const auto [at, added] = struck_.try_emplace(positionKey(c.column), l.chars.size());
+    if (added)
+      l.chars.push_back(c);
+    else
+      l.chars[at->second] = c;
+  }
+
+  void lineFeed() {
+    touched_ = true;
+    column_ = 0;
+    lineDouble_ = false;
+    struck_.clear();
+    ++line_;
+    if (formLength_ > 0 && line_ >= formLength_) endPage(false);
+  }
+
+  void endPage(bool formFeed) {
+    column_ = 0;
+    lineDouble_ = false;
+    struck_.clear();
+    // A form feed on a form the paper has just been advanced to by itself finds the printer at
+    // the top of a form already.
+    if (formFeed && !touched_ && startedByItself_) return;
+    pages_.emplace_back();
+    line_ = 0;
+    touched_ = false;
+    startedByItself_ = !formFeed;
+  }
+
+  int formLength_;
+  std::vector<PrintedPage> pages_;
+  int line_ = 0;
+  double column_ = 0;
+  bool double_ = false, lineDouble_ = false, condensed_ = false;
+  bool touched_ = false;          // something was printed or fed on the current page
+  bool startedByItself_ = false;  // the current page began at the end of a continuous form
+  std::unordered_map<std::int64_t, size_t> struck_;  // characters of the current line by position
+};
+
+}  // namespace
+
+double PrintedPage::width() const {
+  double w = 0;
+  for (const PrintedLine& l : lines)
+    for (const PrintedChar& c : l.chars) w = std::max(w, c.column + c.width);
+  return w;
+}
+
+std::vector<PrintedPage> printedPages(std::string_view bytes, int formLength) {
+  PrinterModel model(formLength);
+  for (char c : bytes) model.take(static_cast<std::uint8_t>(c));
+  return model.finish();
+}
+
+}  // namespace lister
