@@ -91,6 +91,63 @@ TEST_F(ListReportRun, CopiesRepeatTheWholeReport) {
   EXPECT_NE(one.find(" 4  RECORDS PROCESSED"), std::string::npos);
 }
 
+// A printer that makes its output when the job ends (a PDF file): every open, the bytes and
+// whether and how often it was closed.
+class WholeReportPrinter : public PrinterDevice {
+ public:
+  struct Log {
+    int opens = 0, closes = 0;
+    std::string bytes;
+    PrintJobInfo job;
+    PrintStatus closing = PrintStatus::Ok;
+  };
+  explicit WholeReportPrinter(Log& log) : log_(log) { ++log_.opens; }
+  PrintStatus write(std::string_view bytes) override {
+    log_.bytes += bytes;
+    return PrintStatus::Ok;
+  }
+  PrintStatus close() override {
+    ++log_.closes;
+    return log_.closing;
+  }
+  void describeJob(const PrintJobInfo& job) override { log_.job = job; }
+  bool holdsWholeReport() const override { return true; }
+
+ private:
+  Log& log_;
+};
+
+TEST_F(ListReportRun, APrinterHoldingTheWholeReportTakesEveryCopyInOneJob) {
+  WholeReportPrinter::Log log;
+  env.printerFactory = [&](std::string_view) { return std::make_unique<WholeReportPrinter>(log); };
+  env.clock.setTimeOfDay("08:30:00");
+  s.report.reportStyle = 2;
+  s.report.printCopies = 3;
+  s.fields.fieldHeader.at(s.capacity.maxFields + 1) = "  STAFF LIST____";
+  run();
+  EXPECT_EQ(log.opens, 1);
+  EXPECT_EQ(log.closes, 1);
+  const std::string one = log.bytes.substr(0, log.bytes.find('\f') + 1);
+  EXPECT_EQ(log.bytes, one + one + one);
+  EXPECT_EQ(log.job.title, "STAFF LIST");
+  EXPECT_EQ(log.job.createdAt, "1992-03-15T08:30:00");
+  EXPECT_EQ(log.job.pageLines, s.printer.linesPerPage);
+  EXPECT_FALSE(log.job.continuousForms);
+  EXPECT_EQ(console->screen().text().find("51-PRINTER"), std::string::npos);
+
+  // Without a title the document is named after the view; a job that cannot be made whole
+  // is reported as the printer not being available.
+  log = {};
+  log.closing = PrintStatus::Error;
+  s.fields.fieldHeader.at(s.capacity.maxFields + 1) = "";
+  s.fields.screenFileName = "B:STAFF.SCR";
+  s.report.printCopies = 1;
+  run("{Enter}");
+  EXPECT_EQ(log.closes, 1);
+  EXPECT_EQ(log.job.title, "STAFF");
+  EXPECT_NE(console->screen().text().find("51-PRINTER 1  IS NOT AVAILABLE"), std::string::npos);
+}
+
 TEST_F(ListReportRun, F2WhileReadingStopsTheReportAndFurtherCopies) {
   s.report.reportStyle = 2;
   s.report.printCopies = 3;

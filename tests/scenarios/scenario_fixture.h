@@ -92,15 +92,18 @@ class ScenarioTest : public ::testing::Test {
   std::string printer(int n) const { return dir_.readFile("PRINTER" + std::to_string(n) + ".TXT"); }
   const TempDir& dir() const { return dir_; }
 
- private:
-  static int spawnAndWait(const std::vector<std::string>& args, const std::filesystem::path& err) {
+ protected:
+  // Runs a program to its end with its standard output into `out` and its errors into `err`;
+  // its exit status.
+  static int spawnAndWait(const std::vector<std::string>& args, const std::filesystem::path& err,
+                          const std::filesystem::path& out = "/dev/null") {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -111,6 +114,7 @@ class ScenarioTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
+ private:
   TempDir dir_;
 };
 
