@@ -102,12 +102,18 @@ bool drawShape(cairo_t* cr, std::uint8_t b, double x, double y, double w, double
 class Font {
  public:
   Font() {
+    // A configuration of our own, given back when the job is drawn, rather than the library's
+    // default one that lives to the end of the process.
+    config_ = FcInitLoadConfigAndFonts();
     FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans Mono"));
-    if (!wanted) return;
-    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+    if (!config_ || !wanted) {
+      if (wanted) FcPatternDestroy(wanted);
+      return;
+    }
+    FcConfigSubstitute(config_, wanted, FcMatchPattern);
     FcDefaultSubstitute(wanted);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, wanted, &result);
+    FcPattern* match = FcFontMatch(config_, wanted, &result);
     FcPatternDestroy(wanted);
     if (!match) return;
     face_ = cairo_ft_font_face_create_for_pattern(match);
@@ -144,6 +150,7 @@ class Font {
   }
   ~Font() {
     if (face_) cairo_font_face_destroy(face_);
+    if (config_) FcConfigDestroy(config_);
   }
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -168,6 +175,7 @@ class Font {
     return index;
   }
 
+  FcConfig* config_ = nullptr;
   cairo_font_face_t* face_ = nullptr;
   FontCell cell_;
   std::array<unsigned long, 256> glyph_{};

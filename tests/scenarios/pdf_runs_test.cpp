@@ -4,7 +4,7 @@
 // pages; a PDF printer whose folder is missing is a printer that is not available.
 #include <algorithm>
 #include <fstream>
-#include <regex>
+#include <sstream>
 
 #include "scenarios/scenario_fixture.h"
 
@@ -97,16 +97,18 @@ class PdfRuns : public ScenarioTest {
   // Every word of the PDF lies inside its page, the right margin included.
   void expectWordsInsideThePage() {
     const std::string boxes = tool({"pdftotext", "-bbox", pdf(), "-"});
-    const std::regex pageBox(R"re(<page width="([0-9.]+)")re");
-    const std::regex wordBox(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)")re");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(boxes, m, pageBox));
-    const double width = std::stod(m[1]);
+    // The number after `name="` from `from` on; -1 when there is none.
+    auto number = [&](const std::string& name, size_t from) {
+      const size_t at = boxes.find(name + "=\"", from);
+      return at == std::string::npos ? -1.0 : std::stod(boxes.substr(at + name.size() + 2, 20));
+    };
+    const double width = number("<page width", 0);
+    ASSERT_GT(width, 0);
     int words = 0;
-    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), wordBox);
-         it != std::sregex_iterator(); ++it, ++words) {
-      EXPECT_GE(std::stod((*it)[1]), 35.9);
-      EXPECT_LE(std::stod((*it)[2]), width - 35.9);
+    for (size_t at = boxes.find("<word "); at != std::string::npos;
+         at = boxes.find("<word ", at + 1), ++words) {
+      EXPECT_GE(number("xMin", at), 35.9);
+      EXPECT_LE(number("xMax", at), width - 35.9);
     }
     EXPECT_GT(words, 100);
   }
