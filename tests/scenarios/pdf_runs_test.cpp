@@ -50,6 +50,28 @@ std::string readable(const std::string& page) {
   return out;
 }
 
+// A page's text column for column: its lines with text, in order, without their trailing
+// blanks and carriage returns, and without the indentation they all share (the left margin of a
+// drawn page).  (pdftotext gives long runs of empty lines as fewer.)
+std::string asPrinted(const std::string& page) {
+  std::vector<std::string> lines(1);
+  for (char c : page) {
+    if (c == '\n')
+      lines.emplace_back();
+    else if (c != '\r')
+      lines.back() += c;
+  }
+  size_t indent = std::string::npos;
+  for (std::string& l : lines) {
+    l.erase(l.find_last_not_of(' ') + 1);
+    if (!l.empty()) indent = std::min(indent, l.find_first_not_of(' '));
+  }
+  std::string out;
+  for (const std::string& l : lines)
+    if (!l.empty()) out += l.substr(indent) + "\n";
+  return out;
+}
+
 // The pages of what a file printer received, without the printer codes: a form feed ends a
 // page, and on continuous forms so does every formLength-th line.
 std::vector<std::string> filePages(const std::string& bytes, int formLength = 0) {
@@ -78,37 +100,54 @@ class PdfRuns : public ScenarioTest {
   }
   std::string pdf() const { return (dir() / "PRINTER3.PDF").string(); }
   std::string info() { return tool({"pdfinfo", pdf()}); }
-  // The text of each page, as pdftotext lays it out.
-  std::vector<std::string> pdfPages() {
-    std::vector<std::string> pages = filePages(tool({"pdftotext", "-layout", pdf(), "-"}));
-    return pages;
+  // The word boxes of the pages, and a number of them: the one after `name="` from `from` on
+  // (-1 when there is none).
+  std::string boxes() { return tool({"pdftotext", "-bbox", pdf(), "-"}); }
+  static double number(const std::string& boxes, const std::string& name, size_t from) {
+    const size_t at = boxes.find(name + "=\"", from);
+    return at == std::string::npos ? -1.0 : std::stod(boxes.substr(at + name.size() + 2, 20));
+  }
+  // The text of each page, as pdftotext lays it out; in `columns` of that many points each.
+  std::vector<std::string> pdfPages(double columns = 0) {
+    if (columns == 0) return filePages(tool({"pdftotext", "-layout", pdf(), "-"}));
+    return filePages(tool({"pdftotext", "-layout", "-fixed", std::to_string(columns), pdf(), "-"}));
   }
 
-  // Page for page, the PDF reads as the file printer's pages.
-  void expectSamePages(int formLength, size_t pageCount) {
+  // Page for page, the PDF reads as the file printer's pages: column for column, or (where
+  // double width and condensed print move the words off the grid of normal columns) word for
+  // word.
+  enum class Reading { Columns, Words };
+  void expectSamePages(int formLength, size_t pageCount, Reading reading = Reading::Columns) {
     const std::vector<std::string> printed = filePages(printer(1), formLength);
-    const std::vector<std::string> drawn = pdfPages();
+    std::vector<std::string> drawn;
+    if (reading == Reading::Columns) {
+      // The column of the drawn pages: the width of the first word by its letters.
+      const std::string b = boxes();
+      const size_t word = b.find("<word ");
+      ASSERT_NE(word, std::string::npos);
+      const size_t text = b.find('>', word) + 1;
+      const double letters = static_cast<double>(b.find('<', text) - text);
+      drawn = pdfPages((number(b, "xMax", word) - number(b, "xMin", word)) / letters);
+    } else {
+      drawn = pdfPages();
+    }
     ASSERT_EQ(printed.size(), pageCount);
     ASSERT_EQ(drawn.size(), pageCount);
+    auto text = reading == Reading::Columns ? asPrinted : readable;
     for (size_t p = 0; p < pageCount; ++p)
-      ASSERT_EQ(readable(drawn[p]), readable(printed[p])) << "page " << p + 1;
+      ASSERT_EQ(text(drawn[p]), text(printed[p])) << "page " << p + 1;
   }
 
   // Every word of the PDF lies inside its page, the right margin included.
   void expectWordsInsideThePage() {
-    const std::string boxes = tool({"pdftotext", "-bbox", pdf(), "-"});
-    // The number after `name="` from `from` on; -1 when there is none.
-    auto number = [&](const std::string& name, size_t from) {
-      const size_t at = boxes.find(name + "=\"", from);
-      return at == std::string::npos ? -1.0 : std::stod(boxes.substr(at + name.size() + 2, 20));
-    };
-    const double width = number("<page width", 0);
+    const std::string b = boxes();
+    const double width = number(b, "<page width", 0);
     ASSERT_GT(width, 0);
     int words = 0;
-    for (size_t at = boxes.find("<word "); at != std::string::npos;
-         at = boxes.find("<word ", at + 1), ++words) {
-      EXPECT_GE(number("xMin", at), 35.9);
-      EXPECT_LE(number("xMax", at), width - 35.9);
+    for (size_t at = b.find("<word "); at != std::string::npos; at = b.find("<word ", at + 1)) {
+      ++words;
+      EXPECT_GE(number(b, "xMin", at), 35.9);
+      EXPECT_LE(number(b, "xMax", at), width - 35.9);
     }
     EXPECT_GT(words, 100);
   }
@@ -186,7 +225,7 @@ TEST_F(PdfRuns, InvoiceFormWithDoubleWidthAndCustomerCardsWithLargeLetters) {
   RunResult r = run(kBuildOrders + "23{Enter}BN" + kFirstForm + "P{Enter}" + kPrinter3 +
                     "MF{Enter}P{Enter}" + "X6");
   ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
-  expectSamePages(0, 402);
+  expectSamePages(0, 402, Reading::Words);
   EXPECT_THAT(pdfPages()[0], ::testing::ContainsRegex("O *R *D *E *R +D *E *T *A *I *L"));
   EXPECT_GT(picture(1).darkDots, 150);
 
@@ -224,6 +263,16 @@ TEST_F(PdfRuns, WideFormLandsOnLandscapePagesWithoutWrapping) {
   expectSamePages(0, 5);
   EXPECT_THAT(info(), HasSubstr("841.89 x 595.276 pts (A4)"));
   expectWordsInsideThePage();
+  // The tally stands on line 38 of its page: 37 lines below the header, whose line 1 is two
+  // lines above the first detail line.
+  const std::string last = tool({"pdftotext", "-bbox", "-f", "5", "-l", "5", pdf(), "-"});
+  auto top = [&](const std::string& word) {
+    const size_t at = last.find(">" + word + "</word>");
+    EXPECT_NE(at, std::string::npos) << word;
+    return number(last, "yMin", last.rfind("<word ", at));
+  };
+  const double header = top("CUSTOMERS"), pitch = (top("C00293") - header) / 2;
+  EXPECT_NEAR((top("TALLY:") - header) / pitch, 37, 0.01);
   const Picture page = picture(1);
   EXPECT_EQ(page.width, 421);
   EXPECT_EQ(page.height, 298);
