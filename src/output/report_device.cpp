@@ -12,6 +12,7 @@
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "platform/keys.h"
+#include "platform/printer_codes.h"
 
 namespace lister {
 
@@ -20,15 +21,17 @@ std::string printerNotAvailable(int printerId) {
 }
 
 std::string styleOnCode(std::string_view printerType, int style) {
+  using namespace printer_code;
   const bool oki = printerType == "OKI";
-  if (style == 2) return oki ? "\x1F" : "\x0E";
-  return oki ? "\x1D" : "\x0F";
+  if (style == 2) return std::string(1, oki ? kOkiDoubleOn : kDoubleOn);
+  return std::string(1, oki ? kOkiCondensedOn : kCondensedOn);
 }
 
 std::string styleOffCode(std::string_view printerType, int style) {
+  using namespace printer_code;
   const bool oki = printerType == "OKI";
-  if (style == 2) return oki ? "\x1E" : "\x14";
-  return oki ? "\x1E" : "\x12";
+  if (style == 2) return std::string(1, oki ? kOkiOff : kDoubleOff);
+  return std::string(1, oki ? kOkiOff : kCondensedOff);
 }
 
 int reportKeyCode(std::string_view key) {
@@ -38,8 +41,7 @@ int reportKeyCode(std::string_view key) {
   return (n >= 5 && n <= 14) || n == 53 ? n : 1;
 }
 
-ReportDevice::ReportDevice(SharedState& state, Console& console, Environment& env,
-                           PrinterJob* job)
+ReportDevice::ReportDevice(SharedState& state, Console& console, Environment& env, PrinterJob* job)
     : s_(state), con_(console), env_(env), ctx_(state, console, env), job_(job) {}
 
 ReportDevice::~ReportDevice() {

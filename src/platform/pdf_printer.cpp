@@ -22,12 +22,12 @@ namespace lister {
 
 namespace {
 
-constexpr double kMargin = 36;          // half an inch all round
-constexpr double kWidestColumn = 7.2;   // 10 characters to the inch
-constexpr double kWidestPitch = 12;     // 6 lines to the inch
-constexpr double kNarrowestPitch = 5;   // below this a page goes on on the next one
-constexpr double kMostWidening = 1.25;  // characters at most this much wider than high
-constexpr double kLandscapeGain = 1.02; // landscape only when characters grow by more
+constexpr double kMargin = 36;           // half an inch all round
+constexpr double kWidestColumn = 7.2;    // 10 characters to the inch
+constexpr double kWidestPitch = 12;      // 6 lines to the inch
+constexpr double kNarrowestPitch = 5;    // below this a page goes on on the next one
+constexpr double kMostWidening = 1.25;   // characters at most this much wider than high
+constexpr double kLandscapeGain = 1.02;  // landscape only when characters grow by more
 constexpr int kNormalColumns = 80;
 
 // Points of the sheet, portrait.
@@ -78,15 +78,33 @@ bool drawShape(cairo_t* cr, std::uint8_t b, double x, double y, double w, double
   double shade = 1;
   double rx = x, ry = y, rw = w, rh = h;
   switch (b) {
-    case 176: shade = 0.25; break;
-    case 177: shade = 0.5; break;
-    case 178: shade = 0.75; break;
-    case 219: break;
-    case 220: ry = y + h / 2; rh = h / 2; break;
-    case 221: rw = w / 2; break;
-    case 222: rx = x + w / 2; rw = w / 2; break;
-    case 223: rh = h / 2; break;
-    default: return false;
+    case 176:
+      shade = 0.25;
+      break;
+    case 177:
+      shade = 0.5;
+      break;
+    case 178:
+      shade = 0.75;
+      break;
+    case 219:
+      break;
+    case 220:
+      ry = y + h / 2;
+      rh = h / 2;
+      break;
+    case 221:
+      rw = w / 2;
+      break;
+    case 222:
+      rx = x + w / 2;
+      rw = w / 2;
+      break;
+    case 223:
+      rh = h / 2;
+      break;
+    default:
+      return false;
   }
   cairo_save(cr);
   cairo_set_source_rgba(cr, 0, 0, 0, shade);
@@ -203,8 +221,9 @@ std::vector<PrintedPage> fitToLayout(std::vector<PrintedPage> pages, int linesPe
     for (size_t at = 0; at < p.lines.size(); at += cap) {
       PrintedPage part;
       const size_t end = std::min(p.lines.size(), at + cap);
-      part.lines.assign(std::make_move_iterator(p.lines.begin() + static_cast<std::ptrdiff_t>(at)),
-                        std::make_move_iterator(p.lines.begin() + static_cast<std::ptrdiff_t>(end)));
+      part.lines.assign(
+          std::make_move_iterator(p.lines.begin() + static_cast<std::ptrdiff_t>(at)),
+          std::make_move_iterator(p.lines.begin() + static_cast<std::ptrdiff_t>(end)));
       out.push_back(std::move(part));
     }
   }
@@ -270,8 +289,7 @@ std::string renderJob(std::string_view bytes, const PrintJobInfo& job, Paper pap
   std::string out;
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(appendBytes, &out, g.pageWidth, g.pageHeight);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
-                                 cp437ToUtf8(job.title).c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, cp437ToUtf8(job.title).c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "lister");
   if (!job.createdAt.empty())
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, job.createdAt.c_str());
@@ -306,7 +324,8 @@ class PdfPrinter : public PrinterDevice {
     if (!std::filesystem::is_directory(folder, ec))
       throw FileError(FileError::Kind::NotFound, path_, "no folder for the printer file");
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
-      throw errnoError(errno, FileError::Kind::AccessDenied, path_, "cannot write the printer file");
+      throw errnoError(errno, FileError::Kind::AccessDenied, path_,
+                       "cannot write the printer file");
   }
 
   PrintStatus write(std::string_view bytes) override {
@@ -363,8 +382,8 @@ PageGeometry choosePageGeometry(Paper paper, double columns, int lines, const Fo
     g.linesPerPage = static_cast<int>(std::floor(height / g.pitch + 1e-9));
     // The box-drawing lines of one line meet those of the next.
     g.fontY = g.pitch / (font.top + font.bottom);
-    g.fontX = std::min(std::min(kWidestColumn, width / columns) / font.advance,
-                       g.fontY * kMostWidening);
+    g.fontX =
+        std::min(std::min(kWidestColumn, width / columns) / font.advance, g.fontY * kMostWidening);
     g.column = g.fontX * font.advance;
     return g;
   };

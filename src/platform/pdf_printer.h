@@ -35,10 +35,10 @@ struct PageGeometry {
   bool landscape = false;
   double pageWidth = 0, pageHeight = 0;
   double margin = 0;
-  double column = 0;        // advance of a normal character
-  double pitch = 0;         // line spacing
+  double column = 0;            // advance of a normal character
+  double pitch = 0;             // line spacing
   double fontX = 0, fontY = 0;  // font scale of a normal character across and up
-  int linesPerPage = 0;     // lines a page holds; a longer page goes on on the next one
+  int linesPerPage = 0;         // lines a page holds; a longer page goes on on the next one
 };
 
 // The layout for `columns` normal columns (at least 80) and `lines` lines a page.  A column is

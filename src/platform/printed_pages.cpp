@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/printer_codes.h"
+
 namespace lister {
 
 namespace {
@@ -19,19 +21,40 @@ class PrinterModel {
   explicit PrinterModel(int formLength) : formLength_(formLength) { pages_.emplace_back(); }
 
   void take(std::uint8_t b) {
-    switch (b) {
-      case 13: column_ = 0; return;
-      case 10: lineFeed(); return;
-      case 12: endPage(true); return;
-      case 8: column_ = std::max(0.0, column_ - advance()); return;
-      case 14: lineDouble_ = true; return;
-      case 20: lineDouble_ = false; return;
-      case 31: double_ = true; return;
-      case 15:
-      case 29: condensed_ = true; return;
-      case 18: condensed_ = false; return;
-      case 30: double_ = condensed_ = false; return;
-      default: break;
+    switch (static_cast<char>(b)) {
+      case printer_code::kCarriageReturn:
+        column_ = 0;
+        return;
+      case printer_code::kLineFeed:
+        lineFeed();
+        return;
+      case printer_code::kFormFeed:
+        endPage(true);
+        return;
+      case printer_code::kBackspace:
+        column_ = std::max(0.0, column_ - advance());
+        return;
+      case printer_code::kDoubleOn:
+        lineDouble_ = true;
+        return;
+      case printer_code::kDoubleOff:
+        lineDouble_ = false;
+        return;
+      case printer_code::kOkiDoubleOn:
+        double_ = true;
+        return;
+      case printer_code::kCondensedOn:
+      case printer_code::kOkiCondensedOn:
+        condensed_ = true;
+        return;
+      case printer_code::kCondensedOff:
+        condensed_ = false;
+        return;
+      case printer_code::kOkiOff:
+        double_ = condensed_ = false;
+        return;
+      default:
+        break;
     }
     if (b < 32 || b == 127) return;
     const double width = advance();

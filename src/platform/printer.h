@@ -24,9 +24,9 @@ enum class PrintStatus { Ok, PaperOut, Error };
 
 // What a device that lays out its own pages is told about the report it prints.
 struct PrintJobInfo {
-  std::string title;        // CP437: the report title, or the name of the view
-  std::string createdAt;    // "YYYY-MM-DDTHH:MM:SS"
-  int pageLines = 0;        // lines the report puts on a page (0: not known)
+  std::string title;             // CP437: the report title, or the name of the view
+  std::string createdAt;         // "YYYY-MM-DDTHH:MM:SS"
+  int pageLines = 0;             // lines the report puts on a page (0: not known)
   bool continuousForms = false;  // the report never feeds a form: a page every pageLines lines
 };
 

@@ -45,8 +45,8 @@ TEST(PageGeometry, EveryLineFitsAcrossAndEveryPageDown) {
   };
   const FontCell font{0.602, 0.928, 0.236};
   const Case cases[] = {
-      {Paper::A4, 80, 60, false},   {Paper::A4, 40, 66, false},  {Paper::Letter, 80, 60, false},
-      {Paper::A4, 132, 60, true},   {Paper::A4, 132, 40, true},  {Paper::Letter, 160, 66, true},
+      {Paper::A4, 80, 60, false},   {Paper::A4, 40, 66, false}, {Paper::Letter, 80, 60, false},
+      {Paper::A4, 132, 60, true},   {Paper::A4, 132, 40, true}, {Paper::Letter, 160, 66, true},
       {Paper::A4, 132, 120, false}, {Paper::A4, 80, 33, false},
   };
   for (const Case& c : cases) {
@@ -72,7 +72,9 @@ TEST(PdfPrinter, ThePagesReachTheFileWhenTheJobEndsWithTitleDateAndPaper) {
   auto printer = openPdfPrinter("OUT.PDF;Letter", dir.path());
   EXPECT_TRUE(printer->holdsWholeReport());
   printer->describeJob({"CUSTOMERS \x9a", "2026-12-22T08:30:00", 60, false});
-  ASSERT_EQ(printer->write("\xc9\xcd\xbb\r\n\xb3" "A\xb3\r\n\f"), PrintStatus::Ok);
+  ASSERT_EQ(printer->write("\xc9\xcd\xbb\r\n\xb3"
+                           "A\xb3\r\n\f"),
+            PrintStatus::Ok);
   ASSERT_EQ(printer->write("PAGE 2\r\n\f"), PrintStatus::Ok);
   EXPECT_FALSE(fileExists(dir / "OUT.PDF"));  // nothing before the job ends
   ASSERT_EQ(printer->close(), PrintStatus::Ok);

@@ -54,8 +54,16 @@ TEST(PrintedPages, LinesPagesAndThePitchOfEveryCharacter) {
        "D",
        0,
        {"AB*2.00C*2.00D"}},
-      {"14 ends with the line", "\x0e" "A\r\nB", 0, {"A*2.00|B"}},
-      {"condensed until 18", "\x0f" "AB\r\nC\x12" "D", 0,
+      {"14 ends with the line",
+       "\x0e"
+       "A\r\nB",
+       0,
+       {"A*2.00|B"}},
+      {"condensed until 18",
+       "\x0f"
+       "AB\r\nC\x12"
+       "D",
+       0,
        {"A*0.61B*0.61|C*0.61D"}},
       {"the OKI set: 31 double, 29 condensed, 30 both off",
        "\x1f"
@@ -64,20 +72,33 @@ TEST(PrintedPages, LinesPagesAndThePitchOfEveryCharacter) {
        "D",
        0,
        {"A*2.00|B*2.00C*0.61D"}},
-      {"an off-code owed to the start of the next line", "\x0f" "A\r\n\x12" "B", 0,
+      {"an off-code owed to the start of the next line",
+       "\x0f"
+       "A\r\n\x12"
+       "B",
+       0,
        {"A*0.61|B"}},
-      {"other control bytes take no room", "A\x1b\x07\x7f" "B", 0, {"AB"}},
+      {"other control bytes take no room",
+       "A\x1b\x07\x7f"
+       "B",
+       0,
+       {"AB"}},
       {"box characters are characters", "\xc9\xcd\xbb", 0, {"\xc9\xcd\xbb"}},
       {"continuous forms: a page every form length, none empty at the end",
-       "A\r\n\r\nB\r\nC\r\n", 2, {"A", "B|C"}},
-      {"a form feed at the top of the next form feeds nothing", "A\r\nB\r\n\fC", 2,
-       {"A|B", "C"}},
+       "A\r\n\r\nB\r\nC\r\n",
+       2,
+       {"A", "B|C"}},
+      {"a form feed at the top of the next form feeds nothing", "A\r\nB\r\n\fC", 2, {"A|B", "C"}},
   };
   for (const Case& c : cases) EXPECT_EQ(show(c.bytes, c.formLength), c.pages) << c.what;
 }
 
 TEST(PrintedPages, WidthIsTheRightEdgeOfTheWidestLine) {
-  const std::vector<PrintedPage> pages = printedPages("ABC   \r\n\x0e" "AB\x14" "C\f", 0);
+  const std::vector<PrintedPage> pages = printedPages(
+      "ABC   \r\n\x0e"
+      "AB\x14"
+      "C\f",
+      0);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_DOUBLE_EQ(pages[0].width(), 5.0);
 }

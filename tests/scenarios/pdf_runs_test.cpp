@@ -282,9 +282,9 @@ TEST_F(PdfRuns, CondensedListFitsThePageWidth) {
   // CUSTORD's report in wide print (132 columns), on printer 1 and then on printer 3, on
   // Letter paper.
   usePdfPrinterAt("pdf:PRINTER3.PDF;letter");
-  RunResult r = run(kBuildCustomer + "22{Enter}BN1{Enter}2{Enter}3{Enter}4{Enter}5{Enter}" +
-                    "T5{Enter}AE" + "S1{Enter}B3{Enter}DE" + "MW{Enter}" + kPrinter3 +
-                    "MW{Enter}" + "X6");
+  RunResult r =
+      run(kBuildCustomer + "22{Enter}BN1{Enter}2{Enter}3{Enter}4{Enter}5{Enter}" + "T5{Enter}AE" +
+          "S1{Enter}B3{Enter}DE" + "MW{Enter}" + kPrinter3 + "MW{Enter}" + "X6");
   ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
   ASSERT_THAT(printer(1), HasSubstr(std::string(132, '=')));
   const size_t pages = filePages(printer(1)).size();
@@ -297,8 +297,8 @@ TEST_F(PdfRuns, CondensedListFitsThePageWidth) {
 TEST_F(PdfRuns, APdfPrinterWithoutItsFolderIsNotAvailableAndLeavesNothing) {
   usePdfPrinterAt("pdf:NOWHERE/PRINTER3.PDF");
   const auto before = std::distance(std::filesystem::directory_iterator(dir().path()), {});
-  RunResult r = run(kBuildCustomer + "21{Enter}BN" + kPrinter3 + kFirstForm + "P{Enter}" +
-                    "{Enter}" + "X6");
+  RunResult r =
+      run(kBuildCustomer + "21{Enter}BN" + kPrinter3 + kFirstForm + "P{Enter}" + "{Enter}" + "X6");
   ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
   EXPECT_FALSE(r.screensWith("51-PRINTER 3  IS NOT AVAILABLE").empty());
   EXPECT_FALSE(std::filesystem::exists(dir() / "NOWHERE"));
