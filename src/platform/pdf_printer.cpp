@@ -53,8 +53,8 @@ constexpr std::array<std::array<std::uint8_t, 4>, 40> kBoxArms = {{
 
 bool drawnAsShape(std::uint8_t b) { return (b >= 176 && b <= 223); }
 
-// Draws a box or block character into the cell (x, y, w, h); false when it is neither.
-bool drawShape(cairo_t* cr, std::uint8_t b, double x, double y, double w, double h) {
+// Draws a box or block character (176 to 223) into the cell (x, y, w, h).
+void drawShape(cairo_t* cr, std::uint8_t b, double x, double y, double w, double h) {
   if (b >= 179 && b <= 218) {
     const auto& arms = kBoxArms[static_cast<size_t>(b - 179)];
     const double cx = x + w / 2, cy = y + h / 2, gap = std::min(w, h) * 0.18;
@@ -73,7 +73,7 @@ bool drawShape(cairo_t* cr, std::uint8_t b, double x, double y, double w, double
     arm(arms[2], -1, 0, x, cy);
     arm(arms[3], 1, 0, x + w, cy);
     cairo_stroke(cr);
-    return true;
+    return;
   }
   double shade = 1;
   double rx = x, ry = y, rw = w, rh = h;
@@ -104,14 +104,13 @@ bool drawShape(cairo_t* cr, std::uint8_t b, double x, double y, double w, double
       rh = h / 2;
       break;
     default:
-      return false;
+      return;
   }
   cairo_save(cr);
   cairo_set_source_rgba(cr, 0, 0, 0, shade);
   cairo_rectangle(cr, rx, ry, rw, rh);
   cairo_fill(cr);
   cairo_restore(cr);
-  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -209,27 +208,6 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
-// A page longer than the layout holds goes on on further pages, as on continuous paper.
-std::vector<PrintedPage> fitToLayout(std::vector<PrintedPage> pages, int linesPerPage) {
-  std::vector<PrintedPage> out;
-  const size_t cap = static_cast<size_t>(std::max(linesPerPage, 1));
-  for (PrintedPage& p : pages) {
-    if (p.lines.size() <= cap) {
-      out.push_back(std::move(p));
-      continue;
-    }
-    for (size_t at = 0; at < p.lines.size(); at += cap) {
-      PrintedPage part;
-      const size_t end = std::min(p.lines.size(), at + cap);
-      part.lines.assign(
-          std::make_move_iterator(p.lines.begin() + static_cast<std::ptrdiff_t>(at)),
-          std::make_move_iterator(p.lines.begin() + static_cast<std::ptrdiff_t>(end)));
-      out.push_back(std::move(part));
-    }
-  }
-  return out;
-}
-
 void drawLine(cairo_t* cr, const Font& font, const PageGeometry& g, const PrintedLine& line,
               int lineIndex) {
   const double top = g.margin + lineIndex * g.pitch;
@@ -269,22 +247,22 @@ void drawLine(cairo_t* cr, const Font& font, const PageGeometry& g, const Printe
   flush();
 }
 
-// The whole job as a PDF document; empty when nothing was printed.
+// The whole job as a PDF document; empty when nothing was printed.  The bytes are read twice:
+// once to measure the widest line and the longest page, once to draw the pages.
 std::string renderJob(std::string_view bytes, const PrintJobInfo& job, Paper paper) {
-  std::vector<PrintedPage> pages =
-      printedPages(bytes, job.continuousForms ? std::max(job.pageLines, 0) : 0);
-  if (pages.empty()) return {};
-  const Font font;
-  if (!font.usable()) throw FileError(FileError::Kind::WriteError, {}, "no font for the printer");
-
+  const int formLength = job.continuousForms ? std::max(job.pageLines, 0) : 0;
   double columns = kNormalColumns;
   int lines = std::max(job.pageLines, 1);
-  for (const PrintedPage& p : pages) {
+  int pages = 0;
+  forEachPrintedPage(bytes, formLength, [&](const PrintedPage& p) {
     columns = std::max(columns, p.width());
     lines = std::max(lines, static_cast<int>(p.lines.size()));
-  }
+    ++pages;
+  });
+  if (pages == 0) return {};
+  const Font font;
+  if (!font.usable()) throw FileError(FileError::Kind::WriteError, {}, "no font for the printer");
   const PageGeometry g = choosePageGeometry(paper, columns, lines, font.cell());
-  pages = fitToLayout(std::move(pages), g.linesPerPage);
 
   std::string out;
   cairo_surface_t* surface =
@@ -296,11 +274,16 @@ std::string renderJob(std::string_view bytes, const PrintJobInfo& job, Paper pap
   cairo_t* cr = cairo_create(surface);
   cairo_set_font_face(cr, font.face());
   cairo_set_source_rgb(cr, 0, 0, 0);
-  for (const PrintedPage& page : pages) {
-    for (size_t i = 0; i < page.lines.size(); ++i)
-      drawLine(cr, font, g, page.lines[i], static_cast<int>(i));
-    cairo_show_page(cr);
-  }
+  // A page longer than a sheet holds goes on on the next sheet, as on continuous paper.
+  const size_t sheetLines = static_cast<size_t>(std::max(g.linesPerPage, 1));
+  forEachPrintedPage(bytes, formLength, [&](const PrintedPage& page) {
+    size_t i = 0;
+    do {
+      for (size_t onSheet = 0; onSheet < sheetLines && i < page.lines.size(); ++onSheet, ++i)
+        drawLine(cr, font, g, page.lines[i], static_cast<int>(onSheet));
+      cairo_show_page(cr);
+    } while (i < page.lines.size());
+  });
   const cairo_status_t drawn = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 #include "platform/printer_codes.h"
@@ -18,7 +19,8 @@ std::int64_t positionKey(double column) { return std::llround(column * 1e6); }
 
 class PrinterModel {
  public:
-  explicit PrinterModel(int formLength) : formLength_(formLength) { pages_.emplace_back(); }
+  PrinterModel(int formLength, const std::function<void(const PrintedPage&)>& take)
+      : formLength_(formLength), take_(take) {}
 
   void take(std::uint8_t b) {
     switch (static_cast<char>(b)) {
@@ -62,9 +64,8 @@ class PrinterModel {
     column_ += width;
   }
 
-  std::vector<PrintedPage> finish() {
-    if (!touched_) pages_.pop_back();
-    return std::move(pages_);
+  void finish() {
+    if (touched_) take_(page_);
   }
 
  private:
@@ -73,7 +74,7 @@ class PrinterModel {
   }
 
   PrintedLine& line() {
-    std::vector<PrintedLine>& lines = pages_.back().lines;
+    std::vector<PrintedLine>& lines = page_.lines;
     if (lines.size() <= static_cast<size_t>(line_)) lines.resize(static_cast<size_t>(line_) + 1);
     return lines[static_cast<size_t>(line_)];
   }
@@ -106,14 +107,16 @@ class PrinterModel {
     // A form feed on a form the paper has just been advanced to by itself finds the printer at
     // the top of a form already.
     if (formFeed && !touched_ && startedByItself_) return;
-    pages_.emplace_back();
+    take_(page_);
+    page_.lines.clear();
     line_ = 0;
     touched_ = false;
     startedByItself_ = !formFeed;
   }
 
   int formLength_;
-  std::vector<PrintedPage> pages_;
+  const std::function<void(const PrintedPage&)>& take_;
+  PrintedPage page_;
   int line_ = 0;
   double column_ = 0;
   bool double_ = false, lineDouble_ = false, condensed_ = false;
@@ -131,10 +134,11 @@ double PrintedPage::width() const {
   return w;
 }
 
-std::vector<PrintedPage> printedPages(std::string_view bytes, int formLength) {
-  PrinterModel model(formLength);
+void forEachPrintedPage(std::string_view bytes, int formLength,
+                        const std::function<void(const PrintedPage&)>& take) {
+  PrinterModel model(formLength, take);
   for (char c : bytes) model.take(static_cast<std::uint8_t>(c));
-  return model.finish();
+  model.finish();
 }
 
 }  // namespace lister

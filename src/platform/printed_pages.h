@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -40,10 +41,12 @@ struct PrintedPage {
   double width() const;
 };
 
-// Interprets a whole job.  With `formLength` > 0 the paper is continuous forms of that many
-// lines: after the last line of a form the next one starts by itself.  A page is kept when
-// something was printed or fed on it, or a form feed ended it, so a job ending in a form feed
-// (or exactly at the end of a form) has no empty page after it.
-std::vector<PrintedPage> printedPages(std::string_view bytes, int formLength);
+// Interprets a whole job, handing each page to `take` as it is finished (the page is only valid
+// during the call).  With `formLength` > 0 the paper is continuous forms of that many lines:
+// after the last line of a form the next one starts by itself.  A page counts when something
+// was printed or fed on it, or a form feed ended it, so a job ending in a form feed (or exactly
+// at the end of a form) has no empty page after it.
+void forEachPrintedPage(std::string_view bytes, int formLength,
+                        const std::function<void(const PrintedPage&)>& take);
 
 }  // namespace lister

@@ -92,6 +92,17 @@ TEST(PdfPrinter, ThePagesReachTheFileWhenTheJobEndsWithTitleDateAndPaper) {
   EXPECT_EQ(filesIn(dir.path()), 1u);
 }
 
+TEST(PdfPrinter, APageLongerThanASheetGoesOnOnTheNextSheet) {
+  TempDir dir;
+  auto printer = openPdfPrinter("OUT.PDF", dir.path());
+  printer->describeJob({"LONG", "2026-12-22T08:30:00", 60, false});
+  std::string lines;
+  for (int i = 1; i <= 400; ++i) lines += "LINE " + std::to_string(i) + "\r\n";
+  ASSERT_EQ(printer->write(lines + "\fLAST\r\n"), PrintStatus::Ok);
+  ASSERT_EQ(printer->close(), PrintStatus::Ok);
+  EXPECT_THAT(pdfInfo(dir / "OUT.PDF"), HasSubstr("Pages:           4"));
+}
+
 TEST(PdfPrinter, AJobThatPrintedNothingLeavesTheFileAlone) {
   TempDir dir;
   dir.writeFile("OUT.PDF", "earlier");

@@ -28,6 +28,12 @@ std::string show(const PrintedPage& page) {
   return out;
 }
 
+std::vector<PrintedPage> printedPages(std::string_view bytes, int formLength) {
+  std::vector<PrintedPage> pages;
+  forEachPrintedPage(bytes, formLength, [&](const PrintedPage& p) { pages.push_back(p); });
+  return pages;
+}
+
 std::vector<std::string> show(std::string_view bytes, int formLength = 0) {
   std::vector<std::string> pages;
   for (const PrintedPage& p : printedPages(bytes, formLength)) pages.push_back(show(p));
