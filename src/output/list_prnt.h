@@ -3,8 +3,8 @@
 #pragma once
 
 #include "foundation/program.h"
-#include "output/report_device.h"
 #include "foundation/shared_state.h"
+#include "output/report_device.h"
 #include "platform/console.h"
 #include "platform/environment.h"
 
