@@ -39,4 +39,15 @@ class ScriptExhausted : public std::runtime_error {
   ScriptExhausted() : std::runtime_error("key script exhausted") {}
 };
 
+// Thrown by a console when the operator ends the whole program from it (the terminal too small
+// to show the screens: F3 or Ctrl-C).  `status` is the exit status the program ends with.
+class ConsoleClosed : public std::runtime_error {
+ public:
+  explicit ConsoleClosed(int status) : std::runtime_error("the console was closed"), status_(status) {}
+  int status() const { return status_; }
+
+ private:
+  int status_;
+};
+
 }  // namespace lister

@@ -21,7 +21,7 @@ constexpr int kAltQ = 16, kAltW = 17, kAltE = 18, kAltR = 19, kAltT = 20, kAltY 
               kAltC = 46, kAltV = 47, kAltB = 48, kAltN = 49, kAltM = 50;
 
 // Ordinary control characters.
-constexpr char kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
+constexpr char kCtrlC = 3, kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
 
 inline std::string extended(int scanCode) {
   return std::string{'\0', static_cast<char>(scanCode)};

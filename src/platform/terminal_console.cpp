@@ -216,8 +216,9 @@ void TerminalConsole::present() {
       lastCursorMode_ = -1;
     }
     erase();
-    std::string note = fmt::format("TERMINAL TOO SMALL: NEED {}x{}, HAVE {}x{}", screen_.cols(),
-                                   screen_.rows(), width, height);
+    std::string note =
+        fmt::format("TERMINAL TOO SMALL: NEED {}x{}, HAVE {}x{}. F3 ENDS LISTER", screen_.cols(),
+                    screen_.rows(), width, height);
     mvaddnstr(0, 0, note.c_str(), width);
     refresh();
     return;
@@ -305,12 +306,20 @@ std::string TerminalConsole::readKey(bool block) {
   return std::string(1, keys::kEsc);
 }
 
+// While the terminal is too small the operator cannot see what a key would do: every key is
+// dropped, except the two that end the program (the terminal is restored on the way out).
+std::string TerminalConsole::keyWhileTooSmall(const std::string& key) {
+  if (!tooSmall_ || key.empty()) return key;
+  if (key == ext(keys::kF3)) throw ConsoleClosed(kExitF3);
+  if (key == std::string(1, keys::kCtrlC)) throw ConsoleClosed(kExitInterrupted);
+  return "";
+}
+
 std::string TerminalConsole::waitKey() {
   for (;;) {
     present();
-    std::string key = readKey(true);
-    // While the terminal is too small the operator cannot see what a key would do.
-    if (!key.empty() && !tooSmall_) return key;
+    std::string key = keyWhileTooSmall(readKey(true));
+    if (!key.empty()) return key;
   }
 }
 
@@ -319,8 +328,7 @@ std::string TerminalConsole::pollKey() {
   // now and then, not at every poll.
   auto now = std::chrono::steady_clock::now();
   if (screen_.anyChanged() && now - lastPresent_ >= std::chrono::milliseconds(40)) present();
-  std::string key = readKey(false);
-  return tooSmall_ ? "" : key;
+  return keyWhileTooSmall(readKey(false));
 }
 
 void TerminalConsole::flushKeys() { flushinp(); }

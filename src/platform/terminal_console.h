@@ -13,6 +13,10 @@ namespace lister {
 
 class TerminalConsole : public Console {
  public:
+  // Exit statuses when the program is ended from the "TERMINAL TOO SMALL" screen (ConsoleClosed):
+  // F3 ends it normally, Ctrl-C as an interrupt does.
+  static constexpr int kExitF3 = 0, kExitInterrupted = 130;
+
   // Starts curses.  Throws std::runtime_error when stdin/stdout is not a usable terminal.
   explicit TerminalConsole(int rows = 25, int cols = 80);
   ~TerminalConsole() override;
@@ -26,6 +30,7 @@ class TerminalConsole : public Console {
  private:
   // A decoded key, or "" for input that is no key of ours (resize, unknown sequences).
   std::string readKey(bool block);
+  std::string keyWhileTooSmall(const std::string& key);
   void redrawAll();
   int pairOf(int fg, int bg) const;
   bool tooSmall_ = false;

@@ -163,5 +163,27 @@ TEST_F(TerminalRunTest, MonochromeConfigurationDrawsTheMenuBoxOnBlack) {
   EXPECT_EQ(exitStatus(), 0) << tmux->capture();
 }
 
+// On the "TERMINAL TOO SMALL" screen no key reaches the programs, but F3 ends lister and Ctrl-C
+// interrupts it; either way the terminal is given back (the alternate screen is left).
+TEST_F(TerminalRunTest, F3AndCtrlCEndListerFromTheTooSmallScreen) {
+  struct Case {
+    const char* key;
+    int status;
+  };
+  for (const Case& c : {Case{"F3", 0}, Case{"C-c", 130}}) {
+    SCOPED_TRACE(c.key);
+    std::filesystem::remove(dir() / "status");
+    auto tmux = start();
+    tmux->recordOutput(dir() / "output.raw");
+    expectShown(*tmux, "5. END");
+    tmux->resize(60, 20);
+    expectShown(*tmux, "F3 ENDS LISTER");
+    tmux->send(c.key);
+    EXPECT_EQ(exitStatus(), c.status) << tmux->capture();
+    EXPECT_TRUE(outputHas("output.raw", "\x1b[?1049l")) << "the terminal is restored";
+    std::filesystem::remove(dir() / "output.raw");
+  }
+}
+
 }  // namespace
 }  // namespace lister::testing
