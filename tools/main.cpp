@@ -7,12 +7,14 @@
 //   lister-tool write-relations DATADIR MASTER SOURCE [--block-entries N]
 //   lister-tool write-form DATADIR NAME SOURCE [--access NAME]
 //   lister-tool write-procedure DATADIR NAME SOURCE [--access NAME] [--title TEXT]
+//   lister-tool --version
 // Exit status: 0 done, 64 bad arguments, 65 bad input data, 74 a file could not be written.
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +48,7 @@ const char* const kUsageText =
     "       lister-tool write-relations DATADIR MASTER SOURCE [--block-entries N]\n"
     "       lister-tool write-form DATADIR NAME SOURCE [--access NAME]\n"
     "       lister-tool write-procedure DATADIR NAME SOURCE [--access NAME] [--title TEXT]\n"
+    "       lister-tool --help | --version\n"
     "\n"
     "Sources are text, one item a line, values separated by \"|\"; blank lines and lines\n"
     "starting with \"#\" are skipped. Names are 1 to 8 letters or digits, with an optional\n"
@@ -59,7 +62,22 @@ const char* const kUsageText =
     "                                 3 condensed, 4 large letters\n"
     "  procedure (NAME.PRC and its SCREEN.ADM entry):\n"
     "    SCREEN OR VIEW|SELECTION TABLE|OUTPUT LETTERS|MODE   MODE VIEW, BUILD, MASTER or\n"
-    "                                 ALTERNATE; all steps on views or all on screens\n";
+    "                                 ALTERNATE; all steps on views or all on screens\n"
+    "\n"
+    "Exit status: 0 done; 64 bad arguments; 65 bad input data (a source, CSV or field file\n"
+    "that cannot be used, or a file that is missing); 74 a file could not be read or written.\n";
+
+// The source of the sample database: installed beside the program (PREFIX/share/lister/sample
+// for PREFIX/bin/lister-tool), else the one of the source tree it was built from.
+std::filesystem::path sampleSource() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = self.parent_path().parent_path() / LISTER_SAMPLE_INSTALL_DIR;
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+  }
+  return LISTER_SAMPLE_DIR;
+}
 
 // Positional arguments and --name value options.
 struct Arguments {
@@ -175,10 +193,14 @@ int run(int argc, char** argv) {
     fmt::print("{}", kUsageText);
     return 0;
   }
+  if (verb == "--version") {
+    fmt::print("lister-tool {}\n", LISTER_VERSION);
+    return 0;
+  }
   if (verb == "make-sample") {
     const Arguments a = split(argc, argv, {});
     if (a.positional.size() != 1) throw UsageError("make-sample needs DIR");
-    makeSample(a.positional[0], LISTER_SAMPLE_DIR);
+    makeSample(a.positional[0], sampleSource());
     return 0;
   }
   if (verb == "import-csv")

@@ -11,6 +11,7 @@
 #include "host/dispatcher.h"
 #include "host/help_index.h"
 #include "host/host_menus.h"
+#include "host/unattended_run.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "platform/script_console.h"
@@ -18,9 +19,6 @@
 
 namespace lister {
 namespace {
-
-constexpr int kExitOk = 0, kExitScriptExhausted = 3, kExitUsage = 64, kExitInternal = 70,
-              kExitConfig = 78;
 
 ProgramName programNamed(std::string name) {
   for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -98,6 +96,15 @@ int run(int argc, char** argv) {
     }
   }
 
+  if (line.job) {
+    try {
+      return runUnattended(*line.job, state, env, standardPrograms(), std::cerr);
+    } catch (const std::exception& e) {
+      std::cerr << "lister: internal error: " << e.what() << "\n";
+      return kExitInternal;
+    }
+  }
+
   std::unique_ptr<Console> console;
   std::ofstream screenLog;
   int rows = state.screen.keyBarRow > 25 ? state.screen.keyBarRow : 25;
@@ -144,7 +151,10 @@ int run(int argc, char** argv) {
   try {
     runHost(line, state, *console, env);
   } catch (const ScriptExhausted&) {
-    status = kExitScriptExhausted;
+    status = kExitStoppedAtQuestion;
+  } catch (const ConsoleClosed& closed) {
+    status = closed.status();
+    console.reset();  // gives the terminal back
   } catch (const std::exception& e) {
     status = kExitInternal;
     screenText = console->screen().text();
@@ -152,7 +162,7 @@ int run(int argc, char** argv) {
     std::cerr << "lister: internal error: " << e.what() << "; the screen:\n" << screenText;
   }
   if (console) screenText = console->screen().text();
-  if (status == kExitScriptExhausted) {
+  if (status == kExitStoppedAtQuestion) {
     auto* script = dynamic_cast<ScriptConsole*>(console.get());
     std::cerr << fmt::format("lister: key script exhausted after {} keys; the screen:\n",
                              script ? script->keysConsumed() : 0)

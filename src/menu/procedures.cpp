@@ -127,6 +127,26 @@ bool prepareStep(ProgramContext& ctx, HomeValues& values) {
   return false;
 }
 
+std::vector<std::pair<std::string, int>> failedStepPieces(const SharedState& st, int k) {
+  std::string procedure;
+  const int chosen = st.lists.chosenRecord;
+  if (chosen >= 1 && chosen <= st.lists.nameList.size())
+    procedure = st.lists.nameList.at(chosen).listScreen;
+  std::vector<std::pair<std::string, int>> pieces = {{"VIEW ", 7},
+                                                     {st.procedure.stepScreen.at(k), 15}};
+  if (!trimRight(st.procedure.stepTableName.at(k)).empty()) {
+    pieces.emplace_back(" USING TABLE=", 7);
+    pieces.emplace_back(st.procedure.stepTableName.at(k), 15);
+  }
+  // A step the host runs on its own belongs to no procedure of the list.
+  if (chosen >= 1) {
+    pieces.emplace_back(" IN PROCEDURE ", 7);
+    pieces.emplace_back(procedure, 15);
+  }
+  pieces.emplace_back(" IS INCORRECT", 7);
+  return pieces;
+}
+
 void reportFailedSteps(ProgramContext& ctx) {
   SharedState& st = ctx.state;
   const int count = st.procedure.procedureStepCount;
@@ -134,31 +154,17 @@ void reportFailedSteps(ProgramContext& ctx) {
   for (int k = 1; k <= count; ++k) any = any || st.procedure.stepFailed.at(k) == 1;
   if (!any) return;
   drawDefaultFrame(ctx);
-  std::string procedure;
-  const int chosen = st.lists.chosenRecord;
-  if (chosen >= 1 && chosen <= st.lists.nameList.size())
-    procedure = st.lists.nameList.at(chosen).listScreen;
   int row = 5;
   const int col = st.screen.leftColumn + 1;
   for (int k = 1; k <= count; ++k) {
     if (st.procedure.stepFailed.at(k) != 1) continue;
-    ++row;
-    printAt(ctx, row, col, "VIEW ", 7, 0);
-    ctx.screen().color(15, 0);
-    ctx.screen().print(st.procedure.stepScreen.at(k));
-    if (!trimRight(st.procedure.stepTableName.at(k)).empty()) {
-      ctx.screen().color(7, 0);
-      ctx.screen().print(" USING TABLE=");
-      ctx.screen().color(15, 0);
-      ctx.screen().print(st.procedure.stepTableName.at(k));
+    ctx.screen().locate(++row, col);
+    for (const auto& [text, colour] : failedStepPieces(st, k)) {
+      ctx.screen().color(colour, 0);
+      ctx.screen().print(text);
     }
-    ctx.screen().color(7, 0);
-    ctx.screen().print(" IN PROCEDURE ");
-    ctx.screen().color(15, 0);
-    ctx.screen().print(procedure);
-    ctx.screen().color(7, 0);
-    ctx.screen().print(" IS INCORRECT");
   }
+  ctx.screen().color(7, 0);
   clearMessageArea(ctx);
   waitAnyKey(ctx);
 }

@@ -4,6 +4,10 @@
 // procedureStep, procedureStepCount, the step tables and stepFailed.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "foundation/program_context.h"
 #include "menu/home_values.h"
 
@@ -18,5 +22,9 @@ bool prepareStep(ProgramContext& ctx, HomeValues& values);
 
 // Lists the steps that could not run, if any.
 void reportFailedSteps(ProgramContext& ctx);
+
+// The line that lists failed step k ("VIEW B:ORDDETL   USING TABLE=... IN PROCEDURE ... IS
+// INCORRECT") as pieces, each with its foreground colour (on black).
+std::vector<std::pair<std::string, int>> failedStepPieces(const SharedState& st, int k);
 
 }  // namespace lister

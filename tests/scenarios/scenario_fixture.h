@@ -83,6 +83,25 @@ class ScenarioTest : public ::testing::Test {
     return r;
   }
 
+  // A program run to its end: its status and what it wrote.
+  struct Ran {
+    int status = -1;
+    std::string out, errors;
+  };
+  Ran runProgram(const std::vector<std::string>& args) {
+    Ran r;
+    r.status = spawnAndWait(args, dir_ / "program.err", dir_ / "program.out");
+    r.out = dir_.readFile("program.out");
+    r.errors = dir_.readFile("program.err");
+    return r;
+  }
+  // lister on the sample's configuration, without a key script, with the arguments after it.
+  Ran runLister(std::vector<std::string> args) {
+    args.insert(args.begin(), {std::string(LISTER_BINARY_DIR) + "/lister", "--config",
+                               (dir_ / "lister.toml").string(), "--today", "12/22/2026"});
+    return runProgram(args);
+  }
+
   // A file of the sample's data drive (B:).
   std::string data(const std::string& name) const { return dir_.readFile("data/" + name); }
   bool dataExists(const std::string& name) const {
