@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libtomlplusplus-dev libcli11-dev libfmt-dev
           libgtest-dev libgmock-dev libbenchmark-dev tmux libcairo2-dev
-          libfontconfig-dev fonts-dejavu-core poppler-utils)
+          libfontconfig-dev fonts-dejavu-core poppler-utils man-db groff dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
