@@ -48,7 +48,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
                                  "start with host function N (0 menu, 12 ad hoc, 13 procedure, "
                                  "14 maintenance) and end on the return to the host");
   app.add_option("--today", line.today, "today's date, MM/DD/YYYY");
-  app.add_option("--state", line.stateFile, "saved state block to start on; written back at the end");
+  app.add_option("--state", line.stateFile,
+                 "saved state block to start on; written back at the end");
   app.add_option("--start", line.startProgram,
                  "program to start on the state: LISTHOME, LISTASK, LISTSIFT or LISTPRNT")
       ->check(CLI::IsMember({"LISTHOME", "LISTASK", "LISTSIFT", "LISTPRNT"}, CLI::ignore_case));
@@ -57,16 +58,16 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   auto* run = app.add_subcommand("run", "run a report procedure by name, without dialogue");
   run->add_option("PROCEDURE", procedure.name, "the procedure, drive optional (B:CUSTRUN)")
       ->required();
-  auto* rep = app.add_subcommand(
-      "report", "print a view with a saved selection table, without dialogue");
+  auto* rep =
+      app.add_subcommand("report", "print a view with a saved selection table, without dialogue");
   rep->add_option("VIEW", report.name, "the report view, drive optional (B:ORDDETL)")->required();
   rep->add_option("--table", report.table,
                   "the selection table (default: the table named like the view)");
   int printer = 0;
-  auto* printerOpt =
-      rep->add_option("--printer", printer, "printer 1 to 3 (default: printer 1)")
-          ->check(CLI::Range(1, 3));
-  rep->add_option("--copies", report.copies, "copies 1 to 99 (default 1)")->check(CLI::Range(1, 99));
+  auto* printerOpt = rep->add_option("--printer", printer, "printer 1 to 3 (default: printer 1)")
+                         ->check(CLI::Range(1, 3));
+  rep->add_option("--copies", report.copies, "copies 1 to 99 (default 1)")
+      ->check(CLI::Range(1, 99));
   app.require_subcommand(0, 1);
   try {
     app.parse(argc, argv);

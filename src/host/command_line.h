@@ -12,24 +12,24 @@ namespace lister {
 struct UnattendedJob {
   enum class Kind { Procedure, Report };
   Kind kind = Kind::Procedure;
-  std::string name;             // the procedure or the view, with an optional drive ("B:CUSTRUN")
-  std::string table;            // report: the selection table; "" = the one named like the view
-  std::optional<int> printer;   // report: printer 1..3; none = the current printer
-  int copies = 1;               // report: copies 1..99
+  std::string name;            // the procedure or the view, with an optional drive ("B:CUSTRUN")
+  std::string table;           // report: the selection table; "" = the one named like the view
+  std::optional<int> printer;  // report: printer 1..3; none = the current printer
+  int copies = 1;              // report: copies 1..99
 };
 
 struct CommandLine {
-  std::string configFile;            // --config: the TOML configuration
-  std::string dataDirectory;         // --data: a directory used as drive B: (and A:) without a file
+  std::string configFile;     // --config: the TOML configuration
+  std::string dataDirectory;  // --data: a directory used as drive B: (and A:) without a file
   std::optional<std::string> keysFile;  // --keys: a key script file
   std::optional<std::string> keysText;  // --keys-text: a key script given inline
-  std::string screenOut;             // --screen-out: the last screen as text when the run ends
-  std::string screenLog;             // --screen-log: every screen at every key wait
-  std::optional<int> hostFunction;   // --host-function: start the subsystem with this function
-  std::string today;                 // --today MM/DD/YYYY
-  std::string stateFile;             // --state: start on (and end with) a saved state block
-  std::string startProgram;          // --start: the program to start on the saved state
-  std::optional<UnattendedJob> job;  // run / report: an unattended run, no dialogue
+  std::string screenOut;                // --screen-out: the last screen as text when the run ends
+  std::string screenLog;                // --screen-log: every screen at every key wait
+  std::optional<int> hostFunction;      // --host-function: start the subsystem with this function
+  std::string today;                    // --today MM/DD/YYYY
+  std::string stateFile;                // --state: start on (and end with) a saved state block
+  std::string startProgram;             // --start: the program to start on the saved state
+  std::optional<UnattendedJob> job;     // run / report: an unattended run, no dialogue
   bool headless() const { return keysFile || keysText; }
 };
 

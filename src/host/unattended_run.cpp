@@ -1,8 +1,8 @@
 #include "host/unattended_run.h"
 
 #include <algorithm>
-#include <set>
 #include <cctype>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -87,7 +87,8 @@ class UnattendedConsole : public Console {
     };
     strip();
     if (line.rfind(kBar, 0) == 0) line.erase(0, kBar.size());
-    if (line.size() >= kBar.size() && line.compare(line.size() - kBar.size(), kBar.size(), kBar) == 0)
+    if (line.size() >= kBar.size() &&
+        line.compare(line.size() - kBar.size(), kBar.size(), kBar) == 0)
       line.erase(line.size() - kBar.size());
     strip();
     return line;
@@ -153,8 +154,8 @@ class UnattendedRun {
 
   int run() {
     try {
-      const int prepared = job_.kind == UnattendedJob::Kind::Procedure ? chooseProcedure()
-                                                                       : prepareReport();
+      const int prepared =
+          job_.kind == UnattendedJob::Kind::Procedure ? chooseProcedure() : prepareReport();
       if (prepared != kExitOk) return prepared;
       st_.hostFunction() = kFunctionProcedureChosen;
       runUntilHost(ProgramName::ListHome, st_, console_, env_, watched());
@@ -229,12 +230,14 @@ class UnattendedRun {
     } catch (const FormatError&) {
     }
     if (!found)
-      return failed("122- FILE " + view->stored + " IS NOT FOUND (no view of that name for access name " +
+      return failed("122- FILE " + view->stored +
+                    " IS NOT FOUND (no view of that name for access name " +
                     st_.handover.hostAccessName + ")");
     const char viewDrive = view->driveGiven ? view->stored[0] : found->entryName[0];
-    auto table = typedName(job_.table.empty() ? view->stored.substr(2) : job_.table, viewDrive,
-                           lastDrive());
-    if (!table) return usage("report: --table " + job_.table + ": a table name is 1 to 8 letters or digits");
+    auto table =
+        typedName(job_.table.empty() ? view->stored.substr(2) : job_.table, viewDrive, lastDrive());
+    if (!table)
+      return usage("report: --table " + job_.table + ": a table name is 1 to 8 letters or digits");
     std::string tableName = table->stored;
     const std::string& override = st_.handover.driveOverride;
     if (!override.empty() && override != " ") tableName[0] = override[0];
@@ -275,10 +278,18 @@ class UnattendedRun {
       return programs_.listHome(st, c, e);
     };
     set.listSift = [this](SharedState& st, Console& c, Environment& e) {
-      if (st.handover.statusCode == kCodeBuild)
-        say(st.procedure.procedureStep,
-            "building the relation index " + withoutExtension(st.fields.controlFileName));
-      return programs_.listSift(st, c, e);
+      const int step = st.procedure.procedureStep;
+      if (st.handover.statusCode == kCodeBuild) {
+        say(step, "building the relation index " + withoutExtension(st.fields.controlFileName));
+        return programs_.listSift(st, c, e);
+      }
+      const bool selecting = st.report.sortKeyLength > 0 && st.report.selectionCurrent != 1;
+      ProgramName next = programs_.listSift(st, c, e);
+      // The sorted index holds one entry per record tuple selected.
+      if (selecting && next == ProgramName::ListPrnt)
+        say(step, std::to_string(st.fields.ctlNextEntry - 1) + " of " +
+                      std::to_string(st.fields.ctlValue6) + " records selected");
+      return next;
     };
     set.listPrnt = [this](SharedState& st, Console& c, Environment& e) {
       const int step = st.procedure.procedureStep;
@@ -286,7 +297,8 @@ class UnattendedRun {
       console_.reportRunning = true;
       ProgramName next = programs_.listPrnt(st, c, e);
       console_.reportRunning = false;
-      if (step >= 1 && step <= st.procedure.stepFailed.size() && st.procedure.stepFailed.at(step) != 1)
+      if (step >= 1 && step <= st.procedure.stepFailed.size() &&
+          st.procedure.stepFailed.at(step) != 1)
         say(step, "done");
       return next;
     };
@@ -297,13 +309,18 @@ class UnattendedRun {
   std::string outputText() const {
     const auto& r = st_.report;
     const std::string printer = "printer " + std::to_string(r.printerId);
-    const std::string copies = r.printCopies > 1 ? ", " + std::to_string(r.printCopies) + " copies" : "";
+    const std::string copies =
+        r.printCopies > 1 ? ", " + std::to_string(r.printCopies) + " copies" : "";
     const std::string wide = r.printWidthFactor > 1.0f ? " in wide print" : "";
     switch (r.outputCode) {
-      case 1: return "listing on the screen";
-      case -2: return "form report on the screen";
-      case 0: return "form report on " + printer + copies;
-      default: return "listing on " + printer + wide + copies;
+      case 1:
+        return "listing on the screen";
+      case -2:
+        return "form report on the screen";
+      case 0:
+        return "form report on " + printer + copies;
+      default:
+        return "listing on " + printer + wide + copies;
     }
   }
 
@@ -345,16 +362,17 @@ class UnattendedRun {
       return kExitStepFailed;
     }
     out_ << "lister: " << label_ << ": "
-         << (failedSteps == 0 ? "completed" : std::to_string(failedSteps) + " of " +
-                                                   std::to_string(proc.procedureStepCount) +
-                                                   " steps failed")
+         << (failedSteps == 0 ? "completed"
+                              : std::to_string(failedSteps) + " of " +
+                                    std::to_string(proc.procedureStepCount) + " steps failed")
          << "\n";
     return failedSteps == 0 ? kExitOk : kExitStepFailed;
   }
 
   char lastDrive() const {
     const std::string& last = st_.screen.lastDriveLetter;
-    return last.empty() ? 'D' : static_cast<char>(std::toupper(static_cast<unsigned char>(last[0])));
+    return last.empty() ? 'D'
+                        : static_cast<char>(std::toupper(static_cast<unsigned char>(last[0])));
   }
   int usage(const std::string& line) {
     out_ << "lister: " << line << "\n";

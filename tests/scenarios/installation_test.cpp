@@ -14,9 +14,7 @@ const std::string kBin = LISTER_BINARY_DIR;
 
 class Installation : public ScenarioTest {
  protected:
-  std::string page(const std::string& name) const {
-    return readFileOrEmpty(kBin + "/man/" + name);
-  }
+  std::string page(const std::string& name) const { return readFileOrEmpty(kBin + "/man/" + name); }
   static std::string readFileOrEmpty(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -24,7 +22,8 @@ class Installation : public ScenarioTest {
   // Everything a program's help says: its own and that of its subcommands.
   std::string help(const std::string& program, const std::vector<std::string>& subcommands) {
     std::string text = runProgram({kBin + "/" + program, "--help"}).out;
-    for (const auto& sub : subcommands) text += runProgram({kBin + "/" + program, sub, "--help"}).out;
+    for (const auto& sub : subcommands)
+      text += runProgram({kBin + "/" + program, sub, "--help"}).out;
     return text;
   }
 };
@@ -39,7 +38,8 @@ std::string asManText(const std::string& option) {
 TEST_F(Installation, ManPagesRenderWithoutWarnings) {
   for (const char* name : {"lister.1", "lister-tool.1", "lister.toml.5"}) {
     SCOPED_TRACE(name);
-    Ran r = runProgram({"/usr/bin/env", "MANWIDTH=80", "man", "--warnings", "-l", kBin + "/man/" + name});
+    Ran r = runProgram(
+        {"/usr/bin/env", "MANWIDTH=80", "man", "--warnings", "-l", kBin + "/man/" + name});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.errors, "");
     EXPECT_THAT(r.out, HasSubstr("SEE ALSO")) << r.out;
@@ -54,7 +54,8 @@ TEST_F(Installation, TheConfigurationPagesExampleIsAConfigurationListerTakes) {
   std::string example = man.substr(begin + 16, man.find("\n.fi", begin) - begin - 16);
   for (size_t at; (at = example.find("\\-")) != std::string::npos;) example.erase(at, 1);
   dir().writeFile("example.toml", example + "\n");
-  Ran r = runProgram({kBin + "/lister", "--config", (dir() / "example.toml").string(), "run", "NONE"});
+  Ran r =
+      runProgram({kBin + "/lister", "--config", (dir() / "example.toml").string(), "run", "NONE"});
   EXPECT_EQ(r.status, 1) << example << r.errors;  // taken: the procedure is what is missing
   EXPECT_THAT(r.errors, HasSubstr("121- PROCEDURE B:NONE IS NOT FOUND"));
 }
@@ -71,7 +72,8 @@ TEST_F(Installation, EveryOptionAndExitStatusOfAProgramIsInItsPage) {
     const std::string man = page(c.program + ".1");
     std::set<std::string> options;
     const std::regex option(R"(--[a-z][a-z-]*[a-z])");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+         it != std::sregex_iterator(); ++it)
       options.insert(it->str());
     EXPECT_GE(options.size(), 4u) << text;
     for (const auto& o : options) EXPECT_THAT(man, HasSubstr(asManText(o))) << o;
@@ -82,7 +84,8 @@ TEST_F(Installation, EveryOptionAndExitStatusOfAProgramIsInItsPage) {
     const std::string tail = own.substr(statuses, own.find("\n\n", statuses) - statuses);
     const std::regex number(R"(\b(\d+) )");
     int seen = 0;
-    for (auto it = std::sregex_iterator(tail.begin(), tail.end(), number); it != std::sregex_iterator(); ++it, ++seen)
+    for (auto it = std::sregex_iterator(tail.begin(), tail.end(), number);
+         it != std::sregex_iterator(); ++it, ++seen)
       EXPECT_THAT(man, HasSubstr("\n.B " + (*it)[1].str() + "\n")) << "exit status " << (*it)[1];
     EXPECT_GE(seen, 4);
   }
@@ -104,7 +107,8 @@ TEST_F(Installation, TheDebianPackageRunsFromAScratchRoot) {
 
   const std::string bin = (root / "usr/bin").string();
   EXPECT_EQ(runProgram({bin + "/lister", "--version"}).out, "lister " LISTER_VERSION "\n");
-  EXPECT_EQ(runProgram({bin + "/lister-tool", "--version"}).out, "lister-tool " LISTER_VERSION "\n");
+  EXPECT_EQ(runProgram({bin + "/lister-tool", "--version"}).out,
+            "lister-tool " LISTER_VERSION "\n");
   for (const char* page : {"man1/lister.1", "man1/lister-tool.1", "man5/lister.toml.5"})
     EXPECT_TRUE(std::filesystem::exists(root / "usr/share/man" / page)) << page;
 
@@ -120,8 +124,9 @@ TEST_F(Installation, TheDebianPackageRunsFromAScratchRoot) {
                         "PRINTALL", (dir() / "print.txt").string()})
                 .status,
             0);
-  Ran built = runProgram({bin + "/lister", "--config", (sample / "lister.toml").string(),
-                          "--host-function", "0", "--keys-text", "1CUSTOMER{Enter}B{Enter}{Enter}{F3}"});
+  Ran built =
+      runProgram({bin + "/lister", "--config", (sample / "lister.toml").string(), "--host-function",
+                  "0", "--keys-text", "1CUSTOMER{Enter}B{Enter}{Enter}{F3}"});
   ASSERT_EQ(built.status, 0) << built.errors;
   Ran report = runProgram({bin + "/lister", "--config", (sample / "lister.toml").string(),
                            "--today", "12/22/2026", "run", "PRINTALL"});
@@ -131,7 +136,8 @@ TEST_F(Installation, TheDebianPackageRunsFromAScratchRoot) {
   // It is the installed source it reads: without it the sample cannot be made.
   std::filesystem::remove_all(root / "usr/share/lister/sample");
   std::filesystem::create_directories(root / "usr/share/lister/sample");
-  EXPECT_NE(runProgram({bin + "/lister-tool", "make-sample", (dir() / "again").string()}).status, 0);
+  EXPECT_NE(runProgram({bin + "/lister-tool", "make-sample", (dir() / "again").string()}).status,
+            0);
 }
 
 }  // namespace

@@ -19,7 +19,10 @@ class UnattendedRun : public ScenarioTest {
   // Saves the ORDDETL table BIGLINES (order numbers and line values, the largest first) through
   // "2. UPDATE AND RUN REPORT" and prints it on printer 1 from the same specification.
   std::string saveAndPrintBigLines() {
-    RunResult r = run("23BN1{Enter}9{Enter}S9{Enter}DE" "VBIGLINES{Enter}B" "MP{Enter}{F3}{F3}");
+    RunResult r =
+        run("23BN1{Enter}9{Enter}S9{Enter}DE"
+            "VBIGLINES{Enter}B"
+            "MP{Enter}{F3}{F3}");
     EXPECT_EQ(r.status, 0) << r.errors << r.lastScreen;
     EXPECT_TRUE(dataExists("BIGLINES.SEL"));
     return takePrinter(1);
@@ -58,8 +61,12 @@ TEST_F(UnattendedRun, TheSampleProcedurePrintsWhatItPrintsFromTheMenu) {
     const std::string line = listed.substr(at, listed.find(" IS INCORRECT", at) - at);
     EXPECT_THAT(r.errors, HasSubstr("failed: " + line + " IS INCORRECT\n"));
   }
-  EXPECT_THAT(r.errors, HasSubstr("B:CUSTRUN step 3 of 3: VIEW B:CUSTORD: listing on printer 1 in wide print"));
-  EXPECT_THAT(r.errors, HasSubstr("B:CUSTRUN step 2 of 3: VIEW B:ORDDETL: building the relation index B:ORDERS"));
+  EXPECT_THAT(
+      r.errors,
+      HasSubstr("B:CUSTRUN step 3 of 3: VIEW B:CUSTORD: listing on printer 1 in wide print"));
+  EXPECT_THAT(
+      r.errors,
+      HasSubstr("B:CUSTRUN step 2 of 3: VIEW B:ORDDETL: building the relation index B:ORDERS"));
 }
 
 TEST_F(UnattendedRun, AReportWithASavedTablePrintsWhatTheMenusPrint) {
@@ -70,11 +77,13 @@ TEST_F(UnattendedRun, AReportWithASavedTablePrintsWhatTheMenusPrint) {
   Ran once = runLister({"report", "orddetl", "--table", "BIGLINES"});
   EXPECT_EQ(once.status, 0) << once.errors;
   EXPECT_EQ(printer(1), menuPrinted);
-  EXPECT_THAT(once.errors, HasSubstr("VIEW B:ORDDETL USING TABLE=B:BIGLINES: listing on printer 1"));
+  EXPECT_THAT(once.errors,
+              HasSubstr("VIEW B:ORDDETL USING TABLE=B:BIGLINES: listing on printer 1"));
+  EXPECT_THAT(once.errors, HasSubstr("records selected"));
   EXPECT_THAT(once.errors, HasSubstr("B:ORDDETL: completed"));
 
-  Ran twice = runLister({"report", "B:ORDDETL", "--table", "B:BIGLINES", "--printer", "2",
-                         "--copies", "2"});
+  Ran twice = runLister(
+      {"report", "B:ORDDETL", "--table", "B:BIGLINES", "--printer", "2", "--copies", "2"});
   EXPECT_EQ(twice.status, 0) << twice.errors;
   EXPECT_EQ(printer(2), menuPrinted + menuPrinted);
 }
@@ -84,15 +93,19 @@ TEST_F(UnattendedRun, AFailingStepGivesStatus1AndIsNamed) {
   procedure({{"B:ORDDETL", "B:NOSUCH", "P", " "}, {"B:ORDDETL", "", "P", " "}});
   Ran r = runLister({"run", "B:CUSTRUN"});
   EXPECT_EQ(r.status, 1) << r.errors;
-  EXPECT_THAT(r.errors, HasSubstr("B:CUSTRUN step 1 of 2: VIEW B:ORDDETL USING TABLE=B:NOSUCH: failed"));
-  EXPECT_THAT(r.errors, HasSubstr(
-      "failed: VIEW B:ORDDETL  USING TABLE=B:NOSUCH IN PROCEDURE B:CUSTRUN  IS INCORRECT"));
+  EXPECT_THAT(r.errors,
+              HasSubstr("B:CUSTRUN step 1 of 2: VIEW B:ORDDETL USING TABLE=B:NOSUCH: failed"));
+  EXPECT_THAT(
+      r.errors,
+      HasSubstr(
+          "failed: VIEW B:ORDDETL  USING TABLE=B:NOSUCH IN PROCEDURE B:CUSTRUN  IS INCORRECT"));
   EXPECT_THAT(r.errors, HasSubstr("B:CUSTRUN: 1 of 2 steps failed"));
   EXPECT_THAT(printer(1), HasSubstr("RECORDS PROCESSED"));  // the second step still ran
 
   Ran report = runLister({"report", "ORDDETL", "--table", "NOSUCH"});
   EXPECT_EQ(report.status, 1) << report.errors;
-  EXPECT_THAT(report.errors, HasSubstr("failed: VIEW B:ORDDETL  USING TABLE=B:NOSUCH IS INCORRECT"));
+  EXPECT_THAT(report.errors,
+              HasSubstr("failed: VIEW B:ORDDETL  USING TABLE=B:NOSUCH IS INCORRECT"));
 
   Ran missing = runLister({"run", "NOPROC"});
   EXPECT_EQ(missing.status, 1);
