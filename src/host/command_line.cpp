@@ -95,8 +95,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     if (printerOpt->count()) report.printer = printer;
     line.job = report;
   }
-  if (line.job && (line.headless() || hostOpt->count() || !line.startProgram.empty())) {
-    std::cerr << "lister: run and report take no key script, --host-function or --start\n";
+  if (line.job && (line.headless() || hostOpt->count() || !line.startProgram.empty() ||
+                   !line.stateFile.empty() || !line.screenOut.empty() || !line.screenLog.empty())) {
+    std::cerr << "lister: run and report take no key script, screen files, --state, "
+                 "--host-function or --start\n";
     result.exitNow = kExitUsage;
     return result;
   }

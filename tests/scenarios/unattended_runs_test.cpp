@@ -142,6 +142,7 @@ TEST_F(UnattendedRun, BadArgumentsAndConfigurationsEndWithOneLine) {
       {{"run", "TOOLONGNAME"}, "a procedure name is 1 to 8 letters or digits"},
       {{"run", "C:/ETC"}, "a procedure name is 1 to 8 letters or digits"},
       {{"run", "CUSTRUN", "--keys-text", "5"}, "run and report take no key script"},
+      {{"report", "ORDDETL", "--screen-out", "last.txt"}, "run and report take no key script"},
   };
   for (const Case& c : cases) {
     Ran r = runLister(c.args);
