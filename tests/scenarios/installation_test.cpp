@@ -1,6 +1,6 @@
 // lister as it is installed: the manual pages render without warnings and name every option and
 // exit status of their program, and the Debian package unpacked into a scratch root runs there.
-#include <regex>
+#include <cctype>
 #include <set>
 
 #include "scenarios/scenario_fixture.h"
@@ -71,10 +71,13 @@ TEST_F(Installation, EveryOptionAndExitStatusOfAProgramIsInItsPage) {
     const std::string own = help(c.program, {});
     const std::string man = page(c.program + ".1");
     std::set<std::string> options;
-    const std::regex option(R"(--[a-z][a-z-]*[a-z])");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
-         it != std::sregex_iterator(); ++it)
-      options.insert(it->str());
+    for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+      size_t end = at + 2;
+      while (end < text.size() &&
+             (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '-'))
+        ++end;
+      if (end > at + 2) options.insert(text.substr(at, end - at));
+    }
     EXPECT_GE(options.size(), 4u) << text;
     for (const auto& o : options) EXPECT_THAT(man, HasSubstr(asManText(o))) << o;
     for (const auto& sub : c.subcommands) EXPECT_THAT(man, HasSubstr(".B " + sub + "\n"));
@@ -82,11 +85,20 @@ TEST_F(Installation, EveryOptionAndExitStatusOfAProgramIsInItsPage) {
     const size_t statuses = own.find("Exit status:");
     ASSERT_NE(statuses, std::string::npos) << own;
     const std::string tail = own.substr(statuses, own.find("\n\n", statuses) - statuses);
-    const std::regex number(R"(\b(\d+) )");
     int seen = 0;
-    for (auto it = std::sregex_iterator(tail.begin(), tail.end(), number);
-         it != std::sregex_iterator(); ++it, ++seen)
-      EXPECT_THAT(man, HasSubstr("\n.B " + (*it)[1].str() + "\n")) << "exit status " << (*it)[1];
+    for (size_t at = 0; at < tail.size(); ++at) {
+      if (!std::isdigit(static_cast<unsigned char>(tail[at])) ||
+          (at > 0 && std::isalnum(static_cast<unsigned char>(tail[at - 1]))))
+        continue;
+      size_t end = at;
+      while (end < tail.size() && std::isdigit(static_cast<unsigned char>(tail[end]))) ++end;
+      if (end < tail.size() && tail[end] == ' ') {
+        ++seen;
+        const std::string status = tail.substr(at, end - at);
+        EXPECT_THAT(man, HasSubstr("\n.B " + status + "\n")) << "exit status " << status;
+      }
+      at = end;
+    }
     EXPECT_GE(seen, 4);
   }
 }
