@@ -51,16 +51,9 @@ TEST_F(UnattendedRun, TheSampleProcedurePrintsWhatItPrintsFromTheMenu) {
 
   Ran r = runLister({"run", "CUSTRUN"});
   EXPECT_EQ(printer(1), menuPrinted);
-  // The steps that failed from the menu fail here too, named as the menu lists them.
-  auto failed = menu.screensWith(" IS INCORRECT");
-  EXPECT_EQ(r.status, failed.empty() ? 0 : 1) << r.errors;
-  if (!failed.empty()) {
-    const std::string listed = menu.screen(failed.front());
-    size_t at = listed.find("VIEW B:");
-    ASSERT_NE(at, std::string::npos);
-    const std::string line = listed.substr(at, listed.find(" IS INCORRECT", at) - at);
-    EXPECT_THAT(r.errors, HasSubstr("failed: " + line + " IS INCORRECT\n"));
-  }
+  // Every step of the sample procedure runs, from the menu and from the shell alike.
+  EXPECT_TRUE(menu.screensWith(" IS INCORRECT").empty());
+  EXPECT_EQ(r.status, 0) << r.errors;
   EXPECT_THAT(
       r.errors,
       HasSubstr("B:CUSTRUN step 3 of 3: VIEW B:CUSTORD: listing on printer 1 in wide print"));
