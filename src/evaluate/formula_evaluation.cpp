@@ -5,15 +5,16 @@
 #include <algorithm>
 
 #include "evaluate/number_format.h"
+#include "foundation/report_codes.h"
+#include "foundation/status_codes.h"
+#include "foundation/table_slots.h"
+#include "foundation/usage_codes.h"
 
 namespace lister {
 
 namespace {
 
 const std::string kBlankDate(10, ' ');
-
-// A formula's number in formulaLink: 1000 + f in slot (3, 1) of its item.
-constexpr int kFormulaLinkBase = 1000;
 
 // A result keeps 32 significant digits: the last two of a Decimal absorb the rounding of
 // quotients and powers, so that #1/#2*#2 gives #1 back (1/3*3 is 1, not .999...).
@@ -36,7 +37,7 @@ FormulaEvaluator::FormulaEvaluator(SharedState& state, EvaluationReporter& repor
 int FormulaEvaluator::formulaOf(int c) const {
   const Table3<std::int32_t>& link = state_.formula.formulaLink;
   if (c < 1 || c > link.size3() || link.size1() < 3 || link.size2() < 1) return 0;
-  const int f = link.at(3, 1, c) - kFormulaLinkBase;
+  const int f = link.at(linkslot::kRow, linkslot::kColumn, c) - kFormulaLinkBase;
   return f >= 1 && f <= state_.formula.formulaConstants.size() ? f : 0;
 }
 
@@ -46,14 +47,14 @@ void FormulaEvaluator::evaluateFormula(int c) {
   const Table2<std::int32_t>& attrs = state_.fields.fieldAttr;
   const int usage = c >= 1 && c <= attrs.rows() ? attrs.at(c, attr::kUsageCode) : 0;
   bool mismatch = false;
-  if (usage == kUsageComputeDate && !groupIsDate_[0]) {
+  if (usage == usagecode::kComputeDate && !groupIsDate_[0]) {
     groupDate_[0] = kNoDate;
     mismatch = true;
-  } else if (usage != kUsageComputeDate && groupIsDate_[0]) {
+  } else if (usage != usagecode::kComputeDate && groupIsDate_[0]) {
     groupValue_[0] = Decimal();
     mismatch = true;
   }
-  if (mismatch && state_.handover.statusCode == 0) dateErrorState_ = 1;
+  if (mismatch && state_.handover.statusCode == statuscode::kPlainMode) dateErrorState_ = 1;
 }
 
 void FormulaEvaluator::evaluateFormulaTotals(int c, Table2<Decimal>& totals, int totalLevel) {
@@ -132,7 +133,7 @@ FormulaEvaluator::Element FormulaEvaluator::element(int f, int e, const Table2<D
   const Table1<std::string>& values = state_.fields.fieldValue;
   if (n < 1 || n > values.size()) return out;
   const Table2<std::int32_t>& attrs = state_.fields.fieldAttr;
-  if (n <= attrs.rows() && attrs.at(n, attr::kUsageCode) > 10) {
+  if (n <= attrs.rows() && usagecode::isDateUsage(attrs.at(n, attr::kUsageCode))) {
     out.isDate = true;
     out.date = normaliseDate(values.at(n), today_);
   } else {
@@ -226,7 +227,7 @@ void FormulaEvaluator::dateError(int j, const DateError& error) {
 
 void FormulaEvaluator::reportDateError(const DateError& error) {
   // 1.
-  if (state_.handover.statusCode == 0) {
+  if (state_.handover.statusCode == statuscode::kPlainMode) {
     dateErrorState_ = 1;
     return;
   }
@@ -243,7 +244,7 @@ std::string FormulaEvaluator::computedFieldText(int c, bool withSignPosition) co
   if (c < 1 || c > attrs.rows()) return {};
   const size_t length = static_cast<size_t>(std::max(0, attrs.at(c, attr::kLength)));
   std::string text;
-  if (attrs.at(c, attr::kUsageCode) == kUsageComputeDate) {
+  if (attrs.at(c, attr::kUsageCode) == usagecode::kComputeDate) {
     text = groupDate_[0];
     if (length == 8 && text.size() == 10) text = text.substr(0, 6) + text.substr(8);
   } else {

@@ -30,7 +30,6 @@ enum FormulaOperator : int {
   kSmaller = 7,
 };
 
-inline constexpr int kUsageComputeDate = 12;  // usageCode of a COMPUTE-DATE field
 inline constexpr const char* kNoDate = "**/**/****";
 
 class FormulaEvaluator {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/table_slots.h"
 #include "platform/basic_num.h"
 
 namespace lister {
@@ -44,7 +45,7 @@ void QueryEvaluator::translate(std::string& text) const {
 }
 
 std::string_view QueryEvaluator::operandView(int kind, int index, int length) const {
-  if (kind == kOperandLiteral) return mid(state_.query.queryLiterals, index, length);
+  if (kind == querycode::kOperandLiteral) return mid(state_.query.queryLiterals, index, length);
   const Table1<std::string>& values = state_.fields.fieldValue;
   // A field outside the table holds no text, like an empty one.
   if (index >= 1 && index <= values.size()) return mid(values.at(index), 1, length);
@@ -99,8 +100,8 @@ bool QueryEvaluator::evaluateQuery() {
 
   // 1. Clear the work slots of every set; start with the whole query.
   for (int s = 1; s <= sets; ++s) {
-    slot(1, s) = 0;
-    slot(3, s) = 0;
+    slot(setslot::kPosition, s) = 0;
+    slot(setslot::kResult, s) = 0;
   }
   int g = 1;
   int n = 0, p = 0;
@@ -108,14 +109,14 @@ bool QueryEvaluator::evaluateQuery() {
   for (;;) {
     switch (step) {
       case Step::kEnter:  // 2.
-        slot(1, g) = 1;
-        slot(3, g) = 0;
+        slot(setslot::kPosition, g) = 1;
+        slot(setslot::kResult, g) = 0;
         step = Step::kContinue;
         break;
 
       case Step::kContinue:  // 3.
-        n = slot(2, g);
-        p = slot(1, g);
+        n = slot(setslot::kTokenCount, g);
+        p = slot(setslot::kPosition, g);
         if (n < p || p > setProgram.rows()) return malformed(g);
         step = Step::kToken;
         break;
@@ -125,19 +126,20 @@ bool QueryEvaluator::evaluateQuery() {
         if (t > 0) {
           const int r = testCondition(t);
           if (p == n) {
-            slot(3, g) = r;
+            slot(setslot::kResult, g) = r;
             step = Step::kFinished;
             break;
           }
           p += 1;
           const int connector = token(p, g);
-          if (r == 0 && connector == kTokenAnd) {
+          if (r == 0 && connector == querycode::kTokenAnd) {
             step = Step::kSkip;
-          } else if ((r == 1 && connector == kTokenAnd) || (r == 0 && connector == kTokenOr)) {
+          } else if ((r == 1 && connector == querycode::kTokenAnd) ||
+                     (r == 0 && connector == querycode::kTokenOr)) {
             p += 1;
             if (n < p) return malformed(g);
-          } else if (r == 1 && connector == kTokenOr) {
-            slot(3, g) = 1;
+          } else if (r == 1 && connector == querycode::kTokenOr) {
+            slot(setslot::kResult, g) = 1;
             step = Step::kFinished;
           } else {
             return malformed(g);
@@ -147,8 +149,8 @@ bool QueryEvaluator::evaluateQuery() {
           // loop for ever.
           const int nested = -t;
           if (nested <= g || nested > sets) return malformed(g);
-          slot(1, g) = p;
-          slot(3, g) = t;
+          slot(setslot::kPosition, g) = p;
+          slot(setslot::kResult, g) = t;
           g = nested;
           step = Step::kEnter;
         }
@@ -156,12 +158,12 @@ bool QueryEvaluator::evaluateQuery() {
       }
 
       case Step::kSkip:  // 5.
-        n = slot(2, g);
-        slot(3, g) = 0;
+        n = slot(setslot::kTokenCount, g);
+        slot(setslot::kResult, g) = 0;
         p += 2;
         if (n < p) {
           step = Step::kFinished;
-        } else if (token(p, g) == kTokenOr) {
+        } else if (token(p, g) == querycode::kTokenOr) {
           p += 1;
           if (n < p) return malformed(g);
           step = Step::kToken;
@@ -170,33 +172,34 @@ bool QueryEvaluator::evaluateQuery() {
 
       case Step::kFinished: {  // 6.
         if (g == 1) {
-          queryResult_ = slot(3, 1);
+          queryResult_ = slot(setslot::kResult, 1);
           return queryResult_ != 0;
         }
         // 7. Back to the parent, found by the -g it keeps in slot 3.
         int j = g - 1;
-        while (j >= 1 && slot(3, j) != -g) --j;
+        while (j >= 1 && slot(setslot::kResult, j) != -g) --j;
         if (j < 1) return malformed(g);
-        slot(3, j) = slot(3, g);
+        slot(setslot::kResult, j) = slot(setslot::kResult, g);
         g = j;
-        if (slot(2, g) == slot(1, g)) break;  // the nested set was the last token: step 6
-        slot(1, g) += 1;
-        p = slot(1, g);
-        const int r = slot(3, g);
+        if (slot(setslot::kTokenCount, g) == slot(setslot::kPosition, g))
+          break;  // the nested set was the last token: step 6
+        slot(setslot::kPosition, g) += 1;
+        p = slot(setslot::kPosition, g);
+        const int r = slot(setslot::kResult, g);
         const int connector = token(p, g);
-        if (r == 1 && connector == kTokenAnd) {
-          slot(1, g) += 1;
-          slot(3, g) = 0;
+        if (r == 1 && connector == querycode::kTokenAnd) {
+          slot(setslot::kPosition, g) += 1;
+          slot(setslot::kResult, g) = 0;
           step = Step::kContinue;
-        } else if (r == 0 && connector == kTokenAnd) {
+        } else if (r == 0 && connector == querycode::kTokenAnd) {
           step = Step::kSkip;
-        } else if (r == 1 && connector == kTokenOr) {
+        } else if (r == 1 && connector == querycode::kTokenOr) {
           // step 6 again: the set is true
-        } else if (connector != kTokenOr) {
+        } else if (connector != querycode::kTokenOr) {
           return malformed(g);
         } else {
-          slot(1, g) += 1;
-          slot(3, g) = 0;
+          slot(setslot::kPosition, g) += 1;
+          slot(setslot::kResult, g) = 0;
           step = Step::kContinue;
         }
         break;
@@ -208,26 +211,33 @@ bool QueryEvaluator::evaluateQuery() {
 int QueryEvaluator::testCondition(int c) {
   const Table2<std::int32_t>& cond = state_.query.queryCondition;
   if (c > cond.cols() || cond.rows() < 7) return 0;
-  const int leftKind = cond.at(1, c), leftIndex = cond.at(2, c), leftLength = cond.at(3, c);
-  const int op = cond.at(4, c);
-  const int rightKind = cond.at(5, c), rightIndex = cond.at(6, c), rightLength = cond.at(7, c);
-  const bool rightField = rightKind == kOperandText || rightKind == kOperandNumber;
+  const int leftKind = cond.at(conditionslot::kLeftKind, c),
+            leftIndex = cond.at(conditionslot::kLeftIndex, c),
+            leftLength = cond.at(conditionslot::kLeftLength, c);
+  const int op = cond.at(conditionslot::kComparison, c);
+  const int rightKind = cond.at(conditionslot::kRightKind, c),
+            rightIndex = cond.at(conditionslot::kRightIndex, c),
+            rightLength = cond.at(conditionslot::kRightLength, c);
+  const bool rightField =
+      rightKind == querycode::kOperandText || rightKind == querycode::kOperandNumber;
 
   bool numeric = false;
   bool translated = true;
   int literalSide = 0;
-  if (leftKind == kOperandText && (rightField || rightKind == kOperandLiteral)) {
+  if (leftKind == querycode::kOperandText &&
+      (rightField || rightKind == querycode::kOperandLiteral)) {
     operandText(leftKind, leftIndex, leftLength, true, a_);
     operandText(rightKind, rightIndex, rightLength, rightField, b_);
-    if (rightKind == kOperandLiteral) literalSide = 2;
-  } else if (leftKind == kOperandNumber && (rightField || rightKind == kOperandLiteral)) {
+    if (rightKind == querycode::kOperandLiteral) literalSide = 2;
+  } else if (leftKind == querycode::kOperandNumber &&
+             (rightField || rightKind == querycode::kOperandLiteral)) {
     numeric = true;
     translated = false;
-  } else if (leftKind == kOperandLiteral && rightKind == kOperandText) {
+  } else if (leftKind == querycode::kOperandLiteral && rightKind == querycode::kOperandText) {
     operandText(leftKind, leftIndex, leftLength, true, a_);
     operandText(rightKind, rightIndex, rightLength, true, b_);
     literalSide = 1;
-  } else if (leftKind == kOperandLiteral && rightKind == kOperandNumber) {
+  } else if (leftKind == querycode::kOperandLiteral && rightKind == querycode::kOperandNumber) {
     numeric = true;
   } else {
     return 0;  // a kind pair no compiled query holds

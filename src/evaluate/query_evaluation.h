@@ -10,19 +10,11 @@
 #include <string_view>
 
 #include "evaluate/evaluation_reporter.h"
+#include "foundation/query_tokens.h"
 #include "foundation/shared_state.h"
 #include "platform/clock.h"
 
 namespace lister {
-
-// Token values of setProgram besides conditions (> 0) and nested sets (-set).
-inline constexpr int kTokenAnd = 11;
-inline constexpr int kTokenOr = 12;
-
-// Operand kinds of queryCondition values 1 and 5.
-inline constexpr int kOperandText = 1;
-inline constexpr int kOperandNumber = 2;
-inline constexpr int kOperandLiteral = 4;
 
 class QueryEvaluator {
  public:
@@ -57,7 +49,7 @@ class QueryEvaluator {
   SharedState& state_;
   EvaluationReporter& reporter_;
   std::array<unsigned char, 256> keyMap_{};
-  bool keyMapChanges_ = false;  // some character translates to another
+  bool keyMapChanges_ = false;         // some character translates to another
   std::string todayYmd2_, todayYmd4_;  // today as YYMMDD and YYYYMMDD
   int queryResult_ = 0;
   int evaluationError_ = 0;

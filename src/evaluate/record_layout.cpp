@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/usage_codes.h"
+
 namespace lister {
 
 RecordLayout recordLayout(const SharedState& state) {
@@ -14,7 +16,7 @@ RecordLayout recordLayout(const SharedState& state) {
     int file = fa.at(f, attr::kFileNumber);
     const int usage = fa.at(f, attr::kUsageCode);
     const int position = fa.at(f, attr::kPosition);
-    if (file == 0 && usage > 0 && usage != 11 && position <= 0) {
+    if (file == 0 && usage > usagecode::kNone && usage != usagecode::kDate && position <= 0) {
       layout.computed.push_back(f);
       continue;
     }

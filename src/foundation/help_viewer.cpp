@@ -249,7 +249,7 @@ void takeNotes(ProgramContext& ctx) {
     int keyCode = editField(ctx, field);
     note = field.fieldText;
     note.erase(note.find_last_not_of(' ') + 1);
-    if (keyCode == keycode::kBackOut) {
+    if (keyCode == keycode::kF4OrBack) {
       printNoteLines(ctx, width);
       line = 1;
       continue;

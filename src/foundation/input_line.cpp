@@ -178,7 +178,7 @@ int Editor::run() {
       // 6. Move left without erasing; before the start: back out (modes 6, 20) or stay.
       --col_;
       if (col_ < f_.fieldStart) {
-        if (inModes(mode(), {6, 20})) return end(keycode::kBackOut);
+        if (inModes(mode(), {6, 20})) return end(keycode::kF4OrBack);
         col_ = f_.fieldStart;
       }
       continue;

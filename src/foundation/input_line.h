@@ -8,33 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/key_codes.h"
 #include "foundation/program_context.h"
 
 namespace lister {
-
-// Key codes returned by readOneKey and editField.
-namespace keycode {
-constexpr int kTyped = 1;     // a character typed (readOneKey), or the field filled up
-constexpr int kAltDigit = 2;  // Alt-1..Alt-8 stored in a one-position field
-constexpr int kUp = 3;        // Up, or Left on the first position (modes 0 and 6)
-constexpr int kDown = 4;      // Down (modes 0 and 6)
-constexpr int kF1 = 5;
-constexpr int kF2 = 6;
-constexpr int kF3 = 7;
-constexpr int kReadF4 = 8;      // F4 as readOneKey returns it
-constexpr int kBackOut = 8;     // Left or Backspace before the field start (modes 6 and 20)
-constexpr int kEnd = 9;         // End key (modes 0, 2, 6, 20)
-constexpr int kF6 = 10;         // F6 in mode 0
-constexpr int kHelp = 11;       // F4 in editField
-constexpr int kRightPast = 12;  // Right arrow past the end of the field
-constexpr int kF5 = 14;
-constexpr int kHome = 16;  // Home in mode 0
-constexpr int kPgUp = 19;  // mode 20
-constexpr int kEnter = 20;
-constexpr int kPgDn = 27;                               // mode 20
-constexpr int kF7 = 40, kF8 = 41, kF9 = 42, kF10 = 43;  // mode 6, one-position field
-constexpr int kNotepad = 53;                            // Alt-F4
-}  // namespace keycode
 
 struct KeyRead {
   int keyCode = keycode::kTyped;

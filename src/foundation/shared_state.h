@@ -9,8 +9,8 @@
 //  - tables are numbered from 1 (Table1/Table2/Table3, bounds-checked); their sizes follow the
 //    capacity members, and sizeTables() dimensions them once the host has set the capacities;
 //  - members that other host programs keep in the block are carried unchanged in `preserved`.
-// A member added here is also added to the member list of state_file.cpp (the saved block), and
-// a table to sizeTables().
+// A member added here is also added to the member list of state_members.h (the saved block; the
+// build fails until it is), and a table to sizeTables().
 #pragma once
 
 #include <cstdint>

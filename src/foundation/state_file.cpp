@@ -8,203 +8,74 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <string_view>
 #include <vector>
 
+#include "foundation/state_members.h"
 #include "platform/file_ops.h"
 
 namespace lister {
 namespace {
 
-// Calls v(name, member) for every member of the block, in file order.  The one list of members
-// that both the writer and the reader walk.
+// Counts the members of an aggregate: the most initialisers a braced initialisation accepts.
+struct AnyMember {
+  template <typename T>
+  operator T() const;  // only named in unevaluated initialisations
+};
+template <typename T, typename... Given>
+constexpr int memberCount() {
+  if constexpr (requires { T{Given{}..., AnyMember{}}; })
+    return memberCount<T, Given..., AnyMember>();
+  else
+    return static_cast<int>(sizeof...(Given));
+}
+
+// Entries of the member list that belong to `group`, and the number of groups it names.
+constexpr int listedMembers(std::string_view group) {
+  int n = 0;
+#define LISTER_COUNT(g, name) n += (group == #g) ? 1 : 0;
+  LISTER_STATE_MEMBERS(LISTER_COUNT)
+#undef LISTER_COUNT
+  return n;
+}
+constexpr int listedGroups() {
+  std::string_view last;
+  int n = 0;
+#define LISTER_COUNT(g, name) \
+  if (last != #g) ++n;        \
+  last = #g;
+  LISTER_STATE_MEMBERS(LISTER_COUNT)
+#undef LISTER_COUNT
+  return n;
+}
+
+#define LISTER_GROUP_LISTED(type, group)                                   \
+  static_assert(memberCount<SharedState::type>() == listedMembers(#group), \
+                "a member of SharedState::" #type " is missing from state_members.h")
+LISTER_GROUP_LISTED(Handover, handover);
+LISTER_GROUP_LISTED(ScreenMembers, screen);
+LISTER_GROUP_LISTED(Options, options);
+LISTER_GROUP_LISTED(Help, help);
+LISTER_GROUP_LISTED(Capacity, capacity);
+LISTER_GROUP_LISTED(Printer, printer);
+LISTER_GROUP_LISTED(Fields, fields);
+LISTER_GROUP_LISTED(Report, report);
+LISTER_GROUP_LISTED(Query, query);
+LISTER_GROUP_LISTED(Multi, multi);
+LISTER_GROUP_LISTED(View, view);
+LISTER_GROUP_LISTED(Formula, formula);
+LISTER_GROUP_LISTED(Procedure, procedure);
+LISTER_GROUP_LISTED(Lists, lists);
+#undef LISTER_GROUP_LISTED
+// Every group is listed, and `preserved` is written on lines of its own.
+static_assert(memberCount<SharedState>() == listedGroups() + 1,
+              "a group of SharedState is missing from state_members.h");
+
+// Calls v(name, member) for every member of the block, in file order.
 template <typename S, typename V>
 void visitMembers(S& s, V& v) {
-#define LISTER_MEMBER(group, name) v(#group "." #name, s.group.name)
-  LISTER_MEMBER(handover, statusCode);
-  LISTER_MEMBER(handover, dataPrefix);
-  LISTER_MEMBER(handover, programPrefix);
-  LISTER_MEMBER(handover, dataDirectory);
-  LISTER_MEMBER(handover, driveOverride);
-  LISTER_MEMBER(handover, hostAccessName);
-  LISTER_MEMBER(handover, currentAccess);
-  LISTER_MEMBER(handover, lastExitKey);
-  LISTER_MEMBER(handover, hostControl);
-
-  LISTER_MEMBER(screen, screenWidth);
-  LISTER_MEMBER(screen, leftColumn);
-  LISTER_MEMBER(screen, areaWidth);
-  LISTER_MEMBER(screen, messageRow);
-  LISTER_MEMBER(screen, lastRow);
-  LISTER_MEMBER(screen, keyBarRow);
-  LISTER_MEMBER(screen, cursorStopLine);
-  LISTER_MEMBER(screen, maxCharCode);
-  LISTER_MEMBER(screen, keyMapFrom);
-  LISTER_MEMBER(screen, keyMapTo);
-  LISTER_MEMBER(screen, configRecord);
-  LISTER_MEMBER(screen, frameHorizontal);
-  LISTER_MEMBER(screen, frameVertical);
-  LISTER_MEMBER(screen, frameTopLeft);
-  LISTER_MEMBER(screen, frameTopRight);
-  LISTER_MEMBER(screen, frameBottomLeft);
-  LISTER_MEMBER(screen, frameBottomRight);
-  LISTER_MEMBER(screen, defaultFrameMode);
-  LISTER_MEMBER(screen, lastDriveLetter);
-  LISTER_MEMBER(screen, diskPrompt);
-  LISTER_MEMBER(screen, wholeFieldFormatChars);
-
-  LISTER_MEMBER(options, optionTable);
-  LISTER_MEMBER(options, optionList);
-  LISTER_MEMBER(options, wideNumberEntry);
-
-  LISTER_MEMBER(help, helpFileName);
-  LISTER_MEMBER(help, helpRecordLength);
-  LISTER_MEMBER(help, helpIdField);
-  LISTER_MEMBER(help, helpFileTag);
-  LISTER_MEMBER(help, helpTopicCount);
-  LISTER_MEMBER(help, helpLayout);
-  LISTER_MEMBER(help, helpIndexIds);
-  LISTER_MEMBER(help, helpIndexRecords);
-  LISTER_MEMBER(help, helpIndexSize);
-  LISTER_MEMBER(help, noteLines);
-
-  LISTER_MEMBER(capacity, maxFields);
-  LISTER_MEMBER(capacity, maxBreakFields);
-  LISTER_MEMBER(capacity, setCapacity);
-  LISTER_MEMBER(capacity, maxQueryConditions);
-  LISTER_MEMBER(capacity, maxComputedFields);
-  LISTER_MEMBER(capacity, blockEntries);
-  LISTER_MEMBER(capacity, sortPageEntries);
-  LISTER_MEMBER(capacity, screenKeyLength);
-  LISTER_MEMBER(capacity, numericTolerance);
-  LISTER_MEMBER(capacity, listCapacity);
-  LISTER_MEMBER(capacity, maxProcedureSteps);
-  LISTER_MEMBER(capacity, maxRelationLines);
-  LISTER_MEMBER(capacity, maxFormulaGroups);
-  LISTER_MEMBER(capacity, maxGroupTokens);
-
-  LISTER_MEMBER(printer, printerDevice);
-  LISTER_MEMBER(printer, printerType);
-  LISTER_MEMBER(printer, linesPerPage);
-  LISTER_MEMBER(printer, glyphRows);
-  LISTER_MEMBER(printer, glyphWidth);
-  LISTER_MEMBER(printer, bigCharLimit);
-
-  LISTER_MEMBER(fields, screenFileName);
-  LISTER_MEMBER(fields, controlFileName);
-  LISTER_MEMBER(fields, indexFileName);
-  LISTER_MEMBER(fields, dataFileName);
-  LISTER_MEMBER(fields, masterScreenName);
-  LISTER_MEMBER(fields, viewKind);
-  LISTER_MEMBER(fields, fieldCount);
-  LISTER_MEMBER(fields, widestItem);
-  LISTER_MEMBER(fields, fieldAttr);
-  LISTER_MEMBER(fields, fieldCaption);
-  LISTER_MEMBER(fields, fieldFormat);
-  LISTER_MEMBER(fields, fieldHeader);
-  LISTER_MEMBER(fields, fieldSource);
-  LISTER_MEMBER(fields, fieldValue);
-  LISTER_MEMBER(fields, hiddenItemsExcluded);
-  LISTER_MEMBER(fields, ctlKeyLength);
-  LISTER_MEMBER(fields, ctlValue2);
-  LISTER_MEMBER(fields, ctlPageCount);
-  LISTER_MEMBER(fields, ctlPageSize);
-  LISTER_MEMBER(fields, ctlNextEntry);
-  LISTER_MEMBER(fields, ctlValue6);
-  LISTER_MEMBER(fields, pageCount);
-  LISTER_MEMBER(fields, pageDirectory);
-  LISTER_MEMBER(fields, entrySize);
-  LISTER_MEMBER(fields, entriesPerRecord);
-  LISTER_MEMBER(fields, recordsPerPage);
-
-  LISTER_MEMBER(report, reportKind);
-  LISTER_MEMBER(report, reportStyle);
-  LISTER_MEMBER(report, reportOption);
-  LISTER_MEMBER(report, outputCode);
-  LISTER_MEMBER(report, printerId);
-  LISTER_MEMBER(report, printCopies);
-  LISTER_MEMBER(report, printWidthFactor);
-  LISTER_MEMBER(report, fieldSelected);
-  LISTER_MEMBER(report, printLength);
-  LISTER_MEMBER(report, columnHeader);
-  LISTER_MEMBER(report, sortKeys);
-  LISTER_MEMBER(report, sortKeyLength);
-  LISTER_MEMBER(report, breakFields);
-  LISTER_MEMBER(report, breakCount);
-  LISTER_MEMBER(report, formFileName);
-  LISTER_MEMBER(report, formItemCount);
-  LISTER_MEMBER(report, formItems);
-  LISTER_MEMBER(report, formItemLabel);
-  LISTER_MEMBER(report, selectionFileName);
-  LISTER_MEMBER(report, selectionCurrent);
-  LISTER_MEMBER(report, fieldsSelected);
-  LISTER_MEMBER(report, fieldScreenActive);
-  LISTER_MEMBER(report, reentryCode);
-  LISTER_MEMBER(report, exitLabelChoice);
-
-  LISTER_MEMBER(query, queryText);
-  LISTER_MEMBER(query, queryLiterals);
-  LISTER_MEMBER(query, setProgram);
-  LISTER_MEMBER(query, setState);
-  LISTER_MEMBER(query, queryCondition);
-  LISTER_MEMBER(query, scanFlag);
-
-  LISTER_MEMBER(multi, multiIndicator);
-  LISTER_MEMBER(multi, fileCount);
-  LISTER_MEMBER(multi, relationCount);
-  LISTER_MEMBER(multi, definedRelationCount);
-  LISTER_MEMBER(multi, relationIndexName);
-  LISTER_MEMBER(multi, tupleCount);
-  LISTER_MEMBER(multi, tuplesPerGroup);
-  LISTER_MEMBER(multi, groupsPerRecord);
-  LISTER_MEMBER(multi, relationRecord);
-  LISTER_MEMBER(multi, relationPosition);
-  LISTER_MEMBER(multi, recordReady);
-  LISTER_MEMBER(multi, numbersPerRecord);
-  LISTER_MEMBER(multi, relationFiles);
-  LISTER_MEMBER(multi, relationFileCount);
-  LISTER_MEMBER(multi, relationFileOrigin);
-  LISTER_MEMBER(multi, relationFileNames);
-  LISTER_MEMBER(multi, relationFirstSlot);
-  LISTER_MEMBER(multi, relationFileNumber);
-  LISTER_MEMBER(multi, relationType);
-  LISTER_MEMBER(multi, relationDuplicates);
-  LISTER_MEMBER(multi, relationKeyNames);
-  LISTER_MEMBER(multi, relationKeyTable);
-  LISTER_MEMBER(multi, recordLength);
-  LISTER_MEMBER(multi, reportFileSource);
-
-  LISTER_MEMBER(view, viewFields);
-  LISTER_MEMBER(view, viewRowCapacity);
-  LISTER_MEMBER(view, candidateCount);
-  LISTER_MEMBER(view, rowCount);
-  LISTER_MEMBER(view, candidateCaption);
-  LISTER_MEMBER(view, computedFields);
-  LISTER_MEMBER(view, viewChanged);
-
-  LISTER_MEMBER(formula, formulaOperators);
-  LISTER_MEMBER(formula, formulaLink);
-  LISTER_MEMBER(formula, formulaConstants);
-  LISTER_MEMBER(formula, formulaOperands);
-  LISTER_MEMBER(formula, formulaTokens);
-  LISTER_MEMBER(formula, formulaTokenCount);
-
-  LISTER_MEMBER(procedure, procedureStep);
-  LISTER_MEMBER(procedure, procedureStepCount);
-  LISTER_MEMBER(procedure, stepMaster);
-  LISTER_MEMBER(procedure, stepScreen);
-  LISTER_MEMBER(procedure, stepFlags);
-  LISTER_MEMBER(procedure, stepTableName);
-  LISTER_MEMBER(procedure, stepMode);
-  LISTER_MEMBER(procedure, stepFailed);
-
-  LISTER_MEMBER(lists, reportTitle);
-  LISTER_MEMBER(lists, listMode);
-  LISTER_MEMBER(lists, listCount);
-  LISTER_MEMBER(lists, chosenEntry);
-  LISTER_MEMBER(lists, chosenRecord);
-  LISTER_MEMBER(lists, previousScreenName);
-  LISTER_MEMBER(lists, savedControlFileName);
-  LISTER_MEMBER(lists, nameList);
+#define LISTER_MEMBER(group, name) v(#group "." #name, s.group.name);
+  LISTER_STATE_MEMBERS(LISTER_MEMBER)
 #undef LISTER_MEMBER
 }
 

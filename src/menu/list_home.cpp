@@ -259,7 +259,7 @@ ListHome::Step ListHome::menu() {
     ctx_.screen().color(7, 0);
     st_.report.reportOption = 0;
     if (key.keyCode == keycode::kF3) return Step::Exit;
-    if (key.keyCode == keycode::kReadF4 && st_.helpAvailable()) {
+    if (key.keyCode == keycode::kF4OrBack && st_.helpAvailable()) {
       showHelp(ctx_, "4.01");
       return Step::FunctionStart;
     }
@@ -445,7 +445,7 @@ ListHome::Step ListHome::definitionLoop() {
         KeyRead key = readOneKey(ctx_);
         if (key.keyCode == keycode::kF1 || key.keyCode == keycode::kF2) return Step::BackToList;
         if (key.keyCode == keycode::kF3) return Step::Leave;
-        if (key.keyCode == keycode::kReadF4 && st_.helpAvailable()) {
+        if (key.keyCode == keycode::kF4OrBack && st_.helpAvailable()) {
           showHelp(ctx_, "4.03");
           drawDefaultFrame(ctx_);
           continue;

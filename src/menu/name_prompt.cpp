@@ -141,7 +141,7 @@ void askName(ProgramContext& ctx, HomeValues& values) {
         scr.color(7, 0);
         return;
       }
-      if (d.keyCode == keycode::kReadF4) {
+      if (d.keyCode == keycode::kF4OrBack) {
         if (st.helpAvailable()) {
           values.keyCode = keycode::kHelp;
           scr.color(7, 0);

@@ -257,7 +257,7 @@ class SelectionMenu {
       ended = true;
       return;
     }
-    if (d.keyCode == keycode::kReadF4) {
+    if (d.keyCode == keycode::kF4OrBack) {
       if (st_.helpAvailable()) showHelp(ctx_, "0.06.1");
       redraw = true;
       return;

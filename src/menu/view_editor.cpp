@@ -195,7 +195,7 @@ class ViewEditor {
         drawScreen();
         continue;
       }
-      if (answer.keyCode == keycode::kBackOut || answer.keyCode == keycode::kRightPast) {
+      if (answer.keyCode == keycode::kF4OrBack || answer.keyCode == keycode::kRightPast) {
         drawScreen();
         continue;
       }
@@ -410,7 +410,7 @@ class ViewEditor {
         draw();
         continue;
       }
-      if (keyCode == keycode::kBackOut) {
+      if (keyCode == keycode::kF4OrBack) {
         if (input > 0) --input;
         continue;
       }
@@ -511,7 +511,7 @@ class ViewEditor {
       scr_.color(7, 0);
       KeyRead key = readOneKey(ctx_);
       if (key.keyCode == keycode::kF3) return Action::Abandon;
-      if (key.keyCode == keycode::kReadF4 && st_.helpAvailable()) {
+      if (key.keyCode == keycode::kF4OrBack && st_.helpAvailable()) {
         showHelp(ctx_, "4.03.3");
         drawScreen();
         continue;

@@ -83,7 +83,7 @@ Flow askSaveView(ProgramContext& ctx, HomeValues& values) {
       KeyRead key = readOneKey(ctx);
       if (key.keyCode == keycode::kF1 || key.keyCode == keycode::kF2) return Flow::BackToList;
       if (key.keyCode == keycode::kF3) return Flow::Exit;
-      if (key.keyCode == keycode::kReadF4 && st.helpAvailable()) {
+      if (key.keyCode == keycode::kF4OrBack && st.helpAvailable()) {
         showHelp(ctx, "4.03.4");
         drawDefaultFrame(ctx);
         continue;

@@ -67,7 +67,7 @@ bool checkItems(ProgramContext& ctx) {
     scr.print("DO YOU WANT TO USE THIS FORM ? (Y/N) =>");
     const KeyRead k = readOneKey(ctx);
     scr.color(7, 0);
-    if (k.keyCode == keycode::kReadF4 && offerHelp(ctx, "1.07.4")) {
+    if (k.keyCode == keycode::kF4OrBack && offerHelp(ctx, "1.07.4")) {
       redrawScreenImage(ctx);
       continue;
     }

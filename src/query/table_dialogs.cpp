@@ -86,8 +86,8 @@ char askDrive(ProgramContext& ctx, std::string_view prompt, int& keyCode) {
     const KeyRead k = readOneKey(ctx);
     scr.color(7, 0);
     if (k.keyCode == keycode::kF1 || k.keyCode == keycode::kF2 || k.keyCode == keycode::kF3 ||
-        k.keyCode == keycode::kNotepad || k.keyCode == keycode::kReadF4) {
-      keyCode = k.keyCode == keycode::kReadF4 ? keycode::kHelp : k.keyCode;
+        k.keyCode == keycode::kNotepad || k.keyCode == keycode::kF4OrBack) {
+      keyCode = k.keyCode == keycode::kF4OrBack ? keycode::kHelp : k.keyCode;
       if (keyCode != keycode::kHelp || s.helpAvailable()) return 0;
       keyCode = 0;
       continue;
@@ -266,7 +266,7 @@ AskExit deleteTableDialogue(ProgramContext& ctx, const std::string& formAdmName)
     const KeyRead k = readOneKey(ctx);
     if (k.keyCode == keycode::kF1 || k.keyCode == keycode::kF2 || k.keyCode == keycode::kF3)
       return exitForKey(k.keyCode);
-    if (k.keyCode == keycode::kReadF4) {
+    if (k.keyCode == keycode::kF4OrBack) {
       if (offerHelp(ctx, kTableTopic)) redrawScreenImage(ctx);
       continue;
     }

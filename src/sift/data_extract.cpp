@@ -126,7 +126,7 @@ DataExtract::Step DataExtract::askDrive() {
       s.handover.lastExitKey = read.keyCode;
       return Step::ToHome;
     }
-    if (read.keyCode == keycode::kReadF4) {
+    if (read.keyCode == keycode::kF4OrBack) {
       showSpecificationHelp();
       return Step::Name;
     }

@@ -46,7 +46,7 @@ bool RelationshipJob::askWorkDrive(bool& onProgramDrive) {
     scr.locate(s.screen.messageRow, s.screen.leftColumn);
     scr.print("ENTER YOUR CHOICE =>");
     KeyRead read = readOneKey(ctx_);
-    if (read.keyCode == keycode::kReadF4 && s.helpAvailable()) {
+    if (read.keyCode == keycode::kF4OrBack && s.helpAvailable()) {
       showHelp(ctx_, "4.01");
       continue;
     }

@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "foundation/usage_codes.h"
+
 namespace lister {
 namespace {
 
 using lister::testing::RecordingReporter;
 
 constexpr int kDateField = 11;
-constexpr int kTally = 1, kCompute = 2;
+using usagecode::kCompute;
+using usagecode::kTally;
 constexpr int kResult = 9;  // the computed field of every formula below
 
 // Formula 1, compiled by hand as the view's formula check leaves it, on field kResult.
@@ -121,22 +124,22 @@ TEST_F(FormulaTest, DatesMovedComparedAndSubtracted) {
     double expectedNumber;     // COMPUTE result
   };
   const Case cases[] = {
-      {"01/15/1990", kAdd, "30", false, kUsageComputeDate, "02/14/1990", 0},
-      {"01/15/1990", kSubtract, "15", false, kUsageComputeDate, "12/31/1989", 0},
-      {"01/15/90", kAdd, "30", false, kUsageComputeDate, "02/14/1990", 0},  // century window
+      {"01/15/1990", kAdd, "30", false, usagecode::kComputeDate, "02/14/1990", 0},
+      {"01/15/1990", kSubtract, "15", false, usagecode::kComputeDate, "12/31/1989", 0},
+      {"01/15/90", kAdd, "30", false, usagecode::kComputeDate, "02/14/1990", 0},  // century window
       {"03/01/1992", kSubtract, "02/28/1992", true, kCompute, "", 2},
-      {"03/01/1992", kSubtract, "02/28/1992", true, kUsageComputeDate, kNoDate, 0},
+      {"03/01/1992", kSubtract, "02/28/1992", true, usagecode::kComputeDate, kNoDate, 0},
       {"01/15/1990", kAdd, "30", false, kCompute, "", 0},  // a date where a number belongs
-      {"03/01/1992", kLarger, "02/28/1993", true, kUsageComputeDate, "02/28/1993", 0},
-      {"03/01/1992", kSmaller, "02/28/1993", true, kUsageComputeDate, "03/01/1992", 0},
+      {"03/01/1992", kLarger, "02/28/1993", true, usagecode::kComputeDate, "02/28/1993", 0},
+      {"03/01/1992", kSmaller, "02/28/1993", true, usagecode::kComputeDate, "03/01/1992", 0},
   };
   for (const Case& c : cases) {
-    computed(c.usage, 10, c.usage == kUsageComputeDate ? "+*" : "+Q");
+    computed(c.usage, 10, c.usage == usagecode::kComputeDate ? "+*" : "+Q");
     field(1, c.a, kDateField);
     field(2, c.b, c.bIsDate ? kDateField : 0);
     binary(c.op);
     evaluator.evaluateFormula(kResult);
-    if (c.usage == kUsageComputeDate) {
+    if (c.usage == usagecode::kComputeDate) {
       EXPECT_EQ(evaluator.groupDate(1), c.expectedDate) << c.a << " op " << c.op << " " << c.b;
     } else {
       EXPECT_DOUBLE_EQ(evaluator.groupValue(1).toDouble(), c.expectedNumber)
@@ -147,7 +150,7 @@ TEST_F(FormulaTest, DatesMovedComparedAndSubtracted) {
 }
 
 TEST_F(FormulaTest, NumberBeforeADateAndDateConstants) {
-  computed(kUsageComputeDate, 10, "+*");
+  computed(usagecode::kComputeDate, 10, "+*");
   // COMPUTE-DATE 30+#1: the date moved by the running number of days
   constantOperand(1, "30");
   fieldOperand(2, 1);
@@ -175,7 +178,7 @@ TEST_F(FormulaTest, NumberBeforeADateAndDateConstants) {
 }
 
 TEST_F(FormulaTest, FirstDateErrorOfACopyIsShownAndMayEndTheReport) {
-  computed(kUsageComputeDate, 10, "+*");
+  computed(usagecode::kComputeDate, 10, "+*");
   field(1, "01/15/1990", kDateField);
   field(2, "2");
   binary(kMultiply);
@@ -204,7 +207,7 @@ TEST_F(FormulaTest, FirstDateErrorOfACopyIsShownAndMayEndTheReport) {
 TEST_F(FormulaTest, DateErrorsAreOnlyRecordedInSelectionOrPlainMode) {
   RecordingReporter quiet;
   FormulaEvaluator sift(state, quiet, Date{1993, 6, 15}, false);
-  computed(kUsageComputeDate, 10, "+*");
+  computed(usagecode::kComputeDate, 10, "+*");
   field(1, "01/15/1990", kDateField);
   field(2, "01/15/1990", kDateField);
   binary(kAdd);  // error 4
@@ -294,7 +297,7 @@ TEST_F(FormulaTest, ComputedFieldText) {
     EXPECT_EQ(evaluator.computedFieldText(kResult, c.signPosition), c.expected)
         << c.a << " op " << c.op << " " << c.b;
   }
-  computed(kUsageComputeDate, 8, "&*");
+  computed(usagecode::kComputeDate, 8, "&*");
   field(1, "01/15/1990", kDateField);
   field(2, "30");
   binary(kAdd);

@@ -11,8 +11,10 @@ namespace lister {
 namespace {
 
 using lister::testing::RecordingReporter;
+using namespace querycode;
 
-enum Op { kEq = 1, kLt = 2, kLe = 3, kGt = 4, kGe = 5, kNe = 6 };
+constexpr int kEq = kEqual, kLt = kLess, kLe = kLessEqual, kGt = kGreater, kGe = kGreaterEqual,
+              kNe = kNotEqual;
 constexpr int A = kTokenAnd, O = kTokenOr;
 
 // A compiled query built by hand, as LISTASK leaves it, over a small field table.
