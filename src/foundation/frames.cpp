@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "foundation/input_line.h"
+#include "foundation/palette.h"
+#include "foundation/status_codes.h"
 
 namespace lister {
 namespace {
@@ -25,15 +27,15 @@ void drawFrame(ProgramContext& ctx) {
   const auto& g = s.screen;
   Screen& scr = ctx.screen();
   // 1.
-  scr.color(7, 0);
+  paint(scr, colour::kText);
   scr.cls();
   // 2. The key-help bar.
-  scr.color(0, 7);
+  paint(scr, colour::kReverse);
   scr.locate(g.keyBarRow, 1);
   scr.print(std::string(static_cast<size_t>(std::max(g.screenWidth, 0)), ' '));
   // 3.
   int startRow = 2;
-  if (ctx.frameMode == 2) {
+  if (ctx.frameMode == kFrameOpenTop) {
     startRow = g.messageRow;
   } else {
     scr.locate(1, 1);
@@ -43,7 +45,7 @@ void drawFrame(ProgramContext& ctx) {
   // nothing is printed, except the left blank in mode 2.
   for (int col : {1, g.screenWidth}) {
     for (int r = startRow; r <= g.lastRow; ++r) {
-      if (r == g.lastRow && g.lastRow > 24 && !(col == 1 && s.handover.statusCode == 2)) continue;
+      if (r == g.lastRow && g.lastRow > 24 && !(col == 1 && s.handover.statusCode == statuscode::kNameMode)) continue;
       scr.locate(r, col);
       scr.print(std::string(1, r >= g.messageRow ? ' ' : frameChar(g.frameVertical)));
     }
@@ -51,7 +53,7 @@ void drawFrame(ProgramContext& ctx) {
   // 5.
   scr.locate(g.messageRow - 1, 1);
   scr.print(border(s, g.frameBottomLeft, g.frameBottomRight));
-  scr.color(7, 0);
+  paint(scr, colour::kText);
   // 6.
   ctx.frameMode = 0;
   scr.locate(2, g.leftColumn);
@@ -65,10 +67,10 @@ void drawDefaultFrame(ProgramContext& ctx) {
 void drawScreenForm(ProgramContext& ctx) {
   const SharedState& s = ctx.state;
   Screen& scr = ctx.screen();
-  const bool normalMode = s.handover.statusCode == 6;
+  const bool normalMode = s.handover.statusCode == statuscode::kNormal;
   // 1.
   if (normalMode) {
-    ctx.frameMode = 2;
+    ctx.frameMode = kFrameOpenTop;
     drawFrame(ctx);
   } else {
     drawDefaultFrame(ctx);
@@ -88,7 +90,7 @@ void drawScreenForm(ProgramContext& ctx) {
     const int room = std::max(ctx.screen().cols() - scr.col() + 1, 0);
     if (!normalMode && length > 0)
       scr.print(std::string(static_cast<size_t>(std::min(length, room)), '_'));
-    scr.color(7, 0);
+    paint(scr, colour::kText);
   }
 }
 

@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "formats/help_file.h"
+#include "foundation/dialogue.h"
 #include "foundation/frames.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/option_numbers.h"
+#include "foundation/palette.h"
+#include "foundation/status_codes.h"
+#include "foundation/table_slots.h"
 #include "platform/environment.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
@@ -16,8 +21,10 @@
 namespace lister {
 namespace {
 
-// Options of the help menu: next page, previous page, another topic, end.
-constexpr int kNextPage = 60, kPreviousPage = 61, kSelectTopic = 34, kEndHelp = 78;
+// The help menu: next page, previous page, another topic, end.  F4 inside the help offers the
+// menu again.
+constexpr int kHelpOptions[] = {opt::kPageNext, opt::kPreviousPage, opt::kSelect, opt::kEnd};
+constexpr MenuTable kHelpMenu{kHelpOptions, {}};
 
 class HelpViewer {
  public:
@@ -28,8 +35,10 @@ class HelpViewer {
  private:
   std::optional<HelpField> layoutField(int f) const {
     if (f < 1 || f > h_.helpLayout.rows() || h_.helpLayout.cols() < 5) return std::nullopt;
-    return HelpField{h_.helpLayout.at(f, 1), h_.helpLayout.at(f, 2), h_.helpLayout.at(f, 3),
-                     h_.helpLayout.at(f, 4), h_.helpLayout.at(f, 5)};
+    const auto& l = h_.helpLayout;
+    return HelpField{l.at(f, helpslot::kRow), l.at(f, helpslot::kColumn),
+                     l.at(f, helpslot::kLength), l.at(f, helpslot::kOffset),
+                     l.at(f, helpslot::kStart)};
   }
   int indexSize() const {
     return std::min({h_.helpIndexSize, h_.helpIndexIds.size(), h_.helpIndexRecords.size()});
@@ -47,7 +56,7 @@ class HelpViewer {
   const SharedState::Help& h_;
   std::string file_;
   int idLength_ = 0;
-  int pageBg_ = 1, markFg_ = 15, markBg_ = 4;
+  colour::Pair page_ = colour::kPanel.colour, mark_ = colour::kHelpMark.colour;
   int current_ = 0;   // index entry of the page shown
   int previous_ = 0;  // index entry of the page shown before it
 };
@@ -95,7 +104,7 @@ bool HelpViewer::showEntry(int entry) {
 
 void HelpViewer::showPage(const std::string& record) {
   Screen& scr = ctx_.screen();
-  ctx_.frameMode = 2;
+  ctx_.frameMode = kFrameOpenTop;
   drawFrame(ctx_);
   for (int f = 1; f <= h_.helpTopicCount; ++f) {
     auto field = layoutField(f);
@@ -103,7 +112,7 @@ void HelpViewer::showPage(const std::string& record) {
     scr.locate(field->row, field->column + field->columnOffset);
     printMarked(helpFieldText(record, *field));
   }
-  scr.color(7, 0);
+  paint(scr, colour::kText);
 }
 
 // Text between "{" and "}" highlighted, each brace shown as a blank; a "{" without a "}" at
@@ -113,7 +122,7 @@ void HelpViewer::printMarked(const std::string& text) {
   size_t i = 0;
   while (i < text.size()) {
     size_t open = text.find('{', i);
-    scr.color(15, pageBg_);
+    paint(scr, page_);
     scr.print(text.substr(i, open == std::string::npos ? std::string::npos : open - i));
     if (open == std::string::npos) return;
     size_t close = open + 2 <= text.size() ? text.find('}', open + 2) : std::string::npos;
@@ -121,7 +130,7 @@ void HelpViewer::printMarked(const std::string& text) {
       scr.print(" " + text.substr(open + 1));
       return;
     }
-    scr.color(markFg_, markBg_);
+    paint(scr, mark_);
     scr.print(" " + text.substr(open + 1, close - open - 1) + " ");
     i = close + 1;
   }
@@ -131,7 +140,7 @@ bool HelpViewer::askTopic() {
   Screen& scr = ctx_.screen();
   const auto& g = s_.screen;
   clearMessageArea(ctx_);
-  scr.color(15, pageBg_);
+  paint(scr, page_);
   scr.print("ENTER SELECTION =>");
   const int row = scr.row(), start = scr.col();
   scr.print(std::string(static_cast<size_t>(idLength_), '_'));
@@ -140,7 +149,7 @@ bool HelpViewer::askTopic() {
   scr.locate(row, start);
   InputField field{start, start + idLength_ - 1, std::string(static_cast<size_t>(idLength_), '_')};
   int keyCode = editField(ctx_, field);
-  scr.color(7, 0);
+  paint(scr, colour::kText);
   if (keyCode == keycode::kF2 || keyCode == keycode::kF3) return false;
   std::string id = field.fieldText;
   id.erase(id.find_last_not_of(" _") + 1);
@@ -156,9 +165,8 @@ void HelpViewer::run(std::string_view topicId) {
   idLength_ = idField->length;
   if (topicId.empty() || static_cast<int>(topicId.size()) > idLength_) return;
   const bool mono = isMonochrome(s_);
-  pageBg_ = mono ? 0 : 1;
-  markFg_ = mono ? 0 : 15;
-  markBg_ = mono ? 7 : 4;
+  page_ = colour::kPanel.pick(mono);
+  mark_ = colour::kHelpMark.pick(mono);
   // 2. Open the help file.
   if (!openFile()) return;
   // 3. Find the topic.
@@ -166,26 +174,19 @@ void HelpViewer::run(std::string_view topicId) {
   if (!entry || !showEntry(*entry)) return;
   // 4. Browse.
   for (;;) {
-    int enabled = 0;
-    for (int k : {kNextPage, kPreviousPage, kSelectTopic, kEndHelp})
-      enabled += s_.options.optionTable.at(3, k) == "Y" ? 1 : 0;
-    if (enabled == 0) return;
-    OptionMenu menu = offerOptions(s_, {kNextPage, kPreviousPage, kSelectTopic, kEndHelp});
-    showOptionMenu(ctx_, menu);
-    OptionAnswer answer = chooseOption(ctx_, menu);
-    if (answer.optionChoice == 4 || answer.keyCode == keycode::kF2 ||
-        answer.keyCode == keycode::kF3)
+    if (!anyOptionEnabled(s_, kHelpMenu.options)) return;
+    const OptionAnswer answer = runOptionMenu(ctx_, kHelpMenu);
+    const int option = optionAt(s_, answer);
+    if (option == opt::kEnd || answer.keyCode == keycode::kF2 || answer.keyCode == keycode::kF3)
       return;
     bool shown = true;
-    if (answer.keyCode == keycode::kNotepad) {
-      takeNotes(ctx_);
-    } else if (answer.keyCode == keycode::kF1) {
+    if (answer.keyCode == keycode::kF1) {
       shown = showEntry(previous_);
-    } else if (answer.optionChoice == 1) {
+    } else if (option == opt::kPageNext) {
       shown = showEntry(std::min(current_ + 1, indexSize()));
-    } else if (answer.optionChoice == 2) {
+    } else if (option == opt::kPreviousPage) {
       shown = showEntry(std::max(current_ - 1, 1));
-    } else if (answer.optionChoice == 3) {
+    } else if (option == opt::kSelect) {
       if (!askTopic()) return;
     }
     if (!shown) return;
@@ -196,7 +197,7 @@ void HelpViewer::run(std::string_view topicId) {
 void printNoteLines(ProgramContext& ctx, int width) {
   const auto& g = ctx.state.screen;
   Screen& scr = ctx.screen();
-  scr.color(15, 0);
+  paint(scr, colour::kBright);
   const size_t room = static_cast<size_t>(std::max(g.screenWidth - g.leftColumn + 1, 0));
   for (int i = 1; i <= SharedState::kNoteLineCount; ++i) {
     std::string line = ctx.state.help.noteLines.at(i);
@@ -214,7 +215,7 @@ void showHelp(ProgramContext& ctx, std::string_view topicId) { HelpViewer(ctx).r
 
 void showNotes(ProgramContext& ctx) {
   printNoteLines(ctx, noteWidth(ctx.state));
-  ctx.screen().color(7, 0);
+  paint(ctx.screen(), colour::kText);
 }
 
 void takeNotes(ProgramContext& ctx) {
@@ -224,7 +225,7 @@ void takeNotes(ProgramContext& ctx) {
   const int width = noteWidth(s);
   if (width < 1) return;
   // 1. The title row above the message area and a blank key-help bar, in black on white.
-  scr.color(0, 7);
+  paint(scr, colour::kReverse);
   std::string title = "TAKE NOTES!" + std::string(15, ' ') + "PRESS  End Key  WHEN DONE";
   title.resize(static_cast<size_t>(std::max(g.areaWidth, 0)), ' ');
   scr.locate(g.messageRow - 1, g.leftColumn);
@@ -234,12 +235,7 @@ void takeNotes(ProgramContext& ctx) {
   // 2.
   printNoteLines(ctx, width);
   // 3. Edit the lines in turn, in paged list mode; the caller's mode comes back on every exit.
-  struct ModeGuard {
-    std::int32_t& mode;
-    std::int32_t saved;
-    ~ModeGuard() { mode = saved; }
-  } guard{s.handover.statusCode, s.handover.statusCode};
-  s.handover.statusCode = 20;
+  const ScopedScreenMode pagedList(s, statuscode::kPagedList);
   int line = 1;
   for (;;) {
     auto& note = s.help.noteLines.at(line);
@@ -260,11 +256,11 @@ void takeNotes(ProgramContext& ctx) {
     line = line % SharedState::kNoteLineCount + 1;
   }
   // 4. The row above the message area becomes a frame line again.
-  scr.color(0, 7);
+  paint(scr, colour::kReverse);
   scr.locate(g.messageRow - 1, g.leftColumn);
   scr.print(std::string(static_cast<size_t>(std::max(g.areaWidth, 0)),
                         g.frameHorizontal.empty() ? ' ' : g.frameHorizontal[0]));
-  scr.color(7, 0);
+  paint(scr, colour::kText);
   clearMessageArea(ctx);
 }
 

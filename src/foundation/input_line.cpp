@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "formats/field_format.h"
+#include "foundation/status_codes.h"
 #include "platform/keys.h"
 
 namespace lister {
@@ -119,7 +120,7 @@ int Editor::run() {
       int sc = keys::scanCode(key);
       if (f_.commonKeysOnly && !isCommonKey(sc)) continue;
       // 5. One-position entry of Alt-1..Alt-8 in mode 6.
-      if (mode() == 6 && onePosition() && sc >= keys::kAlt1 && sc <= keys::kAlt1 + 7) {
+      if (mode() == statuscode::kNormal && onePosition() && sc >= keys::kAlt1 && sc <= keys::kAlt1 + 7) {
         type(static_cast<char>(sc));
         return end(keycode::kAltDigit);
       }
@@ -139,18 +140,19 @@ int Editor::run() {
         default:
           break;
       }
-      if (sc == keys::kF6 && mode() == 0) return endTranslated(keycode::kF6);
-      if (sc >= keys::kF7 && sc <= keys::kF10 && mode() == 6 && onePosition())
+      if (sc == keys::kF6 && mode() == statuscode::kPlainMode) return endTranslated(keycode::kF6);
+      if (sc >= keys::kF7 && sc <= keys::kF10 && mode() == statuscode::kNormal && onePosition())
         return end(keycode::kF7 + (sc - keys::kF7));
-      if (mode() == 20 && sc == keys::kPgUp) return end(keycode::kPgUp);
-      if (mode() == 20 && sc == keys::kPgDn) return end(keycode::kPgDn);
-      if (inModes(mode(), {0, 6})) {
+      if (mode() == statuscode::kPagedList && sc == keys::kPgUp) return end(keycode::kPgUp);
+      if (mode() == statuscode::kPagedList && sc == keys::kPgDn) return end(keycode::kPgDn);
+      if (inModes(mode(), {statuscode::kPlainMode, statuscode::kNormal})) {
         if (sc == keys::kUp) return end(keycode::kUp);
         if (sc == keys::kLeft && col_ == f_.fieldStart) return end(keycode::kUp);
         if (sc == keys::kDown) return end(keycode::kDown);
       }
-      if (sc == keys::kEnd && inModes(mode(), {0, 2, 6, 20})) return end(keycode::kEnd);
-      if (sc == keys::kHome && mode() == 0) return end(keycode::kHome);
+      if (sc == keys::kEnd && inModes(mode(), {statuscode::kPlainMode, statuscode::kNameMode,
+                                                  statuscode::kNormal, statuscode::kPagedList})) return end(keycode::kEnd);
+      if (sc == keys::kHome && mode() == statuscode::kPlainMode) return end(keycode::kHome);
       if (sc == keys::kRight) {
         right = true;
       } else if (sc == keys::kLeft) {
@@ -178,7 +180,7 @@ int Editor::run() {
       // 6. Move left without erasing; before the start: back out (modes 6, 20) or stay.
       --col_;
       if (col_ < f_.fieldStart) {
-        if (inModes(mode(), {6, 20})) return end(keycode::kF4OrBack);
+        if (inModes(mode(), {statuscode::kNormal, statuscode::kPagedList})) return end(keycode::kF4OrBack);
         col_ = f_.fieldStart;
       }
       continue;
@@ -249,7 +251,7 @@ KeyRead readOneKey(ProgramContext& ctx) {
   read.keyCode = keycode::kTyped;
   // 4. F1..F4 and Alt-F4 by their key numbers, without echo.
   int number = keys::keyNumber(read.key);
-  if ((number >= 5 && number <= 8) || number == 53) {
+  if ((number >= keycode::kF1 && number <= keycode::kF4OrBack) || number == keycode::kNotepad) {
     read.keyCode = number;
     return read;
   }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "foundation/input_line.h"
+#include "foundation/palette.h"
+#include "foundation/table_slots.h"
 
 namespace lister {
 namespace {
@@ -13,7 +15,7 @@ constexpr int kSlotWidth = 19;
 
 bool enabled(const SharedState& s, int option) {
   const auto& t = s.options.optionTable;
-  return option >= 1 && option <= t.cols() && t.at(3, option) == "Y";
+  return option >= 1 && option <= t.cols() && t.at(optionslot::kEnabled, option) == "Y";
 }
 
 }  // namespace
@@ -63,8 +65,7 @@ void showOptionMenu(ProgramContext& ctx, OptionMenu& menu) {
   const auto& g = s.screen;
   Screen& scr = ctx.screen();
   // 1.
-  const int b = isMonochrome(s) ? 0 : 1;
-  scr.color(15, b);
+  paint(scr, colour::kPanel.pick(isMonochrome(s)));
   // 2.
   if (menu.menuKind > -1) {
     clearMessageArea(ctx);
@@ -113,18 +114,19 @@ void showOptionMenu(ProgramContext& ctx, OptionMenu& menu) {
       }
     }
     scr.locate(slotRow, slotCol);
-    scr.print(s.options.optionTable.at(1, k) + "-" + s.options.optionTable.at(2, k));
+    scr.print(s.options.optionTable.at(optionslot::kCode, k) + "-" +
+              s.options.optionTable.at(optionslot::kText, k));
     slotCol += kSlotWidth;
     ++slotCount;
   }
   // 7. A menu that did not reach the key-help bar leaves it in reverse video.
   if (slotCount <= 12) {
-    scr.color(0, 7);
+    paint(scr, colour::kReverse);
     scr.locate(g.keyBarRow, g.leftColumn);
     scr.print(std::string(static_cast<size_t>(std::max(g.areaWidth, 0)), ' '));
   }
   // 8.
-  scr.color(7, 0);
+  paint(scr, colour::kText);
 }
 
 OptionAnswer chooseOption(ProgramContext& ctx, const OptionMenu& menu) {
@@ -132,7 +134,7 @@ OptionAnswer chooseOption(ProgramContext& ctx, const OptionMenu& menu) {
   Screen& scr = ctx.screen();
   OptionAnswer answer;
   // 1.
-  scr.color(15, 0);
+  paint(scr, colour::kBright);
   scr.locate(s.screen.messageRow, menu.answerColumn);
   scr.print("__");
   scr.locate(s.screen.messageRow, menu.answerColumn);
@@ -145,7 +147,7 @@ OptionAnswer chooseOption(ProgramContext& ctx, const OptionMenu& menu) {
   field.letterExits = true;
   answer.keyCode = editField(ctx, field);
   answer.fieldText = field.fieldText;
-  scr.color(7, 0);
+  paint(scr, colour::kText);
   // 4.
   switch (answer.keyCode) {
     case keycode::kF1:
@@ -163,7 +165,7 @@ OptionAnswer chooseOption(ProgramContext& ctx, const OptionMenu& menu) {
   for (int i = 1; i <= count; ++i) {
     int k = s.options.optionList.at(i);
     if (!enabled(s, k)) continue;
-    const std::string& code = s.options.optionTable.at(1, k);
+    const std::string& code = s.options.optionTable.at(optionslot::kCode, k);
     if (!code.empty() && answer.fieldText.find(code) != std::string::npos) {
       answer.optionChoice = i;
       break;

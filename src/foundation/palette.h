@@ -2,6 +2,8 @@
 // screens draw in, with their monochrome variants (configRecord "MONO").
 #pragma once
 
+#include "platform/screen.h"
+
 namespace lister::colour {
 
 enum Colour : int {
@@ -41,11 +43,20 @@ inline constexpr Pair kBright{kBrightWhite, kBlack};  // prompts and values
 inline constexpr Pair kReverse{kBlack, kWhite};       // frame, key-help bar, status lines
 inline constexpr Pair kTitle{kBrightBlue, kBlack};    // titles of the menus and lists
 
-// The message area's prompts: bright white on blue, on black on a monochrome display.
-inline constexpr Shade kMessagePrompt{{kBrightWhite, kBlue}, {kBrightWhite, kBlack}};
+// Prompts on the message rows and the host's panels: bright white on blue (black on monochrome).
+inline constexpr Shade kPanel{{kBrightWhite, kBlue}, {kBrightWhite, kBlack}};
 // The box of the multi-file report menu.
 inline constexpr Shade kMenuBox{{kBrightWhite, kMagenta}, {kBrightWhite, kBlack}};
+// The highlighted text of a help page.
+inline constexpr Shade kHelpMark{{kBrightWhite, kRed}, {kBlack, kWhite}};
 // The status band of the view definition screens.
 inline constexpr Shade kViewBand{{kBrightWhite, kMagenta}, {kWhite, kBlack}};
 
 }  // namespace lister::colour
+
+namespace lister {
+
+// Sets the screen's current colours to the pair.
+inline void paint(Screen& screen, colour::Pair p) { screen.color(p.foreground, p.background); }
+
+}  // namespace lister

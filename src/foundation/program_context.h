@@ -17,6 +17,9 @@
 
 namespace lister {
 
+// The frame mode without the top border and the side bars above the message area.
+inline constexpr int kFrameOpenTop = 2;
+
 struct ProgramContext {
   ProgramContext(SharedState& s, Console& c, Environment& e) : state(s), console(c), env(e) {}
 

@@ -34,3 +34,15 @@ inline constexpr std::int32_t kSkipBuildRelations = -kBuildRelations;
 inline constexpr std::int32_t kSkipExtract = -kExtract;
 
 }  // namespace lister::statuscode
+
+// hostFunction: what the host's menu asked the subsystem for.
+namespace lister::hostfunction {
+
+inline constexpr std::int32_t kReports = 0;          // report main menu
+inline constexpr std::int32_t kAdHoc = 12;           // ad hoc report
+inline constexpr std::int32_t kProcedure = 13;       // report procedure
+inline constexpr std::int32_t kMaintenance = 14;     // file maintenance
+inline constexpr std::int32_t kRebuiltOffset = 100;  // added by LISTSIFT after an index rebuild
+inline constexpr std::int32_t kLayouterOffset = 10;  // added before the hand-over to LAYOUTER
+
+}  // namespace lister::hostfunction

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "foundation/status_codes.h"
+
 namespace lister {
 
 void runUntilHost(ProgramName first, SharedState& state, Console& console, Environment& env,
@@ -25,7 +27,7 @@ void runUntilHost(ProgramName first, SharedState& state, Console& console, Envir
 
 void enterSubsystem(int hostFunction, SharedState& state, Console& console, Environment& env,
                     const ProgramSet& programs) {
-  state.handover.statusCode = 6;
+  state.handover.statusCode = statuscode::kNormal;
   state.hostFunction() = hostFunction;
   // The subsystem works under the host's access name; file maintenance (14) goes straight to
   // the relationship check, which looks the screens up under this name.

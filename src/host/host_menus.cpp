@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "foundation/input_line.h"
+#include "foundation/palette.h"
+#include "foundation/status_codes.h"
 #include "platform/keys.h"
 
 namespace lister {
@@ -25,21 +28,17 @@ void drawBox(Screen& screen, int top, int left, int height, int width) {
   screen.print("\xC8" + std::string(static_cast<size_t>(width - 2), '\xCD') + "\xBC");
 }
 
-bool isMono(const SharedState& state) {
-  return state.screen.configRecord.size() >= 49 && state.screen.configRecord.substr(45, 4) == "MONO";
-}
-
 }  // namespace
 
 int hostFunctionOf(HostChoice choice) {
   switch (choice) {
-    case HostChoice::Reports: return 0;
-    case HostChoice::AdHoc: return 12;
-    case HostChoice::Procedure: return 13;
-    case HostChoice::Maintenance: return 14;
+    case HostChoice::Reports: return hostfunction::kReports;
+    case HostChoice::AdHoc: return hostfunction::kAdHoc;
+    case HostChoice::Procedure: return hostfunction::kProcedure;
+    case HostChoice::Maintenance: return hostfunction::kMaintenance;
     case HostChoice::End: break;
   }
-  return 0;
+  return hostfunction::kReports;
 }
 
 HostChoice showHostMenu(SharedState& state, Console& console) {
@@ -47,26 +46,26 @@ HostChoice showHostMenu(SharedState& state, Console& console) {
   static constexpr const char* kItems[] = {
       "1. REPORT MAIN MENU     ", "2. AD HOC REPORT        ", "3. REPORT PROCEDURE     ",
       "4. FILE MAINTENANCE     ", "5. END                  "};
-  screen.color(7, 0);
+  paint(screen, colour::kText);
   screen.cls();
   screen.setCursorVisible(false);
-  screen.color(15, isMono(state) ? 0 : 1);
+  paint(screen, colour::kPanel.pick(isMonochrome(state)));
   drawBox(screen, 6, 26, 9, 30);
   centre(screen, 6, " HOST MENU ");
   for (int i = 0; i < 5; ++i) {
     screen.locate(8 + i, 29);
     screen.print(kItems[i]);
   }
-  screen.color(7, 0);
+  paint(screen, colour::kText);
   centre(screen, 18, "ACCESS NAME: " + state.handover.hostAccessName);
   for (;;) {
-    screen.color(15, 0);
+    paint(screen, colour::kBright);
     screen.locate(16, 29);
     screen.print("OPTION => ");
     screen.setCursorVisible(true);
     std::string key = console.waitKey();
     screen.setCursorVisible(false);
-    screen.color(7, 0);
+    paint(screen, colour::kText);
     if (keys::scanCode(key) == keys::kF3 || key == std::string(1, keys::kEsc)) return HostChoice::End;
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '5')
       return static_cast<HostChoice>(key[0] - '1');
@@ -76,17 +75,17 @@ HostChoice showHostMenu(SharedState& state, Console& console) {
 
 ProgramName runLayouter(SharedState& state, Console& console, Environment&) {
   Screen& screen = console.screen();
-  screen.color(7, 0);
+  paint(screen, colour::kText);
   screen.cls();
-  screen.color(15, isMono(state) ? 0 : 1);
+  paint(screen, colour::kPanel.pick(isMonochrome(state)));
   drawBox(screen, 8, 11, 7, 60);
   centre(screen, 10, "THE VIEW DESIGNER IS NOT PART OF THIS INSTALLATION.");
   centre(screen, 11, "SCREENS AND FORMS ARE WRITTEN WITH LISTER-TOOL.");
   centre(screen, 12, "PRESS ANY KEY TO RETURN TO THE REPORT MENU");
-  screen.color(7, 0);
+  paint(screen, colour::kText);
   console.flushKeys();
   console.waitKey();
-  state.handover.statusCode = 6;
+  state.handover.statusCode = statuscode::kNormal;
   return ProgramName::ListHome;
 }
 
