@@ -5,6 +5,7 @@
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "foundation/start_up.h"
+#include "foundation/status_codes.h"
 #include "menu/data_dictionary.h"
 #include "menu/formulas.h"
 #include "menu/menu_screen.h"
@@ -20,10 +21,12 @@ namespace lister {
 
 namespace {
 
-constexpr int kCodeNormal = 6, kCodeLayouter = 0, kCodeAfterOutput = 102, kCodeAfterExtract = 103,
-              kCodeAbandoned = 120, kCodeBuilt = 122, kCodeSpecify = 130, kCodeChangeView = 140,
-              kCodeNewView = 150, kCodeBuild = 180;
-constexpr int kKeyF3 = 7;
+constexpr int kCodeNormal = statuscode::kNormal, kCodeLayouter = statuscode::kToLayouter,
+              kCodeAfterOutput = statuscode::kAfterOutput,
+              kCodeAfterExtract = statuscode::kAfterExtract, kCodeAbandoned = statuscode::kAbandoned,
+              kCodeBuilt = statuscode::kIndexBuilt, kCodeSpecify = statuscode::kSpecify,
+              kCodeChangeView = statuscode::kChangeView, kCodeNewView = statuscode::kNewView,
+              kCodeBuild = statuscode::kBuildRelations;
 
 const char* const kMenuItems[] = {
     "1. BUILD MULTI FILE DATA   ", "2. UPDATE AND RUN REPORT   ", "3. RUN REPORT              ",
@@ -145,7 +148,7 @@ ListHome::Step ListHome::start() {
   }
   if (code == kCodeAfterOutput || code == kCodeAfterExtract) {
     code = kCodeNormal;
-    return st_.handover.lastExitKey == kKeyF3 ? Step::Leave : Step::BackToList;
+    return st_.handover.lastExitKey == keycode::kF3 ? Step::Leave : Step::BackToList;
   }
   return Step::MenuStart;
 }
@@ -154,7 +157,7 @@ ListHome::Step ListHome::start() {
 ListHome::Step ListHome::continueProcedure() {
   auto& proc = st_.procedure;
   int& runState = st_.procedureRunState();
-  if (st_.handover.lastExitKey == kKeyF3) return Step::Exit;
+  if (st_.handover.lastExitKey == keycode::kF3) return Step::Exit;
   auto nextOfProcedure = [&]() {
     if (proc.procedureStep > proc.procedureStepCount) {
       reportFailedSteps(ctx_);
