@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "foundation/dialogue.h"
 #include "foundation/input_line.h"
 #include "foundation/palette.h"
 #include "foundation/table_slots.h"
@@ -52,12 +53,9 @@ std::string waitAnyKey(ProgramContext& ctx) {
 
 OptionMenu offerOptions(SharedState& state, std::initializer_list<int> optionNumbers,
                         int menuKind) {
-  auto& list = state.options.optionList;
-  if (list.size() < static_cast<int>(optionNumbers.size()))
-    list.resize(static_cast<int>(optionNumbers.size()));
-  int i = 0;
-  for (int option : optionNumbers) list.at(++i) = option;
-  return OptionMenu{menuKind, i, 0};
+  return offerMenu(
+      state,
+      MenuTable{std::span<const int>(optionNumbers.begin(), optionNumbers.size()), {}, menuKind});
 }
 
 void showOptionMenu(ProgramContext& ctx, OptionMenu& menu) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/status_codes.h"
 #include "foundation/table.h"
 
 namespace lister {
@@ -84,7 +85,7 @@ struct SharedState {
 
   // Hand-over and paths.
   struct Handover {
-    std::int32_t statusCode = 6;      // hand-over code on entry; screen mode while a program runs
+    std::int32_t statusCode = statuscode::kNormal;  // hand-over code; then the screen mode
     std::string dataPrefix;           // H: drive and directory of the data and work files
     std::string programPrefix;        // H: drive and directory of the programs
     std::string dataDirectory;        // H: directory inserted after the drive of data-file names

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lister {
@@ -45,6 +47,28 @@ const std::map<std::string, std::set<std::string>> kBelow = {
      {"platform", "formats", "state", "dialogues", "evaluate", "menu", "query", "sift", "output"}},
 };
 
+// The folder and file stem of a line `#include "folder/stem.h"`; nothing for any other line.
+std::optional<std::pair<std::string, std::string>> includedFile(std::string_view line) {
+  const auto skipBlanks = [&] {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  };
+  skipBlanks();
+  if (!line.starts_with('#')) return std::nullopt;
+  line.remove_prefix(1);
+  skipBlanks();
+  if (!line.starts_with("include")) return std::nullopt;
+  line.remove_prefix(7);
+  skipBlanks();
+  if (!line.starts_with('"')) return std::nullopt;
+  line.remove_prefix(1);
+  const size_t slash = line.find('/'), dot = line.find('.'), quote = line.find('"');
+  if (slash == std::string_view::npos || dot == std::string_view::npos || dot < slash ||
+      quote < dot)
+    return std::nullopt;
+  return std::pair{std::string(line.substr(0, slash)),
+                   std::string(line.substr(slash + 1, dot - slash - 1))};
+}
+
 struct Violation {
   std::string file, included;
 };
@@ -53,7 +77,6 @@ struct Violation {
 // across program folders, and the includes of folders no layer names.
 std::vector<Violation> checkTree(const fs::path& root) {
   std::vector<Violation> found;
-  const std::regex include(R"(^\s*#\s*include\s*"([a-z_]+)/([a-z_0-9]+)\.[a-z.]+")");
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
     const fs::path rel = fs::relative(entry.path(), root);
@@ -67,12 +90,13 @@ std::vector<Violation> checkTree(const fs::path& root) {
     }
     std::ifstream in(entry.path());
     std::string line;
-    std::smatch m;
     while (std::getline(in, line)) {
-      if (!std::regex_search(line, m, include)) continue;
-      const std::string other = layerOf(m[1], m[2]);
+      const auto included = includedFile(line);
+      if (!included) continue;
+      const auto& [otherFolder, otherStem] = *included;
+      const std::string other = layerOf(otherFolder, otherStem);
       if (other != self && !allowed->second.count(other))
-        found.push_back({name, m[1].str() + "/" + m[2].str()});
+        found.push_back({name, otherFolder + "/" + otherStem});
     }
   }
   return found;
