@@ -7,10 +7,12 @@
 //   f.view("B:ORDV1", {2, 3});      // a view of items 2 and 3 of ORDERS
 //   twoViews(f);                    // ORDERS with the views V1 and V2
 //   ProgramName next = f.run();
+//   EXPECT_FALSE(runScript(f));     // waits for a key after the script
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,15 @@ struct HomeFixture {
   ConsoleFixture f;
   std::vector<AdminEntry> entries;
 };
+
+// Runs until the program hands over, or until the script runs out (then nullopt).
+inline std::optional<ProgramName> runScript(HomeFixture& f) {
+  try {
+    return f.run();
+  } catch (const ScriptExhausted&) {
+    return std::nullopt;
+  }
+}
 
 // ORDERS with two views; the first view has NUMBER and AMOUNT.
 inline void twoViews(HomeFixture& f) {

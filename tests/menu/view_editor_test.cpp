@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "menu/home_fixture.h"
 
 namespace lister {
@@ -11,14 +9,6 @@ namespace {
 
 using testing::HomeFixture;
 using testing::screenItem;
-
-std::optional<ProgramName> runScript(HomeFixture& f) {
-  try {
-    return f.run();
-  } catch (const ScriptExhausted&) {
-    return std::nullopt;
-  }
-}
 
 // ORDERS and its view B:V1 "MY OWN ORDERS" (under both access names): NUMBER, AMOUNT and the
 // computed "TWO X" = COMPUTE #2*2, which is candidate row 4.
@@ -88,6 +78,80 @@ TEST(ViewEditor, FormulaAskedAgainAfterAnErrorKeepsItsBlanks) {
   testing::twoViews(shown);
   EXPECT_FALSE(runScript(shown));
   EXPECT_NE(shown.row(23).find("FORMULA:COMPUTE (#1___"), std::string::npos) << shown.screenText();
+}
+
+TEST(ListHomeNewView, InsertRemoveAndDescriptorCommands) {
+  HomeFixture f(
+      "2 D ORDERS{Enter} B "
+      "1{Enter} 3{Enter} "    // NUMBER, DATE
+      "I 3{Enter} x "         // DATE is already in the sequence
+      "I 2{Enter} 2{Enter} "  // AMOUNT ahead of position 2
+      "R 1{Enter} "           // NUMBER leaves
+      "D MY{Space}ORDERS{Enter} "
+      "F Y NEWV{Enter} B");
+  twoViews(f);
+  ASSERT_EQ(f.run(), ProgramName::ListAsk) << f.screenText();
+  const SharedState& s = f.state();
+  ASSERT_EQ(s.fields.fieldCount, 2);
+  EXPECT_EQ(s.fields.fieldCaption.at(1), "AMOUNT:");
+  EXPECT_EQ(s.fields.fieldCaption.at(2), "DATE:");
+  auto entries = parseAdminFile(f.file("SCREEN.ADM"));
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[3].descriptor, padTo("MY ORDERS", 40));
+  EXPECT_EQ(entries[3].sequenceField, padTo("AMOUNT:", 12));
+  EXPECT_EQ(entries[3].sequenceLength, 8);
+}
+
+TEST(ListHomeNewView, AlreadySequencedFieldIsReported) {
+  HomeFixture f("2 D ORDERS{Enter} B 1{Enter} I 1{Enter}");
+  twoViews(f);
+  EXPECT_FALSE(runScript(f));
+  EXPECT_NE(f.row(22).find("FIELD  1 IS ALREADY SEQUENCED AS  1 , PRESS ANY KEY TO PROCEED"),
+            std::string::npos)
+      << f.screenText();
+}
+
+TEST(ListHomeNewView, FinishWithAnEmptySequenceTakesEveryRow) {
+  HomeFixture f("2 D ORDERS{Enter} B {F2} N");
+  twoViews(f);
+  ASSERT_EQ(f.run(), ProgramName::ListAsk) << f.screenText();
+  EXPECT_EQ(f.state().fields.fieldCount, 3);
+  EXPECT_EQ(f.state().fields.fieldCaption.at(3), "DATE:");
+  EXPECT_FALSE(f.exists("NEWV.SCR"));
+}
+
+TEST(ListHomeNewView, ComputedRowIsChangedThroughItsNumber) {
+  HomeFixture f(
+      "2 D ORDERS{Enter} B 1{Enter} 2{Enter} "
+      "C {Enter} DOUBLE{Enter} 8{Enter} Q COMPUTE{Space}#2*2{Enter} "
+      "C 004 {Enter}{Enter}{Enter}{Enter} COMPUTE{Space}#2*3{Enter} "  // row 4 loaded, changed
+      "4{Enter} F Y NEWV{Enter} B");
+  twoViews(f);
+  ASSERT_EQ(f.run(), ProgramName::ListAsk) << f.screenText();
+  EXPECT_EQ(f.state().view.rowCount, 4);
+  EXPECT_EQ(f.state().view.computedFields.at(1, 1), "DOUBLE");
+  EXPECT_EQ(f.state().view.computedFields.at(1, 4), "COMPUTE #2*3");
+  EXPECT_NE(f.file("NEWV.SCR").find("\"COMPUTE #2*3\""), std::string::npos);
+}
+
+TEST(ListHomeNewView, DoubleQuotesInAComputedFieldAreRefused) {
+  HomeFixture f(
+      "2 D ORDERS{Enter} B 1{Enter} "
+      "C {Enter} A\"B{Enter} DOUBLE{Enter} 8{Enter} Q COMPUTE{Space}#1\"{Enter} "
+      "COMPUTE{Space}#1*2{Enter} 4{Enter} F Y NEWV{Enter} B");
+  twoViews(f);
+  ASSERT_EQ(f.run(), ProgramName::ListAsk) << f.screenText();
+  EXPECT_EQ(f.state().view.computedFields.at(1, 1), "DOUBLE");
+  EXPECT_EQ(f.state().view.computedFields.at(1, 4), "COMPUTE #1*2");
+  EXPECT_NE(f.file("NEWV.SCR").find("\"DOUBLE\""), std::string::npos);
+}
+
+TEST(ListHomeNewView, FormulaWithoutKeywordIsAskedAgain) {
+  HomeFixture f("2 D ORDERS{Enter} B C {Enter} X{Enter} 5{Enter} Q #1+1{Enter}");
+  twoViews(f);
+  EXPECT_FALSE(runScript(f));
+  EXPECT_NE(f.row(22).find("132-COMPUTE OR TALLY KEYWORD IS MISSING"), std::string::npos)
+      << f.screenText();
 }
 
 }  // namespace
