@@ -8,6 +8,7 @@
 #include "foundation/console_fixture.h"
 #include "foundation/start_up.h"
 #include "platform/file_ops.h"
+#include "platform/temp_dir.h"
 
 namespace lister {
 namespace {
@@ -27,17 +28,11 @@ const std::vector<HelpField> kLayout = {
 class HelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("lister_help_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     writeHelpFile({{"0.00.1", "CONTENTS", "END"},
                    {"2.03", "PRESS {F1} TO EXIT"},
                    {"2.03.3", "SUBTOPIC {OPEN"},
                    {"4.01", "LAST PAGE"}});
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   void writeHelpFile(const std::vector<std::vector<std::string>>& pages) {
     // Field 3 runs past the record, so its text (which fits the record) goes in by hand.
@@ -54,7 +49,7 @@ class HelpTest : public ::testing::Test {
 
   // The state of a standard configuration with the help index and menu options.
   void configure(ConsoleFixture& f) {
-    f.env.drives.set('A', dir_);
+    f.env.drives.set('A', dir_.path());
     auto& h = f.state.help;
     h.helpFileName = "A:HELP.TXT";
     h.helpRecordLength = kRecordLength;
@@ -82,7 +77,7 @@ class HelpTest : public ::testing::Test {
   // The topic id shown on the page.
   static std::string shownTopic(const ConsoleFixture& f) { return f.at(2, 3, 8); }
 
-  std::filesystem::path dir_;
+  testing::TempDir dir_;
 };
 
 TEST_F(HelpTest, FindsTheFirstTopicStartingWithTheId) {

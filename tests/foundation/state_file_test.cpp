@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/temp_dir.h"
+
 namespace lister {
 namespace {
 
@@ -101,15 +103,12 @@ TEST(StateFile, TextsTablesRealsAndPreservedMembersRoundTripExactly) {
 }
 
 TEST(StateFile, FileRoundTripThroughThePlatform) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("lister_state_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::create_directories(dir);
+  testing::TempDir dir;
   SharedState s;
   s.sizeTables();
   s.help.noteLines.at(1) = "first note";
   saveStateFile(dir / "state.txt", s);
   EXPECT_EQ(loadStateFile(dir / "state.txt"), s);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(StateFile, PartialFileKeepsDefaultsAndSkipsComments) {

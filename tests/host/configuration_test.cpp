@@ -6,6 +6,7 @@
 #include <set>
 
 #include "host/command_line.h"
+#include "platform/temp_dir.h"
 
 namespace lister {
 namespace {
@@ -15,17 +16,12 @@ namespace fs = std::filesystem;
 class ConfigurationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("lister_config_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "data");
     applyDefaults(state_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  void apply(const std::string& toml) { applyConfiguration(toml, dir_, state_, env_); }
+  void apply(const std::string& toml) { applyConfiguration(toml, dir_.path(), state_, env_); }
 
-  fs::path dir_;
+  testing::TempDir dir_;
   SharedState state_;
   Environment env_;
 };
@@ -139,7 +135,7 @@ TEST_F(ConfigurationTest, BadSettingsAreRefusedWithOneClearLine) {
     try {
       SharedState state;
       applyDefaults(state);
-      applyConfiguration(c.toml, dir_, state, env_);
+      applyConfiguration(c.toml, dir_.path(), state, env_);
       ADD_FAILURE() << "accepted";
     } catch (const ConfigurationError& e) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();

@@ -18,6 +18,7 @@
 #include "platform/printer.h"
 #include "platform/record_file.h"
 #include "platform/script_console.h"
+#include "platform/temp_dir.h"
 
 namespace lister::test {
 
@@ -38,12 +39,7 @@ class ReportRun : public ::testing::Test {
   int dept = 0, sect = 0, name = 0, qty = 0;
 
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("lister_output_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    env.drives.set('B', dir_);
+    env.drives.set('B', dir_.path());
     env.clock.setToday(Date{1992, 3, 15});
     env.printerFactory = [this](std::string_view) {
       return std::make_unique<SharedPrinter>(printer);
@@ -70,7 +66,6 @@ class ReportRun : public ::testing::Test {
     s.report.outputCode = 2;
     s.report.printCopies = 1;
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Writes the records (of recordLength(1) bytes) to EMP.DAT and the tuples (record numbers,
   // 0 = none) to EMP.CTR.
@@ -115,7 +110,7 @@ class ReportRun : public ::testing::Test {
   }
 
   int consoleWidth = 40;
-  std::filesystem::path dir_;
+  testing::TempDir dir_;
   SharedState s;
   Environment env;
   MemoryPrinter printer;

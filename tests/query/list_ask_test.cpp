@@ -369,7 +369,8 @@ TEST(ListAskExits, AnUnattendedRunWithoutItsFormOffersTheOutputMenu) {
 
 TEST(ListAskExits, AnUnattendedRunWhoseTableFailsGoesToTheFieldScreen) {
   AskRun r("{Space} X", 6);
-  r.f.env.drives.set('B', std::filesystem::temp_directory_path());
+  TempDir dir;
+  r.f.env.drives.set('B', dir.path());
   startFreshSpecification(r.f.state);
   r.f.state.report.reportOption = 9;
   r.f.state.fields.screenFileName = "B:NOSUCHSC.SCR";

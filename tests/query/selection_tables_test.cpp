@@ -8,6 +8,7 @@
 #include "formats/admin_file.h"
 #include "formats/form_file.h"
 #include "platform/file_ops.h"
+#include "platform/temp_dir.h"
 #include "query/query_compiler.h"
 #include "query/report_fields.h"
 #include "query/sort_keys.h"
@@ -21,10 +22,6 @@ namespace fs = std::filesystem;
 class SelectionTables : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("query_tables_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / "a");
     fs::create_directories(root_ / "b");
     drives_.set('A', root_ / "a");
@@ -33,7 +30,6 @@ class SelectionTables : public ::testing::Test {
     state_.handover.currentAccess = "ADM1";
     startFreshSpecification(state_);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   // A specification touching every stored member.
   void specify() {
@@ -70,7 +66,7 @@ class SelectionTables : public ::testing::Test {
   std::string adm() { return readWholeFile(root_ / "b" / "FORM.ADM"); }
 
   static constexpr const char* kFormAdm = "B:FORM.ADM";
-  fs::path root_;
+  testing::TempDir root_;
   DriveTable drives_;
   SharedState state_;
 };

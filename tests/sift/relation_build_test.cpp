@@ -10,6 +10,7 @@
 #include "platform/file_ops.h"
 #include "platform/record_file.h"
 #include "platform/script_console.h"
+#include "platform/temp_dir.h"
 
 namespace lister {
 namespace {
@@ -35,12 +36,7 @@ TEST(FindKeyField, OffsetIsTheLengthOfTheKeyItemsBefore) {
 class RelationBuildTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("sift_relbuild_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    env_.drives.set('B', dir_);
+    env_.drives.set('B', dir_.path());
     s_.capacity.blockEntries = 128;
     s_.sizeTables();
     s_.multi.relationIndexName = "B:CUST.CTR";
@@ -50,7 +46,6 @@ class RelationBuildTest : public ::testing::Test {
     screens_["B:ITEM"] = {{"ITEMNO", 1, 3}};
     screens_["B:NOTE"] = {{"CUSTNO", 1, 3}};
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Line r relates `file` (slot 9) to the file in slot 8 by the named key fields.
   void line(int r, int type, const std::string& relatedMaster, int relatedNumber,
@@ -111,7 +106,7 @@ class RelationBuildTest : public ::testing::Test {
     return job.run();
   }
 
-  fs::path dir_;
+  testing::TempDir dir_;
   Environment env_;
   SharedState s_;
   std::map<std::string, std::vector<KeyItem>> screens_;
