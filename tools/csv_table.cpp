@@ -1,53 +1,188 @@
 #include "tools/csv_table.h"
 
+#include <fmt/format.h>
+
+#include <cstdint>
 #include <stdexcept>
+
+#include "platform/cp437.h"
 
 namespace lister {
 
-std::vector<CsvRow> parseCsv(std::string_view text) {
-  std::vector<CsvRow> rows;
+void LineErrors::add(int line, std::string text) { add(fmt::format("line {}: {}", line, text)); }
+
+void LineErrors::add(std::string text) {
+  if (count_++ < limit_) kept_.push_back(std::move(text));
+}
+
+std::vector<std::string> LineErrors::messages() const {
+  std::vector<std::string> all = kept_;
+  if (count_ > limit_) all.push_back(fmt::format("... and {} more", count_ - limit_));
+  return all;
+}
+
+namespace {
+
+// The next code point of UTF-8 text at i (advanced past it); -1 for a broken sequence (i is
+// advanced by one byte).
+long nextUtf8(std::string_view text, size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2
+                                    : (lead >> 3) == 30 ? 3 : -1;
+  if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
+    ++i;
+    return -1;
+  }
+  long cp = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F)
+                                                                        : (lead & 0x07);
+  for (int k = 1; k <= extra; ++k) {
+    const auto c = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+    if ((c & 0xC0) != 0x80) {
+      ++i;
+      return -1;
+    }
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  // Overlong forms and surrogates are not characters.
+  static const long kLowest[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kLowest[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+    ++i;
+    return -1;
+  }
+  i += static_cast<size_t>(extra) + 1;
+  return cp;
+}
+
+// The input as CP437 bytes.
+std::string toCp437(std::string_view bytes, const CsvReadOptions& options, LineErrors& errors,
+                    int& replaced) {
+  if (options.encoding == TextEncoding::Cp437) return std::string(bytes);
+  if (options.encoding == TextEncoding::Utf8 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
+    bytes.remove_prefix(3);
+  std::string out;
+  out.reserve(bytes.size());
+  int line = 1;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    long cp = 0;
+    if (options.encoding == TextEncoding::Latin1) {
+      cp = static_cast<unsigned char>(bytes[i++]);
+    } else {
+      cp = nextUtf8(bytes, i);
+      if (cp < 0) {
+        errors.add(line, "a byte that is not UTF-8 (give the file's --encoding)");
+        out += '?';
+        continue;
+      }
+    }
+    if (cp == '\n') ++line;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    const auto b = unicodeToCp437(static_cast<char32_t>(cp));
+    if (b) {
+      out += static_cast<char>(*b);
+    } else if (options.replaceUnmappable) {
+      out += '?';
+      ++replaced;
+    } else {
+      std::string shown;
+      if (options.encoding == TextEncoding::Utf8) {
+        // The character as the file holds it.
+        size_t start = i;
+        while (start > 0 && (static_cast<unsigned char>(bytes[start - 1]) & 0xC0) == 0x80) --start;
+        shown = std::string(bytes.substr(start - 1, i - start + 1));
+      }
+      errors.add(line, fmt::format("character U+{:04X} {}has no code page 437 glyph "
+                                   "(--replace-unmappable stores it as ?)",
+                                   cp, shown.empty() ? "" : "\"" + shown + "\" "));
+      out += '?';
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+CsvText readCsv(std::string_view bytes, const CsvReadOptions& options, LineErrors& errors) {
+  CsvText result;
+  const std::string text = toCp437(bytes, options, errors, result.replaced);
+  const char delimiter = options.dialect.delimiter, quote = options.dialect.quote;
   CsvRow row;
   std::string value;
   bool quoted = false, any = false;
+  int line = 1, rowLine = 1, quoteLine = 0;
   auto endValue = [&] {
     row.push_back(std::move(value));
     value.clear();
   };
   auto endRow = [&] {
     endValue();
-    if (any) rows.push_back(std::move(row));
+    if (any) result.rows.push_back(CsvLine{rowLine, std::move(row)});
     row.clear();
     any = false;
   };
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        value += '"';
+      if (c == quote && i + 1 < text.size() && text[i + 1] == quote) {
+        value += quote;
         ++i;
-      } else if (c == '"') {
+      } else if (c == quote) {
         quoted = false;
       } else {
+        if (c == '\n') ++line;
         value += c;
       }
       continue;
     }
-    if (c == '"') {
+    if (!any && value.empty() && row.empty()) rowLine = line;
+    if (c == quote) {
       quoted = any = true;
-    } else if (c == ',') {
+      quoteLine = line;
+    } else if (c == delimiter) {
       endValue();
       any = true;
     } else if (c == '\r' || c == '\n') {
       if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
       endRow();
+      ++line;
     } else {
       value += c;
       any = true;
     }
   }
-  if (quoted) throw std::runtime_error("CSV: a quoted value is not closed");
+  if (quoted) {
+    errors.add(quoteLine, "a quoted value is not closed");
+    return result;
+  }
   endRow();
+  return result;
+}
+
+std::vector<CsvRow> parseCsv(std::string_view text) {
+  CsvReadOptions options;
+  options.encoding = TextEncoding::Cp437;
+  LineErrors errors;
+  CsvText csv = readCsv(text, options, errors);
+  if (errors.any()) throw std::runtime_error("CSV " + errors.messages().front());
+  std::vector<CsvRow> rows;
+  for (CsvLine& l : csv.rows) rows.push_back(std::move(l.values));
   return rows;
+}
+
+std::string csvValue(std::string_view text, const CsvDialect& dialect) {
+  const bool quote = text.find_first_of(std::string{dialect.delimiter, dialect.quote, '\r', '\n'}) !=
+                         std::string_view::npos ||
+                     (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+  if (!quote) return std::string(text);
+  std::string out(1, dialect.quote);
+  for (char c : text) {
+    if (c == dialect.quote) out += dialect.quote;
+    out += c;
+  }
+  return out + dialect.quote;
 }
 
 }  // namespace lister

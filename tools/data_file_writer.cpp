@@ -32,30 +32,6 @@ int parseNumber(const std::string& text, int line, const char* what) {
   }
 }
 
-bool isDate(const std::string& v, size_t length) {
-  if (v.size() != length) return false;
-  for (size_t i = 0; i < v.size(); ++i) {
-    const bool sep = i == 2 || i == 5;
-    if (sep ? (v[i] != '/' && v[i] != '-') : (v[i] < '0' || v[i] > '9')) return false;
-  }
-  return true;
-}
-
-bool isNumber(const std::string& v, bool& decimals, int& places) {
-  if (v.empty()) return false;
-  size_t i = (v[0] == '-') ? 1 : 0, point = std::string::npos;
-  if (i == v.size()) return false;
-  for (; i < v.size(); ++i) {
-    if (v[i] == '.' && point == std::string::npos) point = i;
-    else if (v[i] < '0' || v[i] > '9') return false;
-  }
-  if (point != std::string::npos) {
-    decimals = true;
-    places = std::max(places, static_cast<int>(v.size() - point - 1));
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<FieldSpec> parseFieldSpecs(std::string_view text) {
@@ -86,37 +62,6 @@ std::vector<FieldSpec> parseFieldSpecs(std::string_view text) {
     if (f.length < 0 || (f.length == 0 && f.keyOrder > 0))
       throw std::runtime_error(fmt::format("field definition line {}: a key needs a length",
                                            lineNumber));
-    specs.push_back(std::move(f));
-  }
-  return specs;
-}
-
-std::vector<FieldSpec> inferFieldSpecs(const std::vector<CsvRow>& table) {
-  if (table.empty()) throw std::runtime_error("CSV: no caption row");
-  std::vector<FieldSpec> specs;
-  for (size_t c = 0; c < table[0].size(); ++c) {
-    FieldSpec f;
-    f.caption = table[0][c] + ":";
-    bool numeric = table.size() > 1, decimals = false, date8 = numeric, date10 = numeric;
-    int places = 0;
-    size_t width = 1;
-    for (size_t r = 1; r < table.size(); ++r) {
-      const std::string v = c < table[r].size() ? table[r][c] : "";
-      width = std::max(width, v.size());
-      numeric = numeric && isNumber(v, decimals, places);
-      date8 = date8 && isDate(v, 8);
-      date10 = date10 && isDate(v, 10);
-    }
-    f.length = static_cast<int>(std::min<size_t>(width, 70));
-    if (date10 || date8) {
-      f.format = date10 ? "%N$L%N$L'N" : "%N$L%N$L%N";
-      f.specification = date10 ? "01/01/1800-12/31/2200" : "01/01/00-12/31/99";
-    } else if (numeric && decimals) {
-      f.format = std::string(1, static_cast<char>(kFormatCountBase + places)) + "Q";
-    } else if (numeric) {
-      f.format = "#I";
-    }
-    f.keyOrder = c == 0 ? 1 : 0;
     specs.push_back(std::move(f));
   }
   return specs;
@@ -213,6 +158,15 @@ DataFileSet buildDataFileSet(const std::vector<FieldSpec>& fields,
     set.secondaryControl = serialiseControlFile(secondary.controlFile(count, count));
   }
   return set;
+}
+
+void layoutViewItems(std::vector<ScreenItem>& items) {
+  const int n = static_cast<int>(items.size());
+  const int columns = n < 21 ? 1 : std::min(3, (n + 19) / 20);
+  for (int i = 0; i < n; ++i) {
+    items[static_cast<size_t>(i)].setAttribute(1, i % 20 + 1);
+    items[static_cast<size_t>(i)].setAttribute(2, 50 - 15 * columns + 26 * (i / 20));
+  }
 }
 
 void writeDataFiles(const std::filesystem::path& dir, const std::string& name,

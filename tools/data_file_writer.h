@@ -30,10 +30,6 @@ struct FieldSpec {
 
 // Parses a definition source.  std::runtime_error naming the line for a malformed line.
 std::vector<FieldSpec> parseFieldSpecs(std::string_view text);
-// Field specifications guessed from a CSV table (first row = captions): text fields as wide as
-// their widest value; numbers with decimals "Q", whole numbers "I"; MM/DD/YYYY and MM/DD/YY
-// dates with their masks; the first column is the key.
-std::vector<FieldSpec> inferFieldSpecs(const std::vector<CsvRow>& table);
 
 struct DataFileSet {
   std::vector<ScreenItem> items;
@@ -63,6 +59,10 @@ DataFileSet buildDataFileSet(const std::vector<FieldSpec>& fields,
 // Writes NAME.SCR, .DAT, .IND, .CTL (and .INS, .CTS) into dir; name without extension.
 void writeDataFiles(const std::filesystem::path& dir, const std::string& name,
                     const DataFileSet& set);
+
+// Places the items of a report view as the view definition lays them out: columns of 20 rows,
+// at most three, centred on the screen.
+void layoutViewItems(std::vector<ScreenItem>& items);
 
 // Appends entries to the administration file at path (SCREEN.ADM or FORM.ADM), before its end
 // of table, and writes the terminator after them: for SCREEN.ADM the last entry with its first

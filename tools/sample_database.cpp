@@ -157,16 +157,6 @@ std::vector<CsvRow> dataRows(const std::string& text) {
   return rows;
 }
 
-// Columns of 20 rows, at most three, centred as the view definition lays them out.
-void layoutView(std::vector<ScreenItem>& items) {
-  const int n = static_cast<int>(items.size());
-  const int columns = n < 21 ? 1 : std::min(3, (n + 19) / 20);
-  for (int i = 0; i < n; ++i) {
-    items[static_cast<size_t>(i)].setAttribute(1, i % 20 + 1);
-    items[static_cast<size_t>(i)].setAttribute(2, 50 - 15 * columns + 26 * (i / 20));
-  }
-}
-
 AdminEntry entry(const std::string& master, const std::string& name, const char* access,
                  std::string_view kind, const std::string& sequenceField, int sequenceLength,
                  const std::string& descriptor) {
@@ -331,7 +321,7 @@ void makeSample(const std::filesystem::path& dir, const std::filesystem::path& s
       item.source = stored(f.screen) + ".SCR";
       items.push_back(std::move(item));
     }
-    layoutView(items);
+    layoutViewItems(items);
     writeFileAtomic(data / (v.name + ".SCR"), serialiseViewDefinition(items));
     for (const char* access : {kAdmin, kClerk})
       screenEntries.push_back(entry(v.master, v.name, access, kKindView, items[0].caption,

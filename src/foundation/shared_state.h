@@ -169,6 +169,7 @@ struct SharedState {
   // Printers and large letters (H).
   struct Printer {
     Table1<std::string> printerDevice{kPrinterCount};  // H: device name of printer 1..3
+    Table1<std::string> printerEncoding{kPrinterCount};  // H: "cp437" or "utf-8" per printer
     std::string printerType;         // H: "OKI" selects the second set of control codes
     std::int32_t linesPerPage = 60;  // H: lines per printed page of a list report
     std::int32_t glyphRows = 0;      // H: rows of one large letter

@@ -62,6 +62,7 @@
   M(capacity, maxFormulaGroups)    \
   M(capacity, maxGroupTokens)      \
   M(printer, printerDevice)        \
+  M(printer, printerEncoding)      \
   M(printer, printerType)          \
   M(printer, linesPerPage)         \
   M(printer, glyphRows)            \

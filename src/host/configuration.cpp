@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/file_ops.h"
+#include "platform/printer.h"
 
 namespace lister {
 
@@ -96,6 +97,19 @@ Setter multiIndicator() {
   };
 }
 
+// printerEncoding: per printer the encoding of its bytes, as printerEncodingNamed reads it.
+Setter printerEncodings() {
+  return list("[printers] printerEncoding", "texts",
+              [](SharedState& s) -> auto& { return s.printer.printerEncoding; },
+              [](const toml::node& n, const std::string& where) {
+                const std::string value = asText(n, where);
+                if (!printerEncodingNamed(value))
+                  refuse(fmt::format("{}: expected \"{}\" or \"{}\"", where, kCp437Encoding,
+                                     kUtf8Encoding));
+                return value;
+              });
+}
+
 using Section = std::map<std::string, Setter, std::less<>>;
 
 #define LISTER_INT(section, group, name) \
@@ -156,6 +170,7 @@ const std::map<std::string, Section, std::less<>>& sections() {
       {"printers",
        {{"printerDevice", textList("[printers] printerDevice",
                                    [](SharedState& s) -> auto& { return s.printer.printerDevice; })},
+        {"printerEncoding", printerEncodings()},
         LISTER_TEXT("printers", printer, printerType), LISTER_INT("printers", printer, linesPerPage),
         LISTER_INT("printers", printer, glyphRows), LISTER_INT("printers", printer, glyphWidth),
         LISTER_INT("printers", printer, bigCharLimit)}},
@@ -254,6 +269,8 @@ void applyDefaults(SharedState& state) {
   state.printer.printerDevice.at(1) = "file:PRINTER1.TXT";
   state.printer.printerDevice.at(2) = "file:PRINTER2.TXT";
   state.printer.printerDevice.at(3) = "file:PRINTER3.TXT";
+  for (int p = 1; p <= state.printer.printerEncoding.size(); ++p)
+    state.printer.printerEncoding.at(p) = std::string(kCp437Encoding);
   state.sizeTables();
   auto options = toml::parse(kDefaultOptions);
   applyOptions(*options["options"].as_table(), state);

@@ -115,7 +115,9 @@ bool ReportDevice::openOutput() {
     if (job_ && job_->device && job_->deviceName == name)
       device_ = std::move(job_->device);
     else
-      device_ = env_.openPrinter(name);
+      device_ = encodedDevice(env_.openPrinter(name),
+                              printerEncodingNamed(s_.printer.printerEncoding.at(id))
+                                  .value_or(PrinterEncoding::Cp437));
   } catch (const FileError&) {
     device_.reset();
   }

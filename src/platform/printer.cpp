@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "platform/pdf_printer.h"
@@ -228,5 +229,41 @@ PrintStatus PrinterChannel::print(std::string_view bytes) {
 PrintStatus PrinterChannel::lineEnd() { return print("\r\n"); }
 
 PrintStatus PrinterChannel::formFeed() { return print("\f"); }
+
+namespace {
+
+class Utf8Device : public PrinterDevice {
+ public:
+  explicit Utf8Device(std::unique_ptr<PrinterDevice> device) : device_(std::move(device)) {}
+  PrintStatus write(std::string_view bytes) override {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+      if (static_cast<unsigned char>(c) < 32) out += c;
+      else out += cp437ToUtf8(std::string_view(&c, 1));
+    }
+    return device_->write(out);
+  }
+  PrintStatus close() override { return device_->close(); }
+  void describeJob(const PrintJobInfo& job) override { device_->describeJob(job); }
+
+ private:
+  std::unique_ptr<PrinterDevice> device_;
+};
+
+}  // namespace
+
+std::optional<PrinterEncoding> printerEncodingNamed(std::string_view name) {
+  if (name == kCp437Encoding) return PrinterEncoding::Cp437;
+  if (name == kUtf8Encoding) return PrinterEncoding::Utf8;
+  return std::nullopt;
+}
+
+std::unique_ptr<PrinterDevice> encodedDevice(std::unique_ptr<PrinterDevice> device,
+                                             PrinterEncoding encoding) {
+  // A device that draws its pages itself (PDF) takes the code page as it is.
+  if (encoding == PrinterEncoding::Cp437 || !device || device->holdsWholeReport()) return device;
+  return std::make_unique<Utf8Device>(std::move(device));
+}
 
 }  // namespace lister

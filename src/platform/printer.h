@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,17 @@ class MemoryPrinter : public PrinterDevice {
   bool closed_ = false;
   int paperOuts_ = 0;
 };
+
+// The bytes a device receives: "cp437" as the programs make them, as a printer of the code page
+// expects; "utf-8" with every character from 127 up turned into its UTF-8 form, for files read
+// on a modern machine (control codes below 32 pass unchanged, so lines and pages still end).
+enum class PrinterEncoding { Cp437, Utf8 };
+inline constexpr std::string_view kCp437Encoding = "cp437", kUtf8Encoding = "utf-8";
+std::optional<PrinterEncoding> printerEncodingNamed(std::string_view name);
+// The device with its bytes encoded; Cp437, and a device that draws the pages itself (PDF),
+// give the device itself.
+std::unique_ptr<PrinterDevice> encodedDevice(std::unique_ptr<PrinterDevice> device,
+                                             PrinterEncoding encoding);
 
 // Opens a device by name.  FileError BadName for an unknown kind or an empty path/command,
 // NotFound / AccessDenied when a file device cannot be opened, WriteError when a command cannot

@@ -45,20 +45,5 @@ TEST(DataFileWriter, RefusesDefinitionsAndRowsThatDoNotFit) {
   EXPECT_THROW(buildDataFileSet(fields, {{"A01", "X"}}, secondary), std::runtime_error);
 }
 
-TEST(DataFileWriter, InfersTextNumbersAndDatesFromACsv) {
-  const std::vector<FieldSpec> f = inferFieldSpecs(parseCsv(
-      "ID,NAME,PRICE,COUNT,SINCE,SHIPPED\nA1,BOLT,1.25,3,01/02/1988,01-02-88\nB22,NUT,10.5,12,"
-      "12/31/1989,12-31-89\n"));
-  ASSERT_EQ(f.size(), 6u);
-  EXPECT_EQ(f[0].keyOrder, 1);
-  EXPECT_EQ(f[0].length, 3);
-  EXPECT_EQ(f[1].format, "");
-  EXPECT_EQ(f[2].format, "%Q");
-  EXPECT_EQ(f[3].format, "#I");
-  EXPECT_EQ(f[4].format, "%N$L%N$L'N");
-  EXPECT_EQ(f[5].format, "%N$L%N$L%N");
-  EXPECT_EQ(f[5].length, 8);
-}
-
 }  // namespace
 }  // namespace lister
