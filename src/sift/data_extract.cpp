@@ -138,6 +138,22 @@ DataExtract::Step DataExtract::askDrive() {
   }
 }
 
+// The extract's records described by a screen beside them, so that they can be exported or
+// reported on; an existing screen of that name is never replaced.  Returns the note to show.
+std::string DataExtract::writeScreen() {
+  const std::string dosName = dataFileName(std::string(1, drive_) + ":" + name_, ".SCR",
+                                           ctx_.state.handover.dataDirectory, " ");
+  const std::string shown = std::string(1, drive_) + ":" + name_ + ".SCR";
+  const auto path = ctx_.env.drives.resolve(dosName);
+  try {
+    if (!path || fileExists(*path)) return shown + " EXISTS ALREADY, LEFT AS IT WAS";
+    writeFileAtomic(*path, extractScreenDefinition(ctx_.state));
+  } catch (const FileError&) {
+    return shown + " COULD NOT BE WRITTEN";
+  }
+  return "SCREEN " + shown + " WRITTEN FOR IT";
+}
+
 std::string DataExtract::targetDosName() const {
   return dataFileName(std::string(1, drive_) + ":" + name_, ".DAT",
                       ctx_.state.handover.dataDirectory, " ");
@@ -196,9 +212,14 @@ ProgramName DataExtract::extract() {
   auto& scr = ctx_.screen();
   auto path = *ctx_.env.drives.resolve(targetDosName());
   int written = 0;
-  auto report = [&](const std::string& message) {
+  auto report = [&](const std::string& message, const std::string& note = "") {
     clearMessageArea(ctx_);
     scr.print(message);
+    if (!note.empty()) {
+      scr.locate(s.screen.messageRow + 1, s.screen.leftColumn);
+      scr.print(note);
+      scr.locate(s.screen.messageRow, s.screen.leftColumn + static_cast<int>(message.size()));
+    }
     ctx_.console.beep();
     ctx_.console.beep();
     waitAnyKey(ctx_);
@@ -273,7 +294,7 @@ ProgramName DataExtract::extract() {
     return returnTo(ProgramName::ListHome, 0);
   }
   removeIfEmpty();
-  report(messageNumber(written) + " RECORDS EXTRACTED");
+  report(messageNumber(written) + " RECORDS EXTRACTED", written > 0 ? writeScreen() : "");
   return returnTo(ProgramName::ListAsk, 0);
 }
 

@@ -5,7 +5,8 @@
 // The target is checked before anything is written: a file that already holds data (its first
 // record starts with a character of code 32 or above) is refused; an empty one is truncated and
 // rewritten, so no record of an earlier file remains behind.  A file that receives no record is
-// removed again.
+// removed again.  The screen NAME.SCR of the extract's records is written beside them unless a
+// file of that name exists.
 #pragma once
 
 #include <string>
@@ -31,6 +32,7 @@ class DataExtract {
   ProgramName returnTo(ProgramName program, int keyCode);
   void programDisketteRequest();
   std::string targetDosName() const;
+  std::string writeScreen();
 
   ProgramContext& ctx_;
   int recordLength_ = 0;

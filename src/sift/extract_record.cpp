@@ -1,6 +1,10 @@
 #include "sift/extract_record.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "formats/field_format.h"
+#include "formats/screen_definition.h"
 
 namespace lister {
 
@@ -29,6 +33,29 @@ void appendExtractRecord(const SharedState& state, std::string& out) {
     out.append(value, 0, taken);
     out.append(width - taken, ' ');
   });
+}
+
+std::string extractScreenDefinition(const SharedState& state) {
+  constexpr int kRows = 18, kFirstRow = 4, kColumnWidth = 20;
+  constexpr int kWhite = 8, kBlack = 1;
+  std::vector<ScreenItem> items;
+  int position = 1;
+  forSelected(state, [&](int f, int printLength) {
+    const int n = static_cast<int>(items.size());
+    ScreenItem item;
+    item.values = {kFirstRow + n % kRows, 3 + kColumnWidth * (n / kRows), printLength, position, 0,
+                   1, kWhite, kBlack, 0, 0, 0, 0, 0, 0, 0, 0};
+    item.caption = state.fields.fieldCaption.at(f);
+    item.format = state.fields.fieldFormat.at(f);
+    if (state.fields.fieldSource.at(f).empty() && item.format.size() == 2) {
+      // A computed field's format is its length and kind.
+      const char kind = item.format[1];
+      item.format = kind == 'I' ? "#I" : kind == '*' ? "" : std::string(1, kFormatCountBase + 2) + kind;
+    }
+    position += printLength;
+    items.push_back(std::move(item));
+  });
+  return serialiseScreenDefinition(items);
 }
 
 }  // namespace lister

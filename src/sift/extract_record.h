@@ -18,4 +18,9 @@ int extractRecordLength(const SharedState& state);
 // Appends the extract record of the current field values to `out`.
 void appendExtractRecord(const SharedState& state, std::string& out);
 
+// The screen definition of the extract records: one data field per selected item, in the
+// extract's order and print lengths, named by the item's caption and keeping its format (a
+// computed field's numbers with two decimals, or none for "I"), laid out in columns of 18 rows.
+std::string extractScreenDefinition(const SharedState& state);
+
 }  // namespace lister

@@ -64,8 +64,13 @@ class ScenarioTest : public ::testing::Test {
   // start the subsystem (std::nullopt: the host menu itself).
   RunResult run(const std::string& keys, std::optional<int> hostFunction = 0,
           std::vector<std::string> extra = {}) {
+    return runIn(dir_.path(), keys, hostFunction, std::move(extra));
+  }
+  // The same on the database of another folder (its lister.toml).
+  RunResult runIn(const std::filesystem::path& folder, const std::string& keys,
+                  std::optional<int> hostFunction = 0, std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {std::string(LISTER_BINARY_DIR) + "/lister",
-                                     "--config", (dir_ / "lister.toml").string(),
+                                     "--config", (folder / "lister.toml").string(),
                                      "--keys-text", keys,
                                      "--screen-log", (dir_ / "screens.log").string(),
                                      "--screen-out", (dir_ / "last.txt").string(),
@@ -100,6 +105,15 @@ class ScenarioTest : public ::testing::Test {
     args.insert(args.begin(), {std::string(LISTER_BINARY_DIR) + "/lister", "--config",
                                (dir_ / "lister.toml").string(), "--today", "12/22/2026"});
     return runProgram(args);
+  }
+  // lister-tool with the arguments: its status, and what it wrote in `errors` and `out`.
+  int tool(std::vector<std::string> args, std::string* errors = nullptr,
+           std::string* out = nullptr) {
+    args.insert(args.begin(), std::string(LISTER_BINARY_DIR) + "/lister-tool");
+    const Ran r = runProgram(args);
+    if (errors) *errors = r.errors;
+    if (out) *out = r.out;
+    return r.status;
   }
 
   // A file of the sample's data drive (B:).
