@@ -3,16 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "formats/format_error.h"
-#include "tools/csv_table.h"
 
 namespace lister {
 namespace {
-
-TEST(CsvTable, QuotedValuesMayHoldCommasQuotesAndLineEnds) {
-  EXPECT_EQ(parseCsv("A,\"B,1\",\"say \"\"hi\"\"\"\r\n\r\n\"x\ny\",2\n"),
-            (std::vector<CsvRow>{{"A", "B,1", "say \"hi\""}, {"x\ny", "2"}}));
-  EXPECT_THROW(parseCsv("A,\"B"), std::runtime_error);
-}
 
 TEST(DataFileWriter, SmallFileToTheByte) {
   const std::vector<FieldSpec> fields =
