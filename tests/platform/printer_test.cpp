@@ -95,6 +95,25 @@ TEST(PrinterChannel, PaperOutTakesNothingSoTheLineCanBeRepeated) {
   EXPECT_EQ(p.close(), PrintStatus::Error);
 }
 
+TEST(PrinterEncoding, Utf8TurnsTheCodePageIntoUtf8AndKeepsControlCodes) {
+  auto memory = std::make_unique<MemoryPrinter>();
+  MemoryPrinter* bytes = memory.get();
+  std::unique_ptr<PrinterDevice> device = encodedDevice(std::move(memory), PrinterEncoding::Utf8);
+  EXPECT_EQ(device->write("Cr\x8Ame \xE1\x0E\x1B\r\n\f"), PrintStatus::Ok);
+  EXPECT_EQ(bytes->bytes(), "Cr\xC3\xA8me \xC3\x9F\x0E\x1B\r\n\f");
+  bytes->paperOutAfterLines(0);
+  EXPECT_EQ(device->write("x"), PrintStatus::PaperOut);  // the device's answer comes through
+  EXPECT_EQ(device->close(), PrintStatus::Ok);
+  EXPECT_TRUE(bytes->closed());
+
+  auto plain = std::make_unique<MemoryPrinter>();
+  PrinterDevice* same = plain.get();
+  EXPECT_EQ(encodedDevice(std::move(plain), PrinterEncoding::Cp437).get(), same);
+  EXPECT_EQ(printerEncodingNamed("utf-8"), PrinterEncoding::Utf8);
+  EXPECT_EQ(printerEncodingNamed("cp437"), PrinterEncoding::Cp437);
+  EXPECT_EQ(printerEncodingNamed("UTF8"), std::nullopt);
+}
+
 class PrinterDeviceTest : public ::testing::Test {
  protected:
   void TearDown() override { FaultInjection::reset(); }

@@ -1,7 +1,10 @@
 // A data extract from the report main menu: the relation index of ORDERS is built, the view of
 // orders with their lines is extracted into a new data file, and the file is read back.
+#include <fmt/format.h>
+
 #include <map>
 
+#include "formats/byte_codec.h"
 #include "formats/data_record.h"
 #include "formats/screen_definition.h"
 #include "scenarios/scenario_fixture.h"
@@ -103,6 +106,36 @@ TEST_F(ExtractRun, ExtractOfAViewIsWrittenWithThePrintLengthsAndReadsBack) {
   EXPECT_FALSE(dataExists("LINES.IND"));
   EXPECT_FALSE(dataExists("LINES.CTL"));
   EXPECT_EQ(data("SCREEN.ADM").find("B:LINES "), std::string::npos);
+}
+
+TEST_F(ExtractRun, AnExtractHasAScreenOfItsOwnAndExportsWithIt) {
+  RunResult r = run(kBuildOrders + kChooseExtract + "LINES{Enter}B{Enter}" + "X6");
+  ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
+  const auto done = r.screensWith("RECORDS EXTRACTED");
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_THAT(r.screen(done.front()), HasSubstr("SCREEN B:LINES.SCR WRITTEN FOR IT"));
+  const std::vector<ScreenItem> items = parseScreenDefinition(data("LINES.SCR"));
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[1].caption, "LINE NO:");
+  EXPECT_EQ(items[1].length(), 4);
+  EXPECT_EQ(items[2].position(), 11);
+  EXPECT_EQ(items[2].format, "#I");
+
+  std::string errors, out;
+  ASSERT_EQ(tool({"export-csv", dir().path().string(), "LINES"}, &errors, &out), 0) << errors;
+  EXPECT_EQ(out.substr(0, out.find('\n') + 1), "ORDER NO,LINE NO,QUANTITY\r\n");
+  const std::string firstRecord = data("LINES.DAT").substr(0, 14);
+  EXPECT_EQ(out.substr(out.find('\n') + 1, out.find('\n', out.find('\n') + 1) - out.find('\n')),
+            fmt::format("{},{},{}\r\n", firstRecord.substr(0, 6),
+                        std::string(trimBlanks(firstRecord.substr(6, 4))),
+                        std::string(trimBlanks(firstRecord.substr(10)))));
+
+  // A screen of that name is never replaced.
+  dir().writeFile("data/OTHER.SCR", "mine");
+  RunResult again = run(kBuildOrders + kChooseExtract + "OTHER{Enter}B{Enter}" + "X6");
+  ASSERT_EQ(again.status, 0) << again.errors << again.lastScreen;
+  EXPECT_FALSE(again.screensWith("B:OTHER.SCR EXISTS ALREADY, LEFT AS IT WAS").empty());
+  EXPECT_EQ(data("OTHER.SCR"), "mine");
 }
 
 TEST_F(ExtractRun, F1AtTheNameGoesBackToTheSpecificationAndF3AtTheDriveLeaves) {
