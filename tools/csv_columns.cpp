@@ -79,8 +79,7 @@ std::string storedValue(const Column& c, std::string_view raw) {
   if (c.kind == ColumnKind::Number) return normalNumber(v, c.places);
   if (c.kind == ColumnKind::Date) {
     int length = 0;
-    const std::string d = dateValue(v, length);
-    return d.empty() ? std::string(v) : d;
+    return dateValue(v, length);
   }
   return std::string(trimRight(raw));
 }
@@ -165,6 +164,21 @@ std::vector<CsvRow> storedValues(const std::vector<Column>& columns,
     CsvRow values;
     for (size_t c = 0; c < columns.size() && c < row.values.size(); ++c) {
       const Column& col = columns[c];
+      const std::string_view raw = trimBlanks(row.values[c]);
+      bool negative = false;
+      std::string_view whole, fraction;
+      int dateLength = 0;
+      if (!raw.empty() && col.kind == ColumnKind::Number &&
+          !decimalNumber(raw, negative, whole, fraction)) {
+        errors.add(row.line, fmt::format("column {} ({}): \"{}\" is not a number", c + 1,
+                                         col.spec.caption, raw));
+        continue;
+      }
+      if (!raw.empty() && col.kind == ColumnKind::Date && dateValue(raw, dateLength).empty()) {
+        errors.add(row.line, fmt::format("column {} ({}): \"{}\" is not a date", c + 1,
+                                         col.spec.caption, raw));
+        continue;
+      }
       std::string v = storedValue(col, row.values[c]);
       const int length = col.spec.length;
       if (static_cast<int>(v.size()) > length) {

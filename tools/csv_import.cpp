@@ -9,6 +9,8 @@
 #include "formats/admin_file.h"
 #include "formats/byte_codec.h"
 #include "formats/data_record.h"
+#include "formats/format_error.h"
+#include "formats/relation_lines.h"
 #include "formats/relation_index.h"
 #include "formats/screen_definition.h"
 #include "platform/file_ops.h"
@@ -88,6 +90,22 @@ std::string relationIndexBytes(const DataFileSet& set, const std::string& master
   bytes.replace(0, first.size(), first);
   for (const std::string& t : tuples) bytes += t;
   return bytes;
+}
+
+// A relation index that only relates the file to itself (as an import writes it) may be
+// replaced; one with other relationships belongs to views of several files.
+bool onlySelfRelation(const std::string& ctr, const std::string& screen) {
+  try {
+    if (ctr.size() < kRelationLineBytes || parseRelationHeader(ctr).relationCount != 1) return false;
+    const RelationLine line = parseRelationLine(ctr.substr(0, kRelationLineBytes), 1);
+    for (int slot = firstUsableSlot(1); slot <= kRelationSlots; ++slot)
+      if (!sameStoredName(line.slot(slot).masterName, screen) ||
+          !sameStoredName(line.slot(slot).entryName, screen))
+        return false;
+    return true;
+  } catch (const FormatError&) {
+    return false;
+  }
 }
 
 // The report view: every data field of the screen, laid out as the view definition would.
@@ -235,6 +253,10 @@ std::vector<std::string> importCsvFile(std::string_view csvBytes, const ImportRe
   const std::filesystem::path adm = target.dataDir / "SCREEN.ADM";
   const std::vector<AdminEntry> all =
       fileExists(adm) ? parseAdminFile(readWholeFile(adm)) : std::vector<AdminEntry>{};
+  const std::filesystem::path ctr = target.dataDir / (request.name + ".CTR");
+  if (request.replace && fileExists(ctr) && !onlySelfRelation(readWholeFile(ctr), screen))
+    throw ImportRefused({request.name + ".CTR holds the relationships of views of several files; "
+                         "nothing was written (import under another name)"});
   if (!request.replace) {
     std::vector<std::string> used = entriesInUse(all, ours);
     for (const std::string& file : {request.name + ".DAT", request.name + ".SCR",

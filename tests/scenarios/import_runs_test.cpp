@@ -156,6 +156,16 @@ TEST_F(ImportRuns, IntoTheSampleDatabaseBesideItsViews) {
             0);
   EXPECT_EQ(data("SCREEN.ADM"), admin);
 
+  // A data file whose relation index holds the relationships of other views is never replaced.
+  const std::string customer = data("CUSTOMER.CTR");
+  EXPECT_EQ(tool({"import-csv", (dir() / "orders.csv").string(), dir().path().string(),
+                  "CUSTOMER", "--replace-unmappable", "--replace"},
+                 &errors),
+            65);
+  EXPECT_THAT(errors, HasSubstr("CUSTOMER.CTR holds the relationships of views of several files"));
+  EXPECT_EQ(data("CUSTOMER.CTR"), customer);
+  EXPECT_EQ(data("SCREEN.ADM"), admin);
+
   RunResult r = run("2 8 B N 1{Enter}2{Enter} M D {F3}{F3}{F3}");
   ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
   EXPECT_THAT(r.screen(1), HasSubstr("8. MYORDERS REPORT"));

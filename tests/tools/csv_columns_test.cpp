@@ -68,6 +68,19 @@ TEST(CsvColumns, AValueLongerThanItsFieldIsRefusedOrCutAndCounted) {
   EXPECT_EQ(afterCut.count(), 1);  // a number is never cut
 }
 
+TEST(CsvColumns, UnderDefinitionsANumberOrDateFieldRefusesOtherValues) {
+  const std::vector<Column> cols =
+      columnsOfFields(parseFieldSpecs("N:|6|%Q|1||\nD:|10|%N$L%N$L'N|0||\n"), "QI$");
+  const std::vector<CsvLine> rows = {{2, {"1.5", "2026-02-03"}}, {3, {"x1", "31/12/2026"}}};
+  int cut = 0;
+  LineErrors errors;
+  const std::vector<CsvRow> stored = storedValues(cols, rows, false, cut, errors);
+  EXPECT_EQ(stored[0], (CsvRow{"1.50", "02/03/2026"}));
+  EXPECT_EQ(errors.messages(), (std::vector<std::string>{
+                                   "line 3: column 1 (N:): \"x1\" is not a number",
+                                   "line 3: column 2 (D:): \"31/12/2026\" is not a date"}));
+}
+
 TEST(CsvColumns, DefinitionsGiveTheKindOfEachDataField) {
   const std::vector<Column> cols = columnsOfFields(
       parseFieldSpecs("TITLE|0||0||\nNO:|3||1||\nPRICE:|8|%Q|0||\nQTY:|4|#I|0||\n"
