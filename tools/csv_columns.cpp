@@ -116,12 +116,13 @@ std::vector<Column> inferColumns(const CsvRow& captions, const std::vector<CsvLi
     if (any && numeric) {
       for (const CsvLine& row : rows)
         if (c < row.values.size() && !trimBlanks(row.values[c]).empty())
-          numberWidth = std::max(numberWidth, normalNumber(trimBlanks(row.values[c]), places).size());
+          numberWidth =
+              std::max(numberWidth, normalNumber(trimBlanks(row.values[c]), places).size());
       col.kind = ColumnKind::Number;
       col.places = places;
       col.spec.length = static_cast<int>(numberWidth);
-      col.spec.format = places > 0 ? std::string(1, static_cast<char>(kFormatCountBase + places)) + "Q"
-                                   : "#I";
+      col.spec.format =
+          places > 0 ? std::string(1, static_cast<char>(kFormatCountBase + places)) + "Q" : "#I";
     } else if (any && dates) {
       col.kind = ColumnKind::Date;
       col.spec.length = dateLength;

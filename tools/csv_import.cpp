@@ -10,8 +10,8 @@
 #include "formats/byte_codec.h"
 #include "formats/data_record.h"
 #include "formats/format_error.h"
-#include "formats/relation_lines.h"
 #include "formats/relation_index.h"
+#include "formats/relation_lines.h"
 #include "formats/screen_definition.h"
 #include "platform/file_ops.h"
 #include "tools/csv_columns.h"
@@ -68,7 +68,8 @@ std::string storedName(const ImportTarget& t, const std::string& name) {
 std::string relationIndexBytes(const DataFileSet& set, const std::string& master,
                                int blockEntries) {
   const RelationSlot self{master, master};
-  std::string bytes = buildRelationIndex({RelationLineSource{self, {self}, 2, false}}, blockEntries);
+  std::string bytes =
+      buildRelationIndex({RelationLineSource{self, {self}, 2, false}}, blockEntries);
   std::vector<int> order(set.records.size());
   for (size_t r = 0; r < order.size(); ++r) order[r] = static_cast<int>(r) + 1;
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -96,7 +97,8 @@ std::string relationIndexBytes(const DataFileSet& set, const std::string& master
 // replaced; one with other relationships belongs to views of several files.
 bool onlySelfRelation(const std::string& ctr, const std::string& screen) {
   try {
-    if (ctr.size() < kRelationLineBytes || parseRelationHeader(ctr).relationCount != 1) return false;
+    if (ctr.size() < kRelationLineBytes || parseRelationHeader(ctr).relationCount != 1)
+      return false;
     const RelationLine line = parseRelationLine(ctr.substr(0, kRelationLineBytes), 1);
     for (int slot = firstUsableSlot(1); slot <= kRelationSlots; ++slot)
       if (!sameStoredName(line.slot(slot).masterName, screen) ||
@@ -128,7 +130,8 @@ std::vector<std::string> entriesInUse(const std::vector<AdminEntry>& all,
   for (const AdminEntry& o : ours)
     for (const AdminEntry& e : all)
       if (sameStoredName(e.entryName, o.entryName))
-        used.push_back(fmt::format("{} is in SCREEN.ADM ({} {})", std::string(trimRight(o.entryName)),
+        used.push_back(fmt::format("{} is in SCREEN.ADM ({} {})",
+                                   std::string(trimRight(o.entryName)),
                                    std::string(trimRight(e.accessName)), e.entryKind));
   return used;
 }
@@ -217,8 +220,8 @@ std::vector<std::string> importCsvFile(std::string_view csvBytes, const ImportRe
                              c.spec.length, kMaxItemLength));
   }
   if (recordLength > kMaxRecordLength)
-    errors.add(fmt::format("a record of {} characters: the programs read at most {}",
-                           recordLength, kMaxRecordLength));
+    errors.add(fmt::format("a record of {} characters: the programs read at most {}", recordLength,
+                           kMaxRecordLength));
   if (errors.any()) throw ImportRefused(errors.messages());
   int cutCount = 0;
   const std::vector<CsvRow> values = storedValues(columns, rows, request.cut, cutCount, errors);
@@ -256,7 +259,7 @@ std::vector<std::string> importCsvFile(std::string_view csvBytes, const ImportRe
   const std::filesystem::path ctr = target.dataDir / (request.name + ".CTR");
   if (request.replace && fileExists(ctr) && !onlySelfRelation(readWholeFile(ctr), screen))
     throw ImportRefused({request.name + ".CTR holds the relationships of views of several files; "
-                         "nothing was written (import under another name)"});
+                                        "nothing was written (import under another name)"});
   if (!request.replace) {
     std::vector<std::string> used = entriesInUse(all, ours);
     for (const std::string& file : {request.name + ".DAT", request.name + ".SCR",
@@ -276,17 +279,19 @@ std::vector<std::string> importCsvFile(std::string_view csvBytes, const ImportRe
   std::vector<std::string> summary;
   for (size_t c = 0; c < columns.size(); ++c)
     summary.push_back("  " + describeColumn(columns[c]) + (c == 0 ? keyNote : ""));
-  if (cutCount > 0) summary.push_back(fmt::format("{} values cut to their field's length", cutCount));
+  if (cutCount > 0)
+    summary.push_back(fmt::format("{} values cut to their field's length", cutCount));
   if (csv.replaced > 0)
-    summary.push_back(fmt::format("{} characters without a code page 437 glyph stored as ?",
-                                  csv.replaced));
+    summary.push_back(
+        fmt::format("{} characters without a code page 437 glyph stored as ?", csv.replaced));
   summary.push_back(fmt::format("{}: {} records of {} bytes, key {} of {} bytes", screen,
-                                set.records.size(), recordLengthOf(set.items),
-                                set.keyCaption, keyLength));
-  summary.push_back(fmt::format("{}: report view \"{}\" of {} fields, relation index {}.CTR "
-                                "built with {} tuples",
-                                view, std::string(trimRight(ours[1].descriptor)), viewItems.size(),
-                                request.name, set.records.size()));
+                                set.records.size(), recordLengthOf(set.items), set.keyCaption,
+                                keyLength));
+  summary.push_back(
+      fmt::format("{}: report view \"{}\" of {} fields, relation index {}.CTR "
+                  "built with {} tuples",
+                  view, std::string(trimRight(ours[1].descriptor)), viewItems.size(), request.name,
+                  set.records.size()));
   return summary;
 }
 

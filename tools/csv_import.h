@@ -35,7 +35,7 @@ struct ImportRequest {
   std::string title;     // caption item 1 of the screen (blank: none)
   std::string access = "ADM1";
   std::string right = "AL";
-  std::string secondaryKey;                // caption of a key field for NAME.INS / NAME.CTS
+  std::string secondaryKey;                 // caption of a key field for NAME.INS / NAME.CTS
   std::optional<std::string> fieldsSource;  // a definition source instead of the guess
   CsvReadOptions read;
   bool cut = false;      // text values longer than their field are cut (and counted)

@@ -27,14 +27,19 @@ namespace {
 // advanced by one byte).
 long nextUtf8(std::string_view text, size_t& i) {
   const auto lead = static_cast<unsigned char>(text[i]);
-  const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2
-                                    : (lead >> 3) == 30 ? 3 : -1;
+  const int extra = lead < 0x80         ? 0
+                    : (lead >> 5) == 6  ? 1
+                    : (lead >> 4) == 14 ? 2
+                    : (lead >> 3) == 30 ? 3
+                                        : -1;
   if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
     ++i;
     return -1;
   }
-  long cp = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F)
-                                                                        : (lead & 0x07);
+  long cp = extra == 0   ? lead
+            : extra == 1 ? (lead & 0x1F)
+            : extra == 2 ? (lead & 0x0F)
+                         : (lead & 0x07);
   for (int k = 1; k <= extra; ++k) {
     const auto c = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
     if ((c & 0xC0) != 0x80) {
@@ -173,8 +178,8 @@ std::vector<CsvRow> parseCsv(std::string_view text) {
 }
 
 std::string csvValue(std::string_view text, const CsvDialect& dialect) {
-  const bool quote = text.find_first_of(std::string{dialect.delimiter, dialect.quote, '\r', '\n'}) !=
-                         std::string_view::npos ||
+  const bool quote = text.find_first_of(std::string{dialect.delimiter, dialect.quote, '\r',
+                                                    '\n'}) != std::string_view::npos ||
                      (!text.empty() && (text.front() == ' ' || text.back() == ' '));
   if (!quote) return std::string(text);
   std::string out(1, dialect.quote);

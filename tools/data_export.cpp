@@ -30,9 +30,12 @@ std::optional<std::string> plainDecimal(std::string_view stored) {
   std::string whole, fraction;
   bool point = false;
   for (; i < v.size(); ++i) {
-    if (v[i] == '.' && !point) point = true;
-    else if (v[i] >= '0' && v[i] <= '9') (point ? fraction : whole) += v[i];
-    else return std::nullopt;
+    if (v[i] == '.' && !point)
+      point = true;
+    else if (v[i] >= '0' && v[i] <= '9')
+      (point ? fraction : whole) += v[i];
+    else
+      return std::nullopt;
   }
   if (whole.empty() && fraction.empty()) return std::nullopt;
   whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
@@ -46,12 +49,18 @@ std::string jsonString(std::string_view utf8) {
   std::string out = "\"";
   for (char c : utf8) {
     const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') out += std::string("\\") + c;
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
-    else if (u < 0x20) out += fmt::format("\\u{:04x}", u);
-    else out += c;
+    if (c == '"' || c == '\\')
+      out += std::string("\\") + c;
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
+    else if (u < 0x20)
+      out += fmt::format("\\u{:04x}", u);
+    else
+      out += c;
   }
   return out + "\"";
 }
@@ -60,8 +69,10 @@ std::string jsonString(std::string_view utf8) {
 std::string toUtf8(std::string_view cp437) {
   std::string out;
   for (char c : cp437) {
-    if (static_cast<unsigned char>(c) < 0x20) out += c;
-    else out += cp437ToUtf8(std::string_view(&c, 1));
+    if (static_cast<unsigned char>(c) < 0x20)
+      out += c;
+    else
+      out += cp437ToUtf8(std::string_view(&c, 1));
   }
   return out;
 }
@@ -95,8 +106,7 @@ std::string exportDataFile(const std::filesystem::path& dir, const std::string& 
 
   std::string out;
   if (format == ExportFormat::Csv) {
-    for (size_t f = 0; f < fields.size(); ++f)
-      out += (f ? "," : "") + csvValue(fields[f].name);
+    for (size_t f = 0; f < fields.size(); ++f) out += (f ? "," : "") + csvValue(fields[f].name);
     out += "\r\n";
   } else {
     out += "[";
@@ -114,9 +124,12 @@ std::string exportDataFile(const std::filesystem::path& dir, const std::string& 
         out += (f ? "," : "") + csvValue(text);
       } else {
         out += (f ? ", " : "") + jsonString(fields[f].name) + ": ";
-        if (number) out += *number;
-        else if (fields[f].numeric && trimBlanks(stored).empty()) out += "null";
-        else out += jsonString(text);
+        if (number)
+          out += *number;
+        else if (fields[f].numeric && trimBlanks(stored).empty())
+          out += "null";
+        else
+          out += jsonString(text);
       }
     }
     out += format == ExportFormat::Csv ? "\r\n" : "}";

@@ -264,7 +264,7 @@ int wholeNumber(const Arguments& a, const std::string& name, int otherwise, int 
   return std::stoi(v);
 }
 
-int importCsv(const Arguments& a) {
+int importCsv(const Arguments& a, const char* program) {
   if (a.positional.size() != 3) throw UsageError("import-csv needs CSV DIR NAME");
   ImportRequest request;
   request.name = dictionaryName(a.positional[2]);
@@ -307,7 +307,8 @@ int importCsv(const Arguments& a) {
     throw;
   }
   if (db.created)
-    fmt::print("{}: a new database; start it with: lister --config {}\n", dir.string(),
+    fmt::print("{}: a new database; start it with: {} --config {}\n", dir.string(),
+               (std::filesystem::path(program).parent_path() / "lister").string(),
                (dir / "lister.toml").string());
   fmt::print("Report on it: 1. REPORT MAIN MENU, 2. UPDATE AND RUN REPORT, view {}\n",
              request.viewName);
@@ -352,7 +353,8 @@ int run(int argc, char** argv) {
     return importCsv(split(argc, argv,
                            {"--fields", "--secondary", "--title", "--access", "--right", "--view",
                             "--encoding", "--delimiter", "--quote", "--max-errors"},
-                           {"--cut", "--replace", "--replace-unmappable"}));
+                           {"--cut", "--replace", "--replace-unmappable"}),
+                     argv[0]);
   if (verb == "export-csv") return exportVerb(split(argc, argv, {}), ExportFormat::Csv, "export-csv");
   if (verb == "export-json")
     return exportVerb(split(argc, argv, {}), ExportFormat::Json, "export-json");

@@ -145,21 +145,21 @@ TEST_F(ImportRuns, IntoTheSampleDatabaseBesideItsViews) {
       << errors;
   // Again: refused, and nothing changes; with --replace the entries stay where they were.
   const std::string admin = data("SCREEN.ADM");
-  EXPECT_EQ(tool({"import-csv", (dir() / "orders.csv").string(), dir().path().string(),
-                  "MYORDERS", "--replace-unmappable"},
+  EXPECT_EQ(tool({"import-csv", (dir() / "orders.csv").string(), dir().path().string(), "MYORDERS",
+                  "--replace-unmappable"},
                  &errors),
             65);
   EXPECT_THAT(errors, HasSubstr("B:MYORDERS is in SCREEN.ADM"));
   EXPECT_EQ(data("SCREEN.ADM"), admin);
-  ASSERT_EQ(tool({"import-csv", (dir() / "orders.csv").string(), dir().path().string(),
-                  "MYORDERS", "--replace-unmappable", "--replace"}),
+  ASSERT_EQ(tool({"import-csv", (dir() / "orders.csv").string(), dir().path().string(), "MYORDERS",
+                  "--replace-unmappable", "--replace"}),
             0);
   EXPECT_EQ(data("SCREEN.ADM"), admin);
 
   // A data file whose relation index holds the relationships of other views is never replaced.
   const std::string customer = data("CUSTOMER.CTR");
-  EXPECT_EQ(tool({"import-csv", (dir() / "orders.csv").string(), dir().path().string(),
-                  "CUSTOMER", "--replace-unmappable", "--replace"},
+  EXPECT_EQ(tool({"import-csv", (dir() / "orders.csv").string(), dir().path().string(), "CUSTOMER",
+                  "--replace-unmappable", "--replace"},
                  &errors),
             65);
   EXPECT_THAT(errors, HasSubstr("CUSTOMER.CTR holds the relationships of views of several files"));

@@ -38,14 +38,14 @@ TEST(CsvColumns, AColumnIsWhatEveryNonBlankCellIs) {
 }
 
 TEST(CsvColumns, ValuesAreStoredInTheirNormalForm) {
-  const std::vector<CsvLine> rows = {{2, {"1.5", "2026-01-15", "a"}}, {3, {"-.25", "", "b"}},
-                                     {4, {"", "01/02/2000", "c"}}};
+  const std::vector<CsvLine> rows = {
+      {2, {"1.5", "2026-01-15", "a"}}, {3, {"-.25", "", "b"}}, {4, {"", "01/02/2000", "c"}}};
   const std::vector<Column> cols = inferColumns({"N", "D", "T"}, rows);
   int cut = 0;
   LineErrors errors;
   EXPECT_EQ(storedValues(cols, rows, false, cut, errors),
-            (std::vector<CsvRow>{{"1.50", "01/15/2026", "a"}, {"-0.25", "", "b"},
-                                 {"", "01/02/2000", "c"}}));
+            (std::vector<CsvRow>{
+                {"1.50", "01/15/2026", "a"}, {"-0.25", "", "b"}, {"", "01/02/2000", "c"}}));
   EXPECT_FALSE(errors.any());
 }
 
@@ -76,16 +76,16 @@ TEST(CsvColumns, UnderDefinitionsANumberOrDateFieldRefusesOtherValues) {
   LineErrors errors;
   const std::vector<CsvRow> stored = storedValues(cols, rows, false, cut, errors);
   EXPECT_EQ(stored[0], (CsvRow{"1.50", "02/03/2026"}));
-  EXPECT_EQ(errors.messages(), (std::vector<std::string>{
-                                   "line 3: column 1 (N:): \"x1\" is not a number",
-                                   "line 3: column 2 (D:): \"31/12/2026\" is not a date"}));
+  EXPECT_EQ(errors.messages(),
+            (std::vector<std::string>{"line 3: column 1 (N:): \"x1\" is not a number",
+                                      "line 3: column 2 (D:): \"31/12/2026\" is not a date"}));
 }
 
 TEST(CsvColumns, DefinitionsGiveTheKindOfEachDataField) {
-  const std::vector<Column> cols = columnsOfFields(
-      parseFieldSpecs("TITLE|0||0||\nNO:|3||1||\nPRICE:|8|%Q|0||\nQTY:|4|#I|0||\n"
-                      "SINCE:|10|%N$L%N$L'N|0||\n"),
-      "QI$");
+  const std::vector<Column> cols =
+      columnsOfFields(parseFieldSpecs("TITLE|0||0||\nNO:|3||1||\nPRICE:|8|%Q|0||\nQTY:|4|#I|0||\n"
+                                      "SINCE:|10|%N$L%N$L'N|0||\n"),
+                      "QI$");
   ASSERT_EQ(cols.size(), 4u);
   EXPECT_EQ(cols[0].kind, ColumnKind::Text);
   EXPECT_EQ(cols[1].kind, ColumnKind::Number);

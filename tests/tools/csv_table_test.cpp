@@ -42,7 +42,12 @@ TEST(CsvTable, EncodingsBecomeTheCodePage) {
     std::string expected;
   };
   const Case cases[] = {
-      {"\xEF\xBB\xBF" "Cr\xC3\xA8me,Stra\xC3\x9F" "e", TextEncoding::Utf8, "Cr\x8Ame,Stra\xE1" "e"},
+      {"\xEF\xBB\xBF"
+       "Cr\xC3\xA8me,Stra\xC3\x9F"
+       "e",
+       TextEncoding::Utf8,
+       "Cr\x8Ame,Stra\xE1"
+       "e"},
       {"Cr\xE8me,M\xFCller", TextEncoding::Latin1, "Cr\x8Ame,M\x81ller"},
       {"Cr\x8Ame,\xE1", TextEncoding::Cp437, "Cr\x8Ame,\xE1"},
   };

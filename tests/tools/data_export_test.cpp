@@ -20,8 +20,8 @@ TEST(DataExport, EverySampleDataFileGivesBackItsSource) {
     ExportCount count;
     const std::vector<CsvRow> exported =
         parseCsv(exportDataFile(dir / "data", name, ExportFormat::Csv, count));
-    const std::vector<CsvRow> source =
-        parseCsv(readWholeFile(std::filesystem::path(LISTER_SAMPLE_DIR) / (std::string(name) + ".csv")));
+    const std::vector<CsvRow> source = parseCsv(
+        readWholeFile(std::filesystem::path(LISTER_SAMPLE_DIR) / (std::string(name) + ".csv")));
     ASSERT_EQ(exported.size(), source.size()) << name;
     EXPECT_EQ(count.records + 1, static_cast<int>(source.size())) << name;
     for (size_t r = 1; r < source.size(); ++r) {
@@ -38,7 +38,8 @@ TEST(DataExport, JsonHasNumbersTextAndNulls) {
                 "4,3,3,1,0,1,8,1,0,1,0,0,0,0,0,0,\"NO:\"\r\n\"\",\"\",\"\"\r\n"
                 "5,3,6,4,0,1,8,1,0,0,0,0,0,0,0,0,\"AMOUNT:\"\r\n\"%Q\",\"\",\"\"\r\n"
                 "6,3,4,10,0,1,8,1,0,0,0,0,0,0,0,0,\"NAME:\"\r\n\"\",\"\",\"\"\r\n");
-  dir.writeFile("X.DAT", std::string("A01 -1.50Cr\x8A" " A02      \"q\"\\"));
+  dir.writeFile("X.DAT", std::string("A01 -1.50Cr\x8A"
+                                     " A02      \"q\"\\"));
   ExportCount count;
   EXPECT_EQ(exportDataFile(dir.path(), "X", ExportFormat::Json, count),
             "[\n  {\"NO\": \"A01\", \"AMOUNT\": -1.50, \"NAME\": \"Crè\"},\n"
