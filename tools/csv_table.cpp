@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/cp437.h"
@@ -23,41 +24,6 @@ std::vector<std::string> LineErrors::messages() const {
 
 namespace {
 
-// The next code point of UTF-8 text at i (advanced past it); -1 for a broken sequence (i is
-// advanced by one byte).
-long nextUtf8(std::string_view text, size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  const int extra = lead < 0x80         ? 0
-                    : (lead >> 5) == 6  ? 1
-                    : (lead >> 4) == 14 ? 2
-                    : (lead >> 3) == 30 ? 3
-                                        : -1;
-  if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
-    ++i;
-    return -1;
-  }
-  long cp = extra == 0   ? lead
-            : extra == 1 ? (lead & 0x1F)
-            : extra == 2 ? (lead & 0x0F)
-                         : (lead & 0x07);
-  for (int k = 1; k <= extra; ++k) {
-    const auto c = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-    if ((c & 0xC0) != 0x80) {
-      ++i;
-      return -1;
-    }
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  // Overlong forms and surrogates are not characters.
-  static const long kLowest[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kLowest[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
-    ++i;
-    return -1;
-  }
-  i += static_cast<size_t>(extra) + 1;
-  return cp;
-}
-
 // The input as CP437 bytes.
 std::string toCp437(std::string_view bytes, const CsvReadOptions& options, LineErrors& errors,
                     int& replaced) {
@@ -73,12 +39,13 @@ std::string toCp437(std::string_view bytes, const CsvReadOptions& options, LineE
     if (options.encoding == TextEncoding::Latin1) {
       cp = static_cast<unsigned char>(bytes[i++]);
     } else {
-      cp = nextUtf8(bytes, i);
-      if (cp < 0) {
+      const std::optional<char32_t> decoded = decodeUtf8(bytes, i);
+      if (!decoded) {
         errors.add(line, "a byte that is not UTF-8 (give the file's --encoding)");
         out += '?';
         continue;
       }
+      cp = static_cast<long>(*decoded);
     }
     if (cp == '\n') ++line;
     if (cp < 0x80) {

@@ -99,34 +99,46 @@ std::string cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::optional<char32_t> decodeUtf8(std::string_view utf8, size_t& at) {
+  const auto lead = static_cast<unsigned char>(utf8[at]);
+  const int extra = lead < 0x80         ? 0
+                    : (lead >> 5) == 6  ? 1
+                    : (lead >> 4) == 14 ? 2
+                    : (lead >> 3) == 30 ? 3
+                                        : -1;
+  if (extra < 0 || at + static_cast<size_t>(extra) >= utf8.size()) {
+    ++at;
+    return std::nullopt;
+  }
+  char32_t cp = extra == 0   ? lead
+                : extra == 1 ? (lead & 0x1F)
+                : extra == 2 ? (lead & 0x0F)
+                             : (lead & 0x07);
+  for (int k = 1; k <= extra; ++k) {
+    const auto c = static_cast<unsigned char>(utf8[at + static_cast<size_t>(k)]);
+    if ((c & 0xC0) != 0x80) {
+      ++at;
+      return std::nullopt;
+    }
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  static constexpr char32_t kLowest[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kLowest[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+    ++at;
+    return std::nullopt;
+  }
+  at += static_cast<size_t>(extra) + 1;
+  return cp;
+}
+
 std::string utf8ToCp437(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   size_t i = 0;
   while (i < utf8.size()) {
-    auto lead = static_cast<unsigned char>(utf8[i]);
-    int extra = lead < 0x80         ? 0
-                : (lead >> 5) == 6  ? 1
-                : (lead >> 4) == 14 ? 2
-                : (lead >> 3) == 30 ? 3
-                                    : -1;
-    char32_t cp = extra == 0   ? lead
-                  : extra == 1 ? (lead & 0x1F)
-                  : extra == 2 ? (lead & 0x0F)
-                               : (lead & 0x07);
-    bool valid = extra >= 0 && i + static_cast<size_t>(extra) < utf8.size();
-    for (int k = 1; valid && k <= extra; ++k) {
-      auto c = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-      if ((c & 0xC0) != 0x80) valid = false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!valid) {  // a broken sequence stands for one unknown character
-      out += '?';
-      ++i;
-      continue;
-    }
-    i += static_cast<size_t>(extra) + 1;
-    auto b = unicodeToCp437(cp);
+    // A broken sequence stands for one unknown character.
+    const std::optional<char32_t> cp = decodeUtf8(utf8, i);
+    const auto b = cp ? unicodeToCp437(*cp) : std::nullopt;
     out += b ? static_cast<char>(*b) : '?';
   }
   return out;
