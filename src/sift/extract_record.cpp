@@ -47,8 +47,8 @@ std::string extractScreenDefinition(const SharedState& state) {
                    1, kWhite, kBlack, 0, 0, 0, 0, 0, 0, 0, 0};
     item.caption = state.fields.fieldCaption.at(f);
     item.format = state.fields.fieldFormat.at(f);
-    if (state.fields.fieldSource.at(f).empty() && item.format.size() == 2) {
-      // A computed field's format is its length and kind.
+    if (state.fields.fieldAttr.at(f, attr::kPosition) == 0 && item.format.size() == 2) {
+      // A computed field (it has no place in a record) has its length and kind as format.
       const char kind = item.format[1];
       item.format = kind == 'I' ? "#I" : kind == '*' ? "" : std::string(1, kFormatCountBase + 2) + kind;
     }
