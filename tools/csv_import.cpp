@@ -253,7 +253,8 @@ std::vector<std::string> importCsvFile(std::string_view csvBytes, const ImportRe
   for (const AdminEntry& e : ours) serialiseAdminRecord(e);
 
   // Nothing is replaced unless asked for.
-  const std::filesystem::path adm = target.dataDir / "SCREEN.ADM";
+  const std::filesystem::path adm =
+      target.adminFile.empty() ? target.dataDir / "SCREEN.ADM" : target.adminFile;
   const std::vector<AdminEntry> all =
       fileExists(adm) ? parseAdminFile(readWholeFile(adm)) : std::vector<AdminEntry>{};
   const std::filesystem::path ctr = target.dataDir / (request.name + ".CTR");

@@ -216,8 +216,12 @@ Database openDatabase(const std::filesystem::path& dir, bool create, const std::
     loadConfiguration(dir / "lister.toml", state, env);
     const std::string& prefix = state.handover.dataPrefix;
     db.target.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(prefix.at(0))));
+    // SCREEN.ADM lies in dataPrefix, the data files in the drive's dataDirectory.
+    db.target.adminFile = env.drives.resolveOrThrow(prefix + "SCREEN.ADM");
     db.target.dataDir =
-        env.drives.resolveOrThrow(prefix + state.handover.dataDirectory + "SCREEN.ADM").parent_path();
+        env.drives
+            .resolveOrThrow(std::string{db.target.drive, ':'} + state.handover.dataDirectory + "X")
+            .parent_path();
     db.target.blockEntries = state.capacity.blockEntries;
     db.target.maxFields = state.capacity.maxFields;
     db.target.wholeFieldFormatChars = state.screen.wholeFieldFormatChars;
