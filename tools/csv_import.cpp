@@ -184,6 +184,8 @@ std::vector<std::string> importCsvFile(std::string_view csvBytes, const ImportRe
     if (r.values.size() != captions.size())
       errors.add(r.line, fmt::format("{} values, the caption row has {}", r.values.size(),
                                      captions.size()));
+  if (rows.empty() && !errors.any())
+    errors.add(captionLine, "no rows of data follow the caption row");
   if (rows.size() > static_cast<size_t>(kInt16Max))
     errors.add(fmt::format("{} rows: a data file holds at most {}", rows.size(), kInt16Max));
   checkCaptions(captions, captionLine, errors);

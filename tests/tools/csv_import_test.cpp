@@ -104,6 +104,8 @@ TEST_F(CsvImport, RefusalsListEveryProblemWithItsLineAndWriteNothing) {
   EXPECT_EQ(refusal("A,B\n1,\"2\n3,4\n"),
             std::vector<std::string>{"line 2: a quoted value is not closed"});
   EXPECT_EQ(refusal("A,B\n1,\xC3\x98l\n").front().rfind("line 2: character U+00D8", 0), 0u);
+  EXPECT_EQ(refusal("\nA,B\n"),
+            std::vector<std::string>{"line 2: no rows of data follow the caption row"});
   EXPECT_EQ(refusal("A,A\n1,2\n"),
             std::vector<std::string>{"line 1: columns 1 and 2 have the same caption A"});
   EXPECT_EQ(refusal("A,B\n" + std::string(150, 'x') + std::string(300, 'y') + ",1\n").front(),
