@@ -1,5 +1,6 @@
 // lister: the standalone host of the report subsystem.
 #include <fmt/format.h>
+#include <signal.h>
 
 #include <fstream>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "platform/script_console.h"
+#include "platform/temp_files.h"
 #include "platform/terminal_console.h"
 
 namespace lister {
@@ -78,6 +80,10 @@ int run(int argc, char** argv) {
     std::cerr << "lister: bad configuration: " << e.what() << "\n";
     return kExitConfig;
   }
+  // A write past the file-size limit fails as a full disk does instead of ending the run.
+  ::signal(SIGXFSZ, SIG_IGN);
+  // What killed runs left half-written never becomes a file.
+  removeOrphanTemporaries(env.drives);
   buildHelpIndex(state, env);
   if (!line.today.empty()) {
     auto today = parseDate(line.today);

@@ -124,6 +124,8 @@ int ListPrnt::runCopy() {
 }
 
 ProgramName ListPrnt::handBack() {
+  // The run's shared files (sort work files, relation index, printer) are free again.
+  env_.runLocks.releaseAll();
   if (s_.procedureRunState() > 0) {
     ++s_.procedure.procedureStep;
     s_.handover.lastExitKey = lastKeyCode_;

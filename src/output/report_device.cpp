@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/input_line.h"
+#include "foundation/lock_wait.h"
 #include "foundation/messages.h"
 #include "output/capture_viewer.h"
 #include "output/form_plan.h"
@@ -40,6 +41,25 @@ int reportKeyCode(std::string_view key) {
   const int n = keys::keyNumber(key);
   return (n >= 5 && n <= 14) || n == 53 ? n : 1;
 }
+
+namespace {
+
+// The file a file printer writes, which one job at a time holds; none for other devices.  A
+// pdf: device may name its paper after a ";".
+std::optional<std::filesystem::path> printerFile(std::string_view name,
+                                                 const std::filesystem::path& baseDir) {
+  for (std::string_view kind : {"file:", "pdf:"}) {
+    if (!name.starts_with(kind) || name.size() == kind.size()) continue;
+    std::string_view spec = name.substr(kind.size());
+    if (kind == "pdf:" && spec.rfind(';') != std::string_view::npos)
+      spec = spec.substr(0, spec.rfind(';'));
+    std::filesystem::path path{std::string(spec)};
+    return path.is_absolute() ? path : baseDir / path;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 ReportDevice::ReportDevice(SharedState& state, Console& console, Environment& env, PrinterJob* job)
     : s_(state), con_(console), env_(env), ctx_(state, console, env), job_(job) {}
@@ -111,6 +131,13 @@ bool ReportDevice::openOutput() {
   if (id < 1 || id > s_.printer.printerDevice.size()) return false;
   const std::string& name = s_.printer.printerDevice.at(id);
   if (name.empty()) return false;
+  // The printer file stays this job's for all its copies, so two reports never mix pages.
+  if (auto file = printerFile(name, env_.baseDir); file && !env_.runLocks.holds(*file)) {
+    std::optional<FileLock> lock = waitForFile(ctx_, *file, "PRINTER " + std::to_string(id),
+                                               LockMode::Exclusive, kHeldByReport);
+    if (!lock) throw ReportEnded{reportKeyCode(keys::extended(keys::kF3))};
+    env_.runLocks.keep(std::move(*lock));
+  }
   try {
     if (job_ && job_->device && job_->deviceName == name)
       device_ = std::move(job_->device);

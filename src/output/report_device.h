@@ -81,7 +81,8 @@ class ReportDevice : public EvaluationReporter {
 
   // --- opening and sizing ------------------------------------------------------------------
   // openOutput: the screen for outputCode 1 and -2, else the printer chosen by printerId.
-  // False when that printer cannot be opened (nothing is open then).
+  // False when that printer cannot be opened (nothing is open then).  A printer file another
+  // job holds is waited for; F3 there ends the report (ReportEnded).
   bool openOutput();
   bool toPrinter() const { return channel_ != nullptr; }
   Screen& screen() { return con_.screen(); }

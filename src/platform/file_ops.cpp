@@ -8,10 +8,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <utility>
 
 #include "platform/file_error.h"
+#include "platform/temp_files.h"
 
 namespace lister {
 
@@ -126,12 +126,10 @@ std::string readWholeFile(const fs::path& path) {
 }
 
 int createTempBeside(const fs::path& target, fs::path& tempPath) {
-  static std::mt19937_64 rng{std::random_device{}()};
   struct stat st;
   mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
   for (int attempt = 0;; ++attempt) {
-    tempPath = target;
-    tempPath += fmt::format(".tmp{:08x}", static_cast<std::uint32_t>(rng()));
+    tempPath = temporaryNameFor(target);
     int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
       if (::fchmod(fd, mode) != 0) errno = 0;  // the content matters more than its mode

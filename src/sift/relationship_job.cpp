@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "evaluate/file_opening.h"
 #include "formats/byte_codec.h"
 #include "formats/control_file.h"
 #include "formats/format_error.h"
@@ -11,6 +12,7 @@
 #include "foundation/frames.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
+#include "foundation/lock_wait.h"
 #include "foundation/messages.h"
 #include "foundation/start_up.h"
 #include "platform/dos_path.h"
@@ -175,6 +177,20 @@ RelationSources RelationshipJob::sources() {
   return src;
 }
 
+bool RelationshipJob::holdBuildFiles(const std::string& workPrefix,
+                                     std::optional<FileLock>& indexLock,
+                                     std::optional<FileLock>& workLock) {
+  auto hold = [&](const std::string& name, std::string_view holder,
+                  std::optional<FileLock>& lock) {
+    const auto path = ctx_.env.drives.resolve(name);
+    if (!path) return true;  // the build reports the name it cannot use
+    lock = waitForFile(ctx_, *path, name, LockMode::Exclusive, holder);
+    return lock.has_value();
+  };
+  return hold(relationIndexFileName(ctx_.state), kHeldByOperator, indexLock) &&
+         hold(workPrefix + "RELATE.INR", kHeldByBuild, workLock);
+}
+
 ProgramName RelationshipJob::finish(int statusCode, bool onProgramDrive) {
   auto& s = ctx_.state;
   if (onProgramDrive) {
@@ -195,6 +211,16 @@ ProgramName RelationshipJob::run() {
   bool onProgramDrive = false;
   if (!askWorkDrive(onProgramDrive)) return finish(stopKey_ == keycode::kF3 ? 120 : 122, false);
 
+  // The relation index is read by reports and the work files are one per drive: both are this
+  // build's until it ends.
+  const std::string workPrefix = onProgramDrive ? s.handover.programPrefix : s.handover.dataPrefix;
+  std::optional<FileLock> indexLock, workLock;
+  ctx_.env.runLocks.releaseAll();  // a build is no part of a report run
+  if (!holdBuildFiles(workPrefix, indexLock, workLock)) {
+    stopKey_ = keycode::kF3;
+    return finish(120, onProgramDrive);
+  }
+
   // 6. The progress line.
   drawDefaultFrame(ctx_);
   scr.locate(kProgressRow, kProgressColumn);
@@ -206,8 +232,7 @@ ProgramName RelationshipJob::run() {
   // 2 to 8. The build.
   BuildOutcome out;
   try {
-    RelationBuild build(s, ctx_.console, ctx_.env, sources(),
-                        onProgramDrive ? s.handover.programPrefix : s.handover.dataPrefix);
+    RelationBuild build(s, ctx_.console, ctx_.env, sources(), workPrefix);
     out = build.run();
   } catch (const FileError& e) {
     out = {BuildOutcome::Kind::Failed, 0,
