@@ -54,12 +54,12 @@ std::optional<FileLock> FileLock::take(const fs::path& target, LockMode mode, bo
     if (lock.fd_ < 0)
       throw errnoError(errno, FileError::Kind::WriteError, lockPath, "cannot lock");
     lock.target_ = target;
-    lock.exclusive_ = mode == LockMode::Exclusive;
     while (::flock(lock.fd_, operation) != 0) {
       if (errno == EINTR) continue;
       if (errno == EWOULDBLOCK) return std::nullopt;
       throw errnoError(errno, FileError::Kind::WriteError, lockPath, "cannot lock");
     }
+    lock.exclusive_ = mode == LockMode::Exclusive;
     // An exclusive holder removes the lock file when it is done; a lock taken on a file that
     // has gone from its name meanwhile guards nothing, so the name is opened again.
     struct stat held, named;
