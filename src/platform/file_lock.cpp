@@ -66,6 +66,7 @@ std::optional<FileLock> FileLock::take(const fs::path& target, LockMode mode, bo
     if (::fstat(lock.fd_, &held) == 0 && ::stat(lockPath.c_str(), &named) == 0 &&
         held.st_dev == named.st_dev && held.st_ino == named.st_ino)
       return lock;
+    lock.exclusive_ = false;  // the name is someone else's now: it is not removed
   }
 }
 

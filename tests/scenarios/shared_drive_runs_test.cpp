@@ -116,5 +116,100 @@ TEST_F(SharedDrive, SortedReportsWithDifferentSortsEachPrintTheirOwnRecords) {
   }
 }
 
+TEST_F(SharedDrive, TwoTableSavesBothStayRegistered) {
+  const std::string formAdm = data("FORM.ADM");
+  ASSERT_EQ(run(kSaveTaba).status, 0);
+  ASSERT_EQ(run(kSaveTabb).status, 0);
+  const std::string taba = data("TABA.SEL"), tabb = data("TABB.SEL");
+  const size_t entries = parseAdminFile(data("FORM.ADM")).size();
+  ASSERT_EQ(entries, parseAdminFile(formAdm).size() + 2);
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    dir().writeFile("data/FORM.ADM", formAdm);
+    removeData("TABA.SEL");
+    removeData("TABB.SEL");
+    auto [ra, rb] = together(kSaveTaba, as("a"), kSaveTabb, as("b"), dataPath("FORM.ADM"));
+    ASSERT_EQ(ra.status, 0) << ra.errors;
+    ASSERT_EQ(rb.status, 0) << rb.errors;
+    EXPECT_EQ(data("TABA.SEL"), taba);
+    EXPECT_EQ(data("TABB.SEL"), tabb);
+    const std::vector<AdminEntry> registered = parseAdminFile(data("FORM.ADM"));
+    std::set<std::string> names;
+    for (const AdminEntry& e : registered) names.insert(e.entryName);
+    EXPECT_EQ(registered.size(), entries);
+    EXPECT_TRUE(names.count("B:TABA    ") && names.count("B:TABB    "));
+  }
+}
+
+TEST_F(SharedDrive, TwoExtractsToOneNameGiveOneWholeFileAndOneRefusal) {
+  ASSERT_EQ(run(kExtractNewx).status, 3);  // the script ends at the field screen
+  const std::string extracted = data("NEWX.DAT");
+  ASSERT_FALSE(extracted.empty());
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    removeData("NEWX.DAT");
+    auto [ra, rb] = together(kExtractNewx, as("a"), kExtractNewx, as("b"), dataPath("NEWX.DAT"));
+    EXPECT_EQ(data("NEWX.DAT"), extracted);
+    int done = 0, refused = 0;
+    for (const RunResult* r : {&ra, &rb}) {
+      EXPECT_EQ(r->status, 3) << r->errors;
+      EXPECT_THAT(r->log, HasSubstr("170-WAITING FOR B:NEWX.DAT, IN USE BY ANOTHER EXTRACT"));
+      done += r->log.find("RECORDS EXTRACTED") != std::string::npos;
+      refused += r->log.find("37-B:NEWX.DAT ALREADY EXISTS") != std::string::npos;
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(refused, 1);
+  }
+}
+
+TEST_F(SharedDrive, TwoReportsToOnePrinterFileKeepTheirPagesTogether) {
+  ASSERT_EQ(run(kNamesAndCities).status, 0);
+  const std::string first = printer(1);
+  removePrinters();
+  ASSERT_EQ(run(kStatesAndLimits).status, 0);
+  const std::string second = printer(1);
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    removePrinters();
+    auto [ra, rb] =
+        together(kNamesAndCities, as("a"), kStatesAndLimits, as("b"), dir() / "PRINTER1.TXT");
+    ASSERT_EQ(ra.status, 0) << ra.errors;
+    ASSERT_EQ(rb.status, 0) << rb.errors;
+    const std::string printed = printer(1);
+    EXPECT_TRUE(printed == first + second || printed == second + first) << printed.size();
+    for (const RunResult* r : {&ra, &rb})
+      EXPECT_THAT(r->log, HasSubstr("170-WAITING FOR PRINTER 1, IN USE BY ANOTHER REPORT"));
+  }
+}
+
+TEST_F(SharedDrive, BuildWaitsForTheReportReadingItsIndexAndTheReportForTheBuild) {
+  const std::string built = data("CUSTOMER.CTR");
+  ASSERT_EQ(run(kNamesAndCities).status, 0);
+  const std::string report = printer(1);
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    removePrinters();
+    auto [ra, rb] = together(kBuildCustomer, as("a"), kNamesAndCities, as("b", "other.toml"),
+                             dataPath("CUSTOMER.CTR"));
+    ASSERT_EQ(ra.status, 0) << ra.errors;
+    ASSERT_EQ(rb.status, 0) << rb.errors;
+    EXPECT_EQ(data("CUSTOMER.CTR"), built);
+    EXPECT_EQ(printer(2), report);
+    EXPECT_THAT(ra.log, HasSubstr("170-WAITING FOR B:CUSTOMER.CTR, IN USE BY ANOTHER OPERATOR"));
+    EXPECT_THAT(rb.log, HasSubstr("170-WAITING FOR B:CUSTOMER.CTR, IN USE BY A RELATION BUILD"));
+  }
+}
+
+TEST_F(SharedDrive, WaitingOperatorCancelsWithF3) {
+  std::optional<FileLock> held = FileLock::tryLock(dataPath("INDEX.SRT"), LockMode::Exclusive);
+  ASSERT_TRUE(held);
+  // F3 while the report waits for the sort work files: back to the field screen, nothing printed.
+  RunResult r = run(kCustord + "1{Enter}2{Enter}S1{Enter}EMP1{Enter}{Poll}{F3}X6");
+  EXPECT_EQ(r.status, 0) << r.errors << r.lastScreen;
+  EXPECT_THAT(r.log, HasSubstr("170-WAITING FOR B:INDEX.SRT, IN USE BY ANOTHER REPORT - F3 TO "
+                               "CANCEL"));
+  EXPECT_FALSE(fs::exists(dir() / "PRINTER1.TXT"));
+}
+
 }  // namespace
 }  // namespace lister::testing
