@@ -3,6 +3,7 @@
 // bytes the same run gives alone.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <set>
 #include <thread>
@@ -17,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const std::string kBlanks = "{Space}{Space}{Space}{Space}";
 // CUSTORD (customers, their orders and payments) from "2. UPDATE AND RUN REPORT", unchanged.
@@ -47,9 +49,46 @@ class SharedDrive : public ScenarioTest {
     const std::string first = "\"file:PRINTER1.TXT\", \"file:PRINTER2.TXT\"";
     config.replace(config.find(first), first.size(), "\"file:PRINTER2.TXT\", \"file:PRINTER1.TXT\"");
     dir().writeFile("other.toml", config);
+    unbuiltOrders_ = data("ORDERS.CTR");
     for (const std::string& keys : {kBuildCustomer, kBuildOrders})
       ASSERT_EQ(run(keys).status, 0) << keys;
   }
+
+  // Kills the run of `keys` at seeded random moments of its course.  After each kill `check`
+  // looks at what the run left; then a start of lister must remove every temporary file, and a
+  // whole run again (after `reset`) must end with `status`, wait for no lock and give what
+  // `expect` wants.
+  void killAtRandomMoments(const std::string& keys, int status, unsigned seed,
+                           const std::function<void()>& reset,
+                           const std::function<void()>& check,
+                           const std::function<void()>& expect) {
+    reset();
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(run(keys).status, status);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+    expect();
+    std::mt19937 moments(seed);
+    std::uniform_int_distribution<long> at(0, took.count());
+    for (int round = 0; round < kKills; ++round) {
+      SCOPED_TRACE(round);
+      reset();
+      const pid_t pid = startRun(keys, as("killed"));
+      std::this_thread::sleep_for(std::chrono::microseconds(at(moments)));
+      killRun(pid);
+      check();
+      ASSERT_EQ(run("6").status, 0);
+      EXPECT_EQ(temporaries(), std::vector<std::string>{});
+      reset();
+      RunResult again = run(keys);
+      ASSERT_EQ(again.status, status) << again.errors;
+      EXPECT_THAT(again.log, Not(HasSubstr("170-WAITING")));
+      expect();
+    }
+  }
+
+  static constexpr int kKills = 30;
+  std::string unbuiltOrders_;
 
   RunOptions as(const std::string& name, const std::string& config = "lister.toml",
                 long fileSizeLimit = 0) {
@@ -209,6 +248,85 @@ TEST_F(SharedDrive, WaitingOperatorCancelsWithF3) {
   EXPECT_THAT(r.log, HasSubstr("170-WAITING FOR B:INDEX.SRT, IN USE BY ANOTHER REPORT - F3 TO "
                                "CANCEL"));
   EXPECT_FALSE(fs::exists(dir() / "PRINTER1.TXT"));
+}
+
+TEST_F(SharedDrive, KilledBuildLeavesTheOldIndexOrTheNewOne) {
+  const std::string built = data("ORDERS.CTR");
+  ASSERT_NE(built, unbuiltOrders_);
+  killAtRandomMoments(
+      kBuildOrders, 0, 1901, [&] { dir().writeFile("data/ORDERS.CTR", unbuiltOrders_); },
+      [&] {
+        const std::string left = data("ORDERS.CTR");
+        EXPECT_TRUE(left == unbuiltOrders_ || left == built);
+      },
+      [&] { EXPECT_EQ(data("ORDERS.CTR"), built); });
+}
+
+TEST_F(SharedDrive, KilledExtractLeavesNoFileOrTheWholeOne) {
+  ASSERT_EQ(run(kExtractNewx).status, 3);
+  const std::string extracted = data("NEWX.DAT");
+  killAtRandomMoments(
+      kExtractNewx, 3, 1902, [&] { removeData("NEWX.DAT"); },
+      [&] {
+        if (fs::exists(dataPath("NEWX.DAT"))) {
+          EXPECT_EQ(data("NEWX.DAT"), extracted);
+        }
+      },
+      [&] { EXPECT_EQ(data("NEWX.DAT"), extracted); });
+}
+
+TEST_F(SharedDrive, KilledSortIsMadeAgainByTheNextRun) {
+  ASSERT_EQ(run(kSortedByNumber).status, 0);
+  const std::string printed = printer(1), index = data("INDEX.SRT"), control = data("CONTROL.SRT");
+  killAtRandomMoments(
+      kSortedByNumber, 0, 1903, [&] { removePrinters(); }, [] {},
+      [&] {
+        EXPECT_EQ(printer(1), printed);
+        EXPECT_EQ(data("INDEX.SRT"), index);
+        EXPECT_EQ(data("CONTROL.SRT"), control);
+      });
+}
+
+TEST_F(SharedDrive, KilledPrintedReportLeavesWholeBlocksAndPrintsAgain) {
+  ASSERT_EQ(run(kNamesAndCities).status, 0);
+  const std::string printed = printer(1);
+  killAtRandomMoments(
+      kNamesAndCities, 0, 1904, [&] { removePrinters(); },
+      [&] { EXPECT_EQ(printed.substr(0, printer(1).size()), printer(1)); },
+      [&] { EXPECT_EQ(printer(1), printed); });
+}
+
+TEST_F(SharedDrive, KilledTableSaveLeavesTableAndEntryTogetherOrALoadableTable) {
+  const std::string formAdm = data("FORM.ADM");
+  ASSERT_EQ(run(kSaveTaba).status, 0);
+  const std::string registered = data("FORM.ADM"), table = data("TABA.SEL");
+  killAtRandomMoments(
+      kSaveTaba, 0, 1905,
+      [&] {
+        dir().writeFile("data/FORM.ADM", formAdm);
+        removeData("TABA.SEL");
+      },
+      [&] {
+        const std::string adm = data("FORM.ADM");
+        EXPECT_TRUE(adm == formAdm || adm == registered);
+        // An entry never names a table that is not there; a table may wait for its entry.
+        if (adm == registered) {
+          EXPECT_TRUE(fs::exists(dataPath("TABA.SEL")));
+        }
+        if (fs::exists(dataPath("TABA.SEL"))) {
+          EXPECT_EQ(data("TABA.SEL"), table);
+        }
+      },
+      [&] {
+        EXPECT_EQ(data("FORM.ADM"), registered);
+        EXPECT_EQ(data("TABA.SEL"), table);
+      });
+  // A table saved without its entry loads, and the next save registers it.
+  dir().writeFile("data/FORM.ADM", formAdm);
+  RunResult again = run(kCustord + "LTABA" + kBlanks + "{Enter}BVTABA" + kBlanks + "{Enter}BX6");
+  ASSERT_EQ(again.status, 0) << again.errors << again.lastScreen;
+  EXPECT_THAT(again.log, Not(HasSubstr("58-")));
+  EXPECT_EQ(data("FORM.ADM"), registered);
 }
 
 }  // namespace
