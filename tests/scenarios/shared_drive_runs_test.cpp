@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <thread>
@@ -34,7 +35,7 @@ const std::string kSaveTaba = kCustord + "2{Enter}5{Enter}S1{Enter}EVTABA" + kBl
 const std::string kSaveTabb = kCustord + "1{Enter}3{Enter}VTABB" + kBlanks + "{Enter}BX6";
 // The relation indexes of CUSTOMER and ORDERS, and back to the host.
 const std::string kBuildCustomer = "1CUSTOMER{Enter}Bxx6";
-const std::string kBuildOrders = "1ORDERS{Enter}Bxx6";
+const std::string kBuildOrders = "1ORDERS{Enter}Bx6";
 // ORDDETL's ORDER NO, LINE NO (4 wide) and QUANTITY extracted into B:NEWX.DAT.
 const std::string kExtractNewx =
     "43BN1{Enter}5{Enter}7{Enter}F5{Enter}P4{Enter}EMRNEWX{Enter}Bx";
@@ -327,6 +328,47 @@ TEST_F(SharedDrive, KilledTableSaveLeavesTableAndEntryTogetherOrALoadableTable) 
   ASSERT_EQ(again.status, 0) << again.errors << again.lastScreen;
   EXPECT_THAT(again.log, Not(HasSubstr("58-")));
   EXPECT_EQ(data("FORM.ADM"), registered);
+}
+
+// Every file the run writes is limited to this many bytes, as on a full disk: more than the
+// screen it leaves, less than what each writer below writes.
+constexpr long kFullDisk = 3000;
+
+TEST_F(SharedDrive, FullDiskGivesAMessageAndLeavesEveryWritersFilesAsTheyWere) {
+  ASSERT_EQ(run(kSortedByNumber).status, 0);
+  removePrinters();
+  const std::vector<std::string> kept = {"ORDERS.CTR", "FORM.ADM", "INDEX.SRT", "CONTROL.SRT"};
+  std::map<std::string, std::string> before;
+  for (const std::string& name : kept) before[name] = data(name);
+  struct Case {
+    std::string keys;  // ends at the message
+    std::string message;
+  };
+  const Case cases[] = {
+      {"1ORDERS{Enter}B", "60-CANNOT STORE FILE "},
+      {kExtractNewx.substr(0, kExtractNewx.size() - 1),
+       "135-FILE ERROR DURING EXTRACT, 0 RECORDS EXTRACTED"},
+      {kCustord + "1{Enter}2{Enter}3{Enter}S2{Enter}EMP1{Enter}", "60-CANNOT STORE FILE "},
+      {kCustord + "1{Enter}2{Enter}3{Enter}MP1{Enter}",
+       "INSERT PAPER IN PRINTER AND PRESS ENTER KEY, PRESS F3 KEY TO ABORT"},
+      {kCustord + "2{Enter}5{Enter}S1{Enter}EVTABA" + kBlanks + "{Enter}B",
+       "57-B:TABA IS IN USE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const RunOptions limited = as("full", "lister.toml", kFullDisk);
+    RunResult r = finishRun(startRun(c.keys, limited), limited);
+    EXPECT_EQ(r.status, 3) << r.errors;
+    EXPECT_THAT(r.lastScreen, HasSubstr(c.message)) << r.lastScreen;
+    for (const std::string& name : kept) EXPECT_EQ(data(name), before[name]) << name;
+    for (const char* absent : {"NEWX.DAT", "TABA.SEL", "RELATE.INR", "RELATE.DBS"})
+      EXPECT_FALSE(fs::exists(dataPath(absent))) << absent;
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    // Whole pages only reach the printer file.
+    const std::string printed = printer(1);
+    EXPECT_TRUE(printed.empty() || printed.back() == '\f');
+    removePrinters();
+  }
 }
 
 }  // namespace
