@@ -10,6 +10,7 @@
 //   lister-tool --version
 // Exit status: 0 done, 64 bad arguments, 65 bad input data, 74 a file could not be written.
 #include <fmt/format.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cctype>
@@ -23,11 +24,13 @@
 #include "formats/glyph_file.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
+#include "platform/temp_files.h"
 #include "tools/data_file_writer.h"
 #include "tools/glyph_source.h"
 #include "tools/help_source.h"
 #include "tools/source_writers.h"
 #include "tools/sample_database.h"
+#include "tools/staging_folder.h"
 
 namespace {
 
@@ -173,7 +176,11 @@ int importCsv(const Arguments& a) {
   options.title = a.options.count("--title") ? a.options.at("--title") : name;
   if (a.options.count("--secondary")) options.secondaryKey = a.options.at("--secondary");
   const DataFileSet set = buildDataFileSet(fields, rows, options);
-  writeDataFiles(dir, name, set);
+  // The files take their places only when all of them are written.
+  removeOrphanTemporaries(dir);
+  StagingFolder staging(dir / name);
+  writeDataFiles(staging.path(), name, set);
+  staging.moveInto(dir);
   int keyLength = 0;
   for (const ScreenItem& item : set.items)
     if (item.caption == set.keyCaption) keyLength = item.length();
@@ -200,7 +207,13 @@ int run(int argc, char** argv) {
   if (verb == "make-sample") {
     const Arguments a = split(argc, argv, {});
     if (a.positional.size() != 1) throw UsageError("make-sample needs DIR");
-    makeSample(a.positional[0], sampleSource());
+    // Made whole beside DIR first, so that a failure leaves DIR as it was.
+    std::filesystem::path dir = std::filesystem::absolute(a.positional[0]).lexically_normal();
+    if (dir.filename().empty()) dir = dir.parent_path();
+    removeOrphanTemporaries(dir.parent_path());
+    StagingFolder staging(dir);
+    makeSample(staging.path(), sampleSource());
+    staging.moveInto(dir);
     return 0;
   }
   if (verb == "import-csv")
@@ -229,6 +242,8 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit fails as a full disk does instead of ending the tool.
+  ::signal(SIGXFSZ, SIG_IGN);
   try {
     return run(argc, argv);
   } catch (const UsageError& e) {

@@ -30,8 +30,7 @@ std::string waitingLine(std::string_view name, std::string_view holder) {
 }
 
 std::optional<FileLock> waitForFile(ProgramContext& ctx, const std::filesystem::path& target,
-                                    std::string_view name, LockMode mode,
-                                    std::string_view holder) {
+                                    std::string_view name, LockMode mode, std::string_view holder) {
   if (auto lock = tryTaking(target, mode)) return lock;
   clearMessageArea(ctx);
   ctx.screen().print(waitingLine(name, holder));

@@ -31,7 +31,6 @@ std::string waitingLine(std::string_view name, std::string_view holder);
 // where no lock file can be made (read-only) gives a lock that is not held: nobody can write
 // there either.
 std::optional<FileLock> waitForFile(ProgramContext& ctx, const std::filesystem::path& target,
-                                    std::string_view name, LockMode mode,
-                                    std::string_view holder);
+                                    std::string_view name, LockMode mode, std::string_view holder);
 
 }  // namespace lister

@@ -51,8 +51,7 @@ std::optional<FileLock> FileLock::take(const fs::path& target, LockMode mode, bo
     FileLock lock;
     lock.fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (lock.fd_ < 0) lock.fd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (lock.fd_ < 0)
-      throw errnoError(errno, FileError::Kind::WriteError, lockPath, "cannot lock");
+    if (lock.fd_ < 0) throw errnoError(errno, FileError::Kind::WriteError, lockPath, "cannot lock");
     lock.target_ = target;
     while (::flock(lock.fd_, operation) != 0) {
       if (errno == EINTR) continue;

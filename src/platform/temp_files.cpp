@@ -62,9 +62,10 @@ int removeOrphanTemporaries(const fs::path& dir) {
   for (; !ec && it != end; it.increment(ec)) {
     const std::optional<long> owner = temporaryOwner(it->path());
     if (!owner || *owner == static_cast<long>(::getpid()) || processRuns(*owner)) continue;
-    std::error_code kind;
-    if (!it->is_regular_file(kind)) continue;
-    if (::unlink(it->path().c_str()) == 0) ++removed;
+    // A folder of files being made (a whole set written before it moves into place) goes
+    // with everything in it.
+    std::error_code gone;
+    if (fs::remove_all(it->path(), gone) > 0 && !gone) ++removed;
   }
   return removed;
 }

@@ -14,7 +14,8 @@ namespace lister {
 std::filesystem::path temporaryNameFor(const std::filesystem::path& target);
 // The process id a temporary name carries; nullopt for any other name.
 std::optional<long> temporaryOwner(const std::filesystem::path& name);
-// Removes the temporaries in `dir` whose creator is no longer running; the number removed.
+// Removes the temporaries in `dir` (files, and folders with all they hold) whose creator is no
+// longer running; the number removed.
 // A directory that cannot be read has none.
 int removeOrphanTemporaries(const std::filesystem::path& dir);
 // The same for the directory of every mapped drive.

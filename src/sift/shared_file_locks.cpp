@@ -38,7 +38,9 @@ bool holdSortWorkFiles(ProgramContext& ctx) {
   return true;
 }
 
-void noteSortResultWritten(ProgramContext& ctx) { ctx.env.sortResultWritten = sortResultOnDisk(ctx); }
+void noteSortResultWritten(ProgramContext& ctx) {
+  ctx.env.sortResultWritten = sortResultOnDisk(ctx);
+}
 
 bool holdRelationIndexForReading(ProgramContext& ctx) {
   return holdForRun(ctx, relationIndexFileName(ctx.state), LockMode::Shared, kHeldByBuild);

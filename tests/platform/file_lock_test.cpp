@@ -24,8 +24,8 @@ TEST(FileLock, ConflictsFollowTheModes) {
   };
   TempDir dir;
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.first) << "/"
-                                      << static_cast<int>(c.second));
+    SCOPED_TRACE(::testing::Message()
+                 << static_cast<int>(c.first) << "/" << static_cast<int>(c.second));
     std::optional<FileLock> first = FileLock::tryLock(dir / "INDEX.SRT", c.first);
     ASSERT_TRUE(first && first->held());
     // Another spelling of the name is the same file to the programs, and the same lock.

@@ -30,9 +30,9 @@ TEST(TempFiles, NamesCarryTheCreatorsProcessId) {
     std::optional<long> owner;
   };
   const Case cases[] = {
-      {"X.DAT.tmp42_0123abcd", 42},  {"X.DAT.tmp42_0123abc", {}}, {"X.DAT.tmp_0123abcd", {}},
-      {"X.DAT.tmp4x_0123abcd", {}},  {"X.DAT.tmp42_0123ABCD", {}}, {".tmp42_0123abcd", {}},
-      {"X.DAT.tmp0_0123abcd", {}},   {"X.DAT.tmp9a4b2c1d", {}},
+      {"X.DAT.tmp42_0123abcd", 42}, {"X.DAT.tmp42_0123abc", {}},  {"X.DAT.tmp_0123abcd", {}},
+      {"X.DAT.tmp4x_0123abcd", {}}, {"X.DAT.tmp42_0123ABCD", {}}, {".tmp42_0123abcd", {}},
+      {"X.DAT.tmp0_0123abcd", {}},  {"X.DAT.tmp9a4b2c1d", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(temporaryOwner(c.name), c.owner) << c.name;
 }

@@ -112,6 +112,12 @@ class ScenarioTest : public ::testing::Test {
     r.errors = dir_.readFile(o.name + ".err");
     return r;
   }
+  // Runs lister-tool with the arguments; its exit status.  stderr goes to tool.err.
+  int runTool(const std::vector<std::string>& args, long fileSizeLimit = 0) {
+    std::vector<std::string> all = {std::string(LISTER_BINARY_DIR) + "/lister-tool"};
+    all.insert(all.end(), args.begin(), args.end());
+    return waitFor(spawn(all, dir_ / "tool.err", fileSizeLimit));
+  }
   // Ends a run started by startRun at once, as a power cut or `kill -9` would.
   static void killRun(pid_t pid) {
     ::kill(pid, SIGKILL);

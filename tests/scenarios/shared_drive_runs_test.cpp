@@ -37,8 +37,7 @@ const std::string kSaveTabb = kCustord + "1{Enter}3{Enter}VTABB" + kBlanks + "{E
 const std::string kBuildCustomer = "1CUSTOMER{Enter}Bxx6";
 const std::string kBuildOrders = "1ORDERS{Enter}Bx6";
 // ORDDETL's ORDER NO, LINE NO (4 wide) and QUANTITY extracted into B:NEWX.DAT.
-const std::string kExtractNewx =
-    "43BN1{Enter}5{Enter}7{Enter}F5{Enter}P4{Enter}EMRNEWX{Enter}Bx";
+const std::string kExtractNewx = "43BN1{Enter}5{Enter}7{Enter}F5{Enter}P4{Enter}EMRNEWX{Enter}Bx";
 
 class SharedDrive : public ScenarioTest {
  protected:
@@ -48,7 +47,8 @@ class SharedDrive : public ScenarioTest {
     // shared between the two.
     std::string config = dir().readFile("lister.toml");
     const std::string first = "\"file:PRINTER1.TXT\", \"file:PRINTER2.TXT\"";
-    config.replace(config.find(first), first.size(), "\"file:PRINTER2.TXT\", \"file:PRINTER1.TXT\"");
+    config.replace(config.find(first), first.size(),
+                   "\"file:PRINTER2.TXT\", \"file:PRINTER1.TXT\"");
     dir().writeFile("other.toml", config);
     unbuiltOrders_ = data("ORDERS.CTR");
     for (const std::string& keys : {kBuildCustomer, kBuildOrders})
@@ -60,8 +60,7 @@ class SharedDrive : public ScenarioTest {
   // whole run again (after `reset`) must end with `status`, wait for no lock and give what
   // `expect` wants.
   void killAtRandomMoments(const std::string& keys, int status, unsigned seed,
-                           const std::function<void()>& reset,
-                           const std::function<void()>& check,
+                           const std::function<void()>& reset, const std::function<void()>& check,
                            const std::function<void()>& expect) {
     reset();
     const auto started = std::chrono::steady_clock::now();
@@ -144,8 +143,7 @@ TEST_F(SharedDrive, SortedReportsWithDifferentSortsEachPrintTheirOwnRecords) {
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
     removePrinters();
-    auto [ra, rb] =
-        together(kSortedByNumber, a, kSortedByNameDown, b, dataPath("INDEX.SRT"));
+    auto [ra, rb] = together(kSortedByNumber, a, kSortedByNameDown, b, dataPath("INDEX.SRT"));
     ASSERT_EQ(ra.status, 0) << ra.errors;
     ASSERT_EQ(rb.status, 0) << rb.errors;
     EXPECT_EQ(printer(1), byNumber);
@@ -351,8 +349,7 @@ TEST_F(SharedDrive, FullDiskGivesAMessageAndLeavesEveryWritersFilesAsTheyWere) {
       {kCustord + "1{Enter}2{Enter}3{Enter}S2{Enter}EMP1{Enter}", "60-CANNOT STORE FILE "},
       {kCustord + "1{Enter}2{Enter}3{Enter}MP1{Enter}",
        "INSERT PAPER IN PRINTER AND PRESS ENTER KEY, PRESS F3 KEY TO ABORT"},
-      {kCustord + "2{Enter}5{Enter}S1{Enter}EVTABA" + kBlanks + "{Enter}B",
-       "57-B:TABA IS IN USE"},
+      {kCustord + "2{Enter}5{Enter}S1{Enter}EVTABA" + kBlanks + "{Enter}B", "57-B:TABA IS IN USE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -369,6 +366,42 @@ TEST_F(SharedDrive, FullDiskGivesAMessageAndLeavesEveryWritersFilesAsTheyWere) {
     EXPECT_TRUE(printed.empty() || printed.back() == '\f');
     removePrinters();
   }
+}
+
+TEST_F(SharedDrive, FullDiskLeavesTheFoldersOfTheHostWritersAsTheyWere) {
+  const std::string screens = data("SCREEN.ADM"), customers = data("CUSTOMER.DAT");
+  auto entries = [](const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename());
+    return names;
+  };
+  const std::set<std::string> top = entries(dir().path()), files = entries(dir() / "data");
+  // A new sample, the sample made again over itself, a data file imported from CSV.
+  std::string csv = "CODE,NAME\n";
+  for (int i = 1000; i < 1300; ++i)
+    csv += std::to_string(i) + ",ITEM NUMBER " + std::to_string(i) + "\n";
+  dir().writeFile("items.csv", csv);
+  const std::vector<std::vector<std::string>> writers = {
+      {"make-sample", (dir() / "again").string()},
+      {"make-sample", dir().path().string()},
+      {"import-csv", (dir() / "items.csv").string(), (dir() / "data").string(), "ITEMS"},
+  };
+  for (const auto& args : writers) {
+    SCOPED_TRACE(args.back());
+    EXPECT_NE(runTool(args, kFullDisk), 0);
+    EXPECT_THAT(dir().readFile("tool.err"), HasSubstr("cannot write"));
+    std::set<std::string> nowTop = entries(dir().path());
+    nowTop.erase("items.csv");
+    nowTop.erase("tool.err");
+    EXPECT_EQ(nowTop, top);
+    EXPECT_EQ(entries(dir() / "data"), files);
+    EXPECT_EQ(data("SCREEN.ADM"), screens);
+    EXPECT_EQ(data("CUSTOMER.DAT"), customers);
+  }
+  // Without the limit the import is whole and registered.
+  ASSERT_EQ(runTool(writers[2]), 0) << dir().readFile("tool.err");
+  EXPECT_TRUE(fs::exists(dataPath("ITEMS.DAT")));
+  EXPECT_NE(data("SCREEN.ADM"), screens);
 }
 
 }  // namespace
