@@ -340,8 +340,14 @@ void ReportDevice::startCapture() {
   const int code = s_.report.outputCode;
   if (code != 1 && code != -2) return;
   try {
-    captureFile_.open(env_.drives.resolveOrThrow(captureFileName()), static_cast<int>(blank.size()),
-                      RecordFile::Mode::Create);
+    const std::filesystem::path path = env_.drives.resolveOrThrow(captureFileName());
+    // Another operator's report on this data drive keeps its pages: this one goes without.
+    if (!captureLock_.held()) {
+      std::optional<FileLock> lock = FileLock::tryLock(path, LockMode::Exclusive);
+      if (!lock) return;
+      captureLock_ = std::move(*lock);
+    }
+    captureFile_.open(path, static_cast<int>(blank.size()), RecordFile::Mode::Create);
     capturePages_ = 1;
   } catch (const FileError&) {
     capturePages_ = 0;
@@ -378,6 +384,7 @@ void ReportDevice::stopCapture() {
     if (!path.empty()) removeFile(path);
   } catch (const FileError&) {
   }
+  captureLock_.release();
 }
 
 bool ReportDevice::flushCapturePage() {

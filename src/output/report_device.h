@@ -18,6 +18,7 @@
 #include "foundation/table.h"
 #include "platform/console.h"
 #include "platform/environment.h"
+#include "platform/file_lock.h"
 #include "platform/printer.h"
 #include "platform/record_file.h"
 
@@ -131,7 +132,7 @@ class ReportDevice : public EvaluationReporter {
 
   // --- screen capture ----------------------------------------------------------------------
   // Blanks the page buffer and opens SCREEN.PRT (screen output only); capture stays off when
-  // the file cannot be opened.
+  // the file cannot be opened or another report on the data drive captures into it.
   void startCapture();
   bool capturing() const { return capturePages_ > 0; }
   // Puts text into the page buffer at (row, column), going on on the next rows as the screen
@@ -168,6 +169,7 @@ class ReportDevice : public EvaluationReporter {
   int capturePages_ = 0;  // 0 = capture off; else the number of the page being filled
   Table1<std::string> screenPage_;
   RecordFile captureFile_;
+  FileLock captureLock_;  // SCREEN.PRT, while this report captures into it
 };
 
 }  // namespace lister
