@@ -180,10 +180,12 @@ void RelationBuild::writeRelationIndex(const TupleList& list) {
   const int perRecord = tuplesPerGroup * groupsPerRecord;
   const auto path = env_.drives.resolveOrThrow(relationIndexFileName(s_));
 
-  // The relationship lines of records 1 .. relationCount are kept as they are.
-  std::string image;
-  {
+  // The relationship lines of records 1 .. relationCount are kept as they are (a missing
+  // file has none: its records read as zero bytes).
+  std::string image(recordSize * static_cast<size_t>(m.relationCount), '\0');
+  if (fileExists(path)) {
     RecordFile old(path, recordBytes, RecordFile::Mode::ReadOnly);
+    image.clear();
     for (int r = 1; r < firstTupleRecord(m.relationCount); ++r) image += old.get(r);
   }
   std::vector<int> numbers;

@@ -115,15 +115,21 @@ class SharedDrive : public ScenarioTest {
     return found;
   }
 
-  // Both runs at once, `contested` held by the test for a moment first so that both must wait
-  // for it; then they compete for it with each other.
+  // Both runs at once, `contested` held by the test until both show that they wait for it
+  // (or, for a wait without a message, for a moment); then they compete for it with each other.
   std::pair<RunResult, RunResult> together(const std::string& keysA, const RunOptions& a,
                                            const std::string& keysB, const RunOptions& b,
-                                           const fs::path& contested) {
+                                           const fs::path& contested, bool shown = true) {
     std::optional<FileLock> held = FileLock::tryLock(contested, LockMode::Exclusive);
     EXPECT_TRUE(held);
     const pid_t first = startRun(keysA, a), second = startRun(keysB, b);
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    auto waiting = [&](const RunOptions& o) {
+      return dir().readFile(o.name + ".log").find("170-WAITING") != std::string::npos;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+      std::this_thread::sleep_for(std::chrono::milliseconds(shown ? 10 : 120));
+    } while (shown && !(waiting(a) && waiting(b)) && std::chrono::steady_clock::now() < until);
     held.reset();
     RunResult ra = finishRun(first, a), rb = finishRun(second, b);
     return {ra, rb};
@@ -166,7 +172,8 @@ TEST_F(SharedDrive, TwoTableSavesBothStayRegistered) {
     dir().writeFile("data/FORM.ADM", formAdm);
     removeData("TABA.SEL");
     removeData("TABB.SEL");
-    auto [ra, rb] = together(kSaveTaba, as("a"), kSaveTabb, as("b"), dataPath("FORM.ADM"));
+    auto [ra, rb] =
+        together(kSaveTaba, as("a"), kSaveTabb, as("b"), dataPath("FORM.ADM"), false);
     ASSERT_EQ(ra.status, 0) << ra.errors;
     ASSERT_EQ(rb.status, 0) << rb.errors;
     EXPECT_EQ(data("TABA.SEL"), taba);
