@@ -126,7 +126,7 @@ class SharedDrive : public ScenarioTest {
     auto waiting = [&](const RunOptions& o) {
       return dir().readFile(o.name + ".log").find("170-WAITING") != std::string::npos;
     };
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     do {
       std::this_thread::sleep_for(std::chrono::milliseconds(shown ? 10 : 120));
     } while (shown && !(waiting(a) && waiting(b)) && std::chrono::steady_clock::now() < until);
