@@ -197,7 +197,7 @@ TEST_F(RelationBuildTest, DiskFullWhileWritingTheIndexKeepsTheOldIndex) {
   EXPECT_THROW(build(), FileError);
   FaultInjection::reset();
   EXPECT_EQ(readWholeFile(dir_ / "CUST.CTR"), before);
-  for (const auto& entry : fs::directory_iterator(dir_))
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
