@@ -204,11 +204,10 @@ std::vector<std::string> PagedIndex::entriesInOrder() const {
   return out;
 }
 
-std::vector<std::string> readIndexEntries(const ControlFile& control, std::string_view indexFile,
-                                          int entrySize, int recordSize,
-                                          const std::function<bool()>& afterPage) {
-  std::vector<std::string> out;
-  if (control.empty) return out;
+void walkIndexEntries(const ControlFile& control, std::string_view indexFile, int entrySize,
+                      int recordSize, const std::function<void(std::string_view)>& entry,
+                      const std::function<bool()>& afterPage) {
+  if (control.empty) return;
   const int pages = static_cast<int>(control.pages.size());
   if (entrySize < static_cast<int>(kEntryLeadBytes) || recordSize < entrySize)
     throw FormatError(fmt::format("paged index: entries of {} bytes in records of {}", entrySize,
@@ -216,6 +215,7 @@ std::vector<std::string> readIndexEntries(const ControlFile& control, std::strin
   const size_t s = static_cast<size_t>(entrySize);
   const size_t perRecord = static_cast<size_t>(recordSize) / s;
   std::vector<bool> seen(static_cast<size_t>(pages) + 1, false);
+  std::string shortEntry;  // an entry the file ends inside of, completed with zero bytes
   for (int p = pages > 0 ? 1 : 0; p != 0;) {
     if (p < 1 || p > pages || seen[static_cast<size_t>(p)])
       throw FormatError(fmt::format("paged index: the page chain returns to page {}", p));
@@ -225,16 +225,30 @@ std::vector<std::string> readIndexEntries(const ControlFile& control, std::strin
       const size_t record = static_cast<size_t>(e.firstRecord - 1) + static_cast<size_t>(k) / perRecord;
       const size_t offset = record * static_cast<size_t>(recordSize) +
                             (static_cast<size_t>(k) % perRecord) * s;
-      std::string entry(s, '\0');
-      if (offset < indexFile.size()) {
-        const std::string_view present = indexFile.substr(offset, s);
-        entry.replace(0, present.size(), present);
+      std::string_view bytes;
+      if (offset <= indexFile.size() && indexFile.size() - offset >= s) {
+        bytes = indexFile.substr(offset, s);
+      } else {
+        shortEntry.assign(s, '\0');
+        if (offset < indexFile.size())
+          shortEntry.replace(0, indexFile.size() - offset, indexFile.substr(offset));
+        bytes = shortEntry;
       }
-      out.push_back(std::move(entry));
+      entry(bytes);
     }
-    if (afterPage && !afterPage()) break;
+    if (afterPage && !afterPage()) return;
     p = e.next;
   }
+}
+
+std::vector<std::string> readIndexEntries(const ControlFile& control, std::string_view indexFile,
+                                          int entrySize, int recordSize,
+                                          const std::function<bool()>& afterPage) {
+  std::vector<std::string> out;
+  walkIndexEntries(
+      control, indexFile, entrySize, recordSize,
+      [&out](std::string_view e) { out.emplace_back(e); },
+      afterPage);
   return out;
 }
 

@@ -1,5 +1,8 @@
 #include "sift/relationship_job.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -94,29 +97,44 @@ RelationSources RelationshipJob::sources() {
       load.stopKey = stopKeyCode(ctx_.console.pollKey());
       return load.stopKey == 0;
     };
-    // The entries of one index as (key, record number), every record number checked against
-    // the data file's record count.
+    // The entries of one index in key order to `add` (key, record number), straight from the
+    // index file's bytes; every record number is checked against the data file's record count.
     auto readEntries = [&](const ControlFile& ctl, const std::string& indexName, int keyLength,
-                           std::vector<std::pair<std::string, int>>& out) {
-      std::string bytes = readWholeFile(env.drives.resolveOrThrow(indexName));
-      std::vector<std::string> entries =
-          readIndexEntries(ctl, bytes, 2 + keyLength, 2 * s.capacity.blockEntries, keyAfterPage);
+                           const std::function<void(std::string_view, int)>& add) {
+      const std::string bytes = readWholeFile(env.drives.resolveOrThrow(indexName));
+      int position = 0;
+      bool bad = false;
+      walkIndexEntries(
+          ctl, bytes, 2 + keyLength, 2 * s.capacity.blockEntries,
+          [&](std::string_view entry) {
+            const int record = getInt16(entry, 0, "index entry");
+            ++position;
+            if (bad) return;  // the walk goes on for the keyboard: a stop key wins
+            if (record < 1 || record > ctl.values.ctlValue2) {
+              load.badPosition = position;
+              load.badRecord = record;
+              bad = true;
+              return;
+            }
+            add(entry.substr(2), record);
+          },
+          keyAfterPage);
       if (load.stopKey != 0) {
         load.status = IndexLoad::Status::Stopped;
         return false;
       }
-      for (size_t i = 0; i < entries.size(); ++i) {
-        int record = getInt16(entries[i], 0, "index entry");
-        if (record < 1 || record > ctl.values.ctlValue2) {
-          load.status = IndexLoad::Status::BadEntry;
-          load.indexName = indexName;
-          load.badPosition = static_cast<int>(i) + 1;
-          load.badRecord = record;
-          return false;
-        }
-        out.emplace_back(entries[i].substr(2), record);
+      if (bad) {
+        load.status = IndexLoad::Status::BadEntry;
+        load.indexName = indexName;
+        return false;
       }
       return true;
+    };
+    // The entries an index's control file names, as far as the index file can hold them.
+    auto entryCount = [&](const ControlFile& ctl, const std::string& indexName, int keyLength) {
+      const auto held = fileSize(env.drives.resolveOrThrow(indexName)) / (2 + keyLength);
+      return static_cast<int>(std::min<std::uintmax_t>(
+          held, static_cast<std::uintmax_t>(std::max(0, ctl.values.ctlNextEntry - 1))));
     };
     try {
       const auto controlPath = env.drives.resolveOrThrow(control);
@@ -126,37 +144,49 @@ RelationSources RelationshipJob::sources() {
         load.empty = true;
         return load;
       }
-      std::vector<std::pair<std::string, int>> entries;
       if (ctl.values.ctlKeyLength == key.keyLength) {
-        if (!readEntries(ctl, load.indexName, key.keyLength, entries)) return load;
-        for (const auto& [entryKey, record] : entries) load.index.add(entryKey, record);
+        load.index.reserve(entryCount(ctl, load.indexName, key.keyLength));
+        if (!readEntries(ctl, load.indexName, key.keyLength,
+                         [&](std::string_view k, int record) { load.index.add(k, record); }))
+          return load;
       } else if (secondary && ctl.values.ctlKeyLength == key.length) {
         // A secondary index of the key field alone gives the order; each record's whole key
         // comes from the primary index.
-        if (!readEntries(ctl, load.indexName, key.length, entries)) return load;
+        std::vector<int> order;
+        order.reserve(static_cast<size_t>(entryCount(ctl, load.indexName, key.length)));
+        if (!readEntries(ctl, load.indexName, key.length,
+                         [&](std::string_view, int record) { order.push_back(record); }))
+          return load;
         const std::string primaryControl = fileName(".CTL");
         ControlFile primary =
             parseControlFile(readWholeFile(env.drives.resolveOrThrow(primaryControl)));
-        std::vector<std::pair<std::string, int>> wholeKeys;
         if (primary.empty || primary.values.ctlKeyLength != key.keyLength) {
           load.status = IndexLoad::Status::WrongKeyLength;
           load.controlName = withoutExtension(primaryControl);
           return load;
         }
-        if (!readEntries(primary, fileName(".IND"), key.keyLength, wholeKeys)) return load;
-        std::vector<std::string> keyOf(static_cast<size_t>(primary.values.ctlValue2) + 1);
-        for (auto& [wholeKey, record] : wholeKeys)
-          keyOf[static_cast<size_t>(record)] = std::move(wholeKey);
-        for (size_t i = 0; i < entries.size(); ++i) {
-          const int record = entries[i].second;
-          if (static_cast<size_t>(record) >= keyOf.size() ||
-              keyOf[static_cast<size_t>(record)].empty()) {
+        // Record number -> its whole key, packed; an empty slot has no key.
+        const auto keyLength = static_cast<size_t>(key.keyLength);
+        const auto slots = static_cast<size_t>(std::max(0, primary.values.ctlValue2)) + 1;
+        std::string keyOf(slots * keyLength, ' ');
+        std::vector<char> hasKey(slots, 0);
+        if (!readEntries(primary, fileName(".IND"), key.keyLength,
+                         [&](std::string_view k, int record) {
+                           const auto r = static_cast<size_t>(record);
+                           keyOf.replace(r * keyLength, keyLength, k);
+                           hasKey[r] = 1;
+                         }))
+          return load;
+        load.index.reserve(static_cast<int>(order.size()));
+        for (size_t i = 0; i < order.size(); ++i) {
+          const auto r = static_cast<size_t>(order[i]);
+          if (r >= slots || !hasKey[r]) {
             load.status = IndexLoad::Status::BadEntry;
             load.badPosition = static_cast<int>(i) + 1;
-            load.badRecord = record;
+            load.badRecord = order[i];
             return load;
           }
-          load.index.add(keyOf[static_cast<size_t>(record)], record);
+          load.index.add(std::string_view(keyOf).substr(r * keyLength, keyLength), order[i]);
         }
       } else {
         load.status = IndexLoad::Status::WrongKeyLength;
