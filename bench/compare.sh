@@ -8,9 +8,10 @@
 #   TOTALS_MAY_DIFFER=1 bench/compare.sh    goes on when only totals differ (they are printed)
 #
 # Every figure is a whole process started by hyperfine without a shell (-N), hyperfine and its
-# children pinned to one processor (CPU, default the last one): the median wall time of RUNS
-# runs after WARMUP runs, and the lowest peak resident memory of three runs (GNU time).  The
-# programs, compared at each size:
+# children pinned to one processor (CPU, default the last one; CPU=none pins nothing, for a
+# machine so loaded that every processor is shared): the median wall time of RUNS runs after
+# WARMUP runs, the mean user + system time, and the lowest peak resident memory of three runs
+# (GNU time).  The programs, compared at each size:
 #   report   region NE or SW with a balance above 100.00, by region and descending balance,
 #            a subtotal per region and a grand total: lister's LISTSIFT + LISTPRNT to a
 #            printer file (bench/sift_report run), rpt, rpt_fast, sqlite3
@@ -112,8 +113,9 @@ for N in $SIZES; do
   same pairs "$D/VIEW.CTR" "$O/pairs.bin"
   cmp -s <($CONTENT pairs "$D/VIEW.CTR") "$O/pairs.txt" || { echo "PAIRS DIFFER ($N)" >&2; exit 1; }
 
-  echo "== $N records: timing on processor $CPU" >&2
-  HF=(taskset -c "$CPU" hyperfine -N --style none --warmup "$WARMUP" --runs "$RUNS")
+  echo "== $N records: timing (processor: $CPU)" >&2
+  HF=(hyperfine -N --style none --warmup "$WARMUP" --runs "$RUNS")
+  [ "$CPU" = none ] || HF=(taskset -c "$CPU" "${HF[@]}")
   "${HF[@]}" --export-json "$OUT/report_$N.json" \
     -n lister "$REPORT run $D" -n rpt "${rpt[*]}" -n rpt_fast "${fast[*]}" \
     -n sqlite3 "sqlite3 $D/base.db '.output $O/r_sq.txt' '.read $PEERS/sql/report.sql'" >/dev/null

@@ -19,6 +19,12 @@ def medians(results, group, n):
         return {r["command"]: r["median"] * 1000 for r in json.load(f)["results"]}
 
 
+def cpu(results, group, n):
+    """Mean user + system milliseconds: what a loaded machine's waiting does not inflate."""
+    with open("%s/%s_%d.json" % (results, group, n)) as f:
+        return {r["command"]: (r["user"] + r["system"]) * 1000 for r in json.load(f)["results"]}
+
+
 def peaks(results, n):
     out = {}
     with open("%s/mem_%d.tsv" % (results, n)) as f:
@@ -33,26 +39,28 @@ def main():
     t = {(g, n): medians(results, g, n) for n in sizes for g in ("report", "join", "build")}
     m = {n: peaks(results, n) for n in sizes}
 
-    print("## Targets\n")
+    print("## Targets (median wall time; cpu = mean user + system time)\n")
     print("| | lister | rpt (or pairs) | rpt_fast | sqlite3 | lister / rpt | goal | "
-          "lister / rpt_fast |")
-    print("|-|-------:|------:|---------:|--------:|------:|-----:|------:|")
+          "lister / rpt_fast | cpu lister / rpt |")
+    print("|-|-------:|------:|---------:|--------:|------:|-----:|------:|------:|")
     for group, n, what, goal in TARGETS:
         if n not in sizes:
             continue
         r = t[(group, n)]
-        base = r.get("rpt", r.get("pairs"))
+        c = cpu(results, group, n)
+        peer = "rpt" if "rpt" in r else "pairs"
+        base = r[peer]
         fast = r.get("rpt_fast")
-        print("| %s | %.2f ms | %.2f ms | %s | %s | %.2fx | %.1fx | %s |" % (
+        print("| %s | %.2f ms | %.2f ms | %s | %s | %.2fx | %.1fx | %s | %.2fx |" % (
             what, r["lister"], base, "%.2f ms" % fast if fast else "-",
             "%.2f ms" % r["sqlite3"] if "sqlite3" in r else "-", r["lister"] / base, goal,
-            "%.2fx" % (r["lister"] / fast) if fast else "-"))
+            "%.2fx" % (r["lister"] / fast) if fast else "-", c["lister"] / c[peer]))
     for group, n, what, goal in TARGETS:
         if n not in sizes or (group == "report" and n != max(sizes)):
             continue
         p = m[n]
         base = p.get(group + ":rpt", p.get(group + ":pairs"))
-        print("| peak memory, %s %s | %d KB | %d KB | %s | %s | %.2fx | 1.2x | |" % (
+        print("| peak memory, %s %s | %d KB | %d KB | %s | %s | %.2fx | 1.2x | | |" % (
             group, "{:,}".format(n), p[group + ":lister"], base,
             "%d KB" % p[group + ":rpt_fast"] if group + ":rpt_fast" in p else "-",
             "%d KB" % p[group + ":sqlite3"] if group + ":sqlite3" in p else "-",
