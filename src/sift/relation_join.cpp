@@ -102,10 +102,12 @@ bool mergeAll(const TupleList& in, const KeyedIndex& added, const JoinLine& line
 // The tuple list is in the order of the related key part: the walk then finds what the
 // search finds.
 bool inKeyOrder(const TupleList& in, const LineFile& rel, int length) {
-  for (int t = 1; t < in.count(); ++t)
-    if (part(in.key(t, rel.file), rel.keyOffset, length) <
-        part(in.key(t - 1, rel.file), rel.keyOffset, length))
-      return false;
+  std::string_view previous;
+  for (int t = 0; t < in.count(); ++t) {
+    const std::string_view value = part(in.key(t, rel.file), rel.keyOffset, length);
+    if (value < previous) return false;
+    previous = value;
+  }
   return true;
 }
 
