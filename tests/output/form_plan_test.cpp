@@ -44,6 +44,15 @@ TEST(FormPlan, HeadingSearchStopsAtALabelOnTheDetailRow) {
   EXPECT_EQ(p.sectionEnd3, 4);  // a label-only last item opens a totals section
 }
 
+TEST(FormPlan, AnUnderlineEndingTheFormLeavesNoTotalsSection) {
+  std::vector<FormPlanItem> items = {label(1, 5, 1, "CARD:"), value(3, 5, 6, 1, 2, "CUSTOMER: "),
+                                     label(4, 5, 2, "UNDERLINE:")};
+  FormPlan p = prepareForm(items, 80);
+  ASSERT_TRUE(p.usable);
+  EXPECT_EQ(p.sectionEnd2, 3);
+  EXPECT_FALSE(p.hasTotals());
+}
+
 TEST(FormPlan, PageEndModesAndWideForms) {
   struct Case {
     const char* marker;
