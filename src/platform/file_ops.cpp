@@ -102,14 +102,29 @@ std::int64_t fileSize(const fs::path& path) {
   return static_cast<std::int64_t>(st.st_size);
 }
 
+bool pathExists(const fs::path& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+int openRegularFile(const fs::path& path, int flags, FileError::Kind otherwise) {
+  // Not blocking: a FIFO in the file's place must not wait for a writer.
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) throw errnoError(errno, otherwise, path, "cannot open");
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    throw FileError(otherwise, path, "not a regular file: " + path.string());
+  }
+  return fd;
+}
+
 std::string readWholeFile(const fs::path& path) {
-  FdGuard g{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (g.fd < 0) throw errnoError(errno, FileError::Kind::ReadError, path, "cannot open");
+  FdGuard g{openRegularFile(path, O_RDONLY, FileError::Kind::ReadError)};
   struct stat st;
   if (::fstat(g.fd, &st) != 0)
     throw errnoError(errno, FileError::Kind::ReadError, path, "cannot read");
-  if (S_ISDIR(st.st_mode))
-    throw FileError(FileError::Kind::NotFound, path, "not a file: " + path.string());
   std::string out;
   out.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];

@@ -8,9 +8,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_error.h"
+
 namespace lister {
 
+// True for a regular file (a directory or device is not a file).
 bool fileExists(const std::filesystem::path& path);
+// True when anything at all is at the path (a directory, a dangling link): a reader that takes
+// a missing file as empty tells "missing" from "cannot read" with it.
+bool pathExists(const std::filesystem::path& path);
+// Opens a regular file with the open(2) flags (O_CLOEXEC added; created with mode 0644).
+// Anything else in its place - a directory, a FIFO, a device - is refused without blocking as
+// FileError `otherwise`, as is a file that cannot be opened (errno decides NotFound,
+// AccessDenied, DiskFull).  Returns the descriptor.
+int openRegularFile(const std::filesystem::path& path, int flags, FileError::Kind otherwise);
 // Removes a file.  True when it was removed, false when there was none; any other failure
 // throws FileError.
 bool removeFile(const std::filesystem::path& path);
@@ -18,7 +29,7 @@ bool removeFile(const std::filesystem::path& path);
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 // Size in bytes; a missing file is NotFound.
 std::int64_t fileSize(const std::filesystem::path& path);
-// The whole content; a missing file is NotFound.
+// The whole content; a missing file is NotFound, anything but a regular file ReadError.
 std::string readWholeFile(const std::filesystem::path& path);
 // Replaces the file's content as one step: the bytes go to a temporary file in the same
 // directory, are synced, and the temporary file is renamed over the target.  On any failure the

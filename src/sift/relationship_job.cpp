@@ -1,15 +1,9 @@
 #include "sift/relationship_job.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <functional>
 #include <utility>
 #include <vector>
 
-#include "formats/byte_codec.h"
-#include "formats/control_file.h"
 #include "formats/format_error.h"
-#include "formats/paged_index.h"
 #include "formats/screen_definition.h"
 #include "foundation/frames.h"
 #include "foundation/help_viewer.h"
@@ -83,123 +77,28 @@ RelationSources RelationshipJob::sources() {
     }
   };
   src.loadIndex = [this, &s, &env](std::string_view stored, bool secondary, const KeyField& key) {
-    IndexLoad load;
     const auto& h = s.handover;
-    auto fileName = [&](const char* extension) {
-      return dataFileName(stored, extension, h.dataDirectory, h.driveOverride);
+    auto sourceOf = [&](const char* control, const char* index) {
+      IndexSource source;
+      source.controlName = dataFileName(stored, control, h.dataDirectory, h.driveOverride);
+      source.indexName = dataFileName(stored, index, h.dataDirectory, h.driveOverride);
+      source.control = [&env, name = source.controlName]() -> std::optional<std::string> {
+        const auto path = env.drives.resolveOrThrow(name);
+        // Only a missing control file means an empty index; a directory in its place cannot
+        // be read.
+        if (!pathExists(path)) return std::nullopt;
+        return readWholeFile(path);
+      };
+      source.index = [&env, name = source.indexName] {
+        return readWholeFile(env.drives.resolveOrThrow(name));
+      };
+      return source;
     };
-    const std::string control = fileName(secondary ? ".CTS" : ".CTL");
-    load.indexName = fileName(secondary ? ".INS" : ".IND");
-    load.controlName = withoutExtension(control);
-    load.index.keyLength = key.keyLength;
+    const IndexSource primary = sourceOf(".CTL", ".IND");
     // The keyboard after every page read: F1, F2 or F3 stop the build.
-    auto keyAfterPage = [&]() {
-      load.stopKey = stopKeyCode(ctx_.console.pollKey());
-      return load.stopKey == 0;
-    };
-    // The entries of one index in key order to `add` (key, record number), straight from the
-    // index file's bytes; every record number is checked against the data file's record count.
-    auto readEntries = [&](const ControlFile& ctl, const std::string& indexName, int keyLength,
-                           const std::function<void(std::string_view, int)>& add) {
-      const std::string bytes = readWholeFile(env.drives.resolveOrThrow(indexName));
-      int position = 0;
-      bool bad = false;
-      walkIndexEntries(
-          ctl, bytes, 2 + keyLength, 2 * s.capacity.blockEntries,
-          [&](std::string_view entry) {
-            const int record = getInt16(entry, 0, "index entry");
-            ++position;
-            if (bad) return;  // the walk goes on for the keyboard: a stop key wins
-            if (record < 1 || record > ctl.values.ctlValue2) {
-              load.badPosition = position;
-              load.badRecord = record;
-              bad = true;
-              return;
-            }
-            add(entry.substr(2), record);
-          },
-          keyAfterPage);
-      if (load.stopKey != 0) {
-        load.status = IndexLoad::Status::Stopped;
-        return false;
-      }
-      if (bad) {
-        load.status = IndexLoad::Status::BadEntry;
-        load.indexName = indexName;
-        return false;
-      }
-      return true;
-    };
-    // The entries an index's control file names, as far as the index file can hold them.
-    auto entryCount = [&](const ControlFile& ctl, const std::string& indexName, int keyLength) {
-      const auto held = fileSize(env.drives.resolveOrThrow(indexName)) / (2 + keyLength);
-      return static_cast<int>(std::min<std::uintmax_t>(
-          held, static_cast<std::uintmax_t>(std::max(0, ctl.values.ctlNextEntry - 1))));
-    };
-    try {
-      const auto controlPath = env.drives.resolveOrThrow(control);
-      ControlFile ctl =
-          fileExists(controlPath) ? parseControlFile(readWholeFile(controlPath)) : ControlFile{};
-      if (ctl.empty) {
-        load.empty = true;
-        return load;
-      }
-      if (ctl.values.ctlKeyLength == key.keyLength) {
-        load.index.reserve(entryCount(ctl, load.indexName, key.keyLength));
-        if (!readEntries(ctl, load.indexName, key.keyLength,
-                         [&](std::string_view k, int record) { load.index.add(k, record); }))
-          return load;
-      } else if (secondary && ctl.values.ctlKeyLength == key.length) {
-        // A secondary index of the key field alone gives the order; each record's whole key
-        // comes from the primary index.
-        std::vector<int> order;
-        order.reserve(static_cast<size_t>(entryCount(ctl, load.indexName, key.length)));
-        if (!readEntries(ctl, load.indexName, key.length,
-                         [&](std::string_view, int record) { order.push_back(record); }))
-          return load;
-        const std::string primaryControl = fileName(".CTL");
-        ControlFile primary =
-            parseControlFile(readWholeFile(env.drives.resolveOrThrow(primaryControl)));
-        if (primary.empty || primary.values.ctlKeyLength != key.keyLength) {
-          load.status = IndexLoad::Status::WrongKeyLength;
-          load.controlName = withoutExtension(primaryControl);
-          return load;
-        }
-        // Record number -> its whole key, packed; an empty slot has no key.
-        const auto keyLength = static_cast<size_t>(key.keyLength);
-        const auto slots = static_cast<size_t>(std::max(0, primary.values.ctlValue2)) + 1;
-        std::string keyOf(slots * keyLength, ' ');
-        std::vector<char> hasKey(slots, 0);
-        if (!readEntries(primary, fileName(".IND"), key.keyLength,
-                         [&](std::string_view k, int record) {
-                           const auto r = static_cast<size_t>(record);
-                           keyOf.replace(r * keyLength, keyLength, k);
-                           hasKey[r] = 1;
-                         }))
-          return load;
-        load.index.reserve(static_cast<int>(order.size()));
-        for (size_t i = 0; i < order.size(); ++i) {
-          const auto r = static_cast<size_t>(order[i]);
-          if (r >= slots || !hasKey[r]) {
-            load.status = IndexLoad::Status::BadEntry;
-            load.badPosition = static_cast<int>(i) + 1;
-            load.badRecord = order[i];
-            return load;
-          }
-          load.index.add(std::string_view(keyOf).substr(r * keyLength, keyLength), order[i]);
-        }
-      } else {
-        load.status = IndexLoad::Status::WrongKeyLength;
-        return load;
-      }
-    } catch (const FileError&) {
-      load.status = IndexLoad::Status::Unreadable;
-      return load;
-    } catch (const FormatError&) {
-      load.status = IndexLoad::Status::Unreadable;
-      return load;
-    }
-    return load;
+    return loadKeyedIndex(secondary ? sourceOf(".CTS", ".INS") : primary, primary, secondary, key,
+                          2 * s.capacity.blockEntries,
+                          [this] { return stopKeyCode(ctx_.console.pollKey()); });
   };
   src.note = [this](std::string_view text) { showMessage(ctx_, text); };
   return src;
