@@ -63,6 +63,11 @@ int ListPrnt::runCopy() {
     }
   };
   hooks.qualifies = [&] { return query.evaluateQuery(); };
+  hooks.badData = [&](const std::string& message) {
+    if (badDataShown_) return;
+    badDataShown_ = true;
+    device.showError(message);
+  };
   ComputeTotal computeTotal = [&](int field, int level) {
     formulas.evaluateFormulaTotals(field, totals.totals, level);
     return totals.totals.at(field, level);
