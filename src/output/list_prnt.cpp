@@ -124,7 +124,17 @@ int ListPrnt::runCopy() {
   if (device.lastKeyCode() != 0) lastKeyCode_ = device.lastKeyCode();
   reader.close();
   device.stopCapture();
-  device.closeOutput();
+  switch (device.closeOutput()) {
+    case PrintStatus::Error:
+      device.showMessage(printerNotAvailable(s_.report.printerId));
+      break;
+    case PrintStatus::Unfinished:
+      device.showMessage(printerStillRunning(s_.report.printerId));
+      break;
+    case PrintStatus::Ok:
+    case PrintStatus::PaperOut:
+      break;
+  }
   return stopKey;
 }
 

@@ -2,6 +2,7 @@
 // printers.  Filled by the host at start and passed to every program.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,10 +22,12 @@ struct Environment {
   // Opens a printer device by name; empty means openPrinterDevice(name, baseDir).  Tests put a
   // MemoryPrinter here.
   std::function<std::unique_ptr<PrinterDevice>(std::string_view)> printerFactory;
+  // How long the end of a job waits for a pipe: printer's command ([printers] pipeWaitSeconds).
+  std::chrono::milliseconds pipeWait = kDefaultPipeWait;
 
   std::unique_ptr<PrinterDevice> openPrinter(std::string_view deviceName) const {
     if (printerFactory) return printerFactory(deviceName);
-    return openPrinterDevice(deviceName, baseDir);
+    return openPrinterDevice(deviceName, baseDir, pipeWait);
   }
 };
 
