@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
+#include <optional>
+#include <vector>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -57,6 +60,84 @@ FileError errnoError(int err, FileError::Kind otherwise, const fs::path& path,
   if (err == EACCES || err == EPERM || err == EROFS) kind = FileError::Kind::AccessDenied;
   if (err == ENOSPC || err == EDQUOT || err == EFBIG) kind = FileError::Kind::DiskFull;
   return FileError(kind, path, fmt::format("{} {}: {}", doing, path.string(), std::strerror(err)));
+}
+
+namespace {
+
+struct DriveRoot {
+  fs::path lexical;   // as mapped, absolute
+  fs::path resolved;  // through its links
+};
+
+struct DriveRoots {
+  std::mutex lock;
+  std::vector<DriveRoot> roots;
+};
+
+DriveRoots& driveRoots() {
+  static DriveRoots r;
+  return r;
+}
+
+bool isInside(const fs::path& path, const fs::path& root) {
+  auto p = path.begin();
+  for (auto r = root.begin(); r != root.end(); ++r, ++p) {
+    if (r->empty()) continue;  // a trailing separator
+    if (p == path.end() || *p != *r) return false;
+  }
+  return true;
+}
+
+// The real location of a path: every link followed, the final one too, even when what it
+// names does not exist yet (a dangling link is where a created file would appear).
+fs::path followLinks(const fs::path& path) {
+  std::error_code ec;
+  fs::path p = fs::absolute(path, ec).lexically_normal();
+  for (int hops = 0; hops < 40; ++hops) {
+    const fs::path parent = fs::weakly_canonical(p.parent_path(), ec);
+    p = (ec ? p.parent_path() : parent) / p.filename();
+    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) return p;
+    p = (target.is_absolute() ? target : p.parent_path() / target).lexically_normal();
+  }
+  throw FileError(FileError::Kind::AccessDenied, path, "too many links: " + path.string());
+}
+
+}  // namespace
+
+void confineWritesTo(const fs::path& directory) {
+  std::error_code ec;
+  DriveRoot root{fs::absolute(directory, ec).lexically_normal(), {}};
+  root.resolved = fs::weakly_canonical(root.lexical, ec);
+  if (ec) root.resolved = root.lexical;
+  DriveRoots& r = driveRoots();
+  std::lock_guard<std::mutex> guard(r.lock);
+  for (const DriveRoot& known : r.roots)
+    if (known.lexical == root.lexical) return;
+  r.roots.push_back(std::move(root));
+}
+
+fs::path writablePath(const fs::path& path) {
+  std::error_code ec;
+  const fs::path lexical = fs::absolute(path, ec).lexically_normal();
+  // The drive the path belongs to: the innermost directory holding it.
+  std::optional<DriveRoot> owner;
+  {
+    DriveRoots& r = driveRoots();
+    std::lock_guard<std::mutex> guard(r.lock);
+    for (const DriveRoot& root : r.roots)
+      if (isInside(lexical, root.lexical) &&
+          (!owner || std::distance(root.lexical.begin(), root.lexical.end()) >
+                         std::distance(owner->lexical.begin(), owner->lexical.end())))
+        owner = root;
+  }
+  if (!owner) return path;
+  const fs::path real = followLinks(lexical);
+  if (!isInside(real, owner->resolved))
+    throw FileError(FileError::Kind::AccessDenied, path,
+                    "leads outside its drive: " + path.string() + " -> " + real.string());
+  return real;
 }
 
 void FaultInjection::diskFullAfter(std::int64_t bytes) { gAllowance = bytes < 0 ? 0 : bytes; }
@@ -142,6 +223,8 @@ std::string readWholeFile(const fs::path& path) {
 
 int createTempBeside(const fs::path& target, fs::path& tempPath) {
   static std::mt19937_64 rng{std::random_device{}()};
+  // The directory the temporary file is made in stays inside the target's drive.
+  writablePath(target.parent_path());
   struct stat st;
   mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
   for (int attempt = 0;; ++attempt) {
@@ -157,7 +240,8 @@ int createTempBeside(const fs::path& target, fs::path& tempPath) {
   }
 }
 
-void writeFileAtomic(const fs::path& path, std::string_view bytes, Durability durability) {
+void writeFileAtomic(const fs::path& link, std::string_view bytes, Durability durability) {
+  const fs::path path = writablePath(link);
   fs::path temp;
   int fd = createTempBeside(path, temp);
   try {
@@ -176,7 +260,7 @@ void writeFileAtomic(const fs::path& path, std::string_view bytes, Durability du
 }
 
 void appendToFile(const fs::path& path, std::string_view bytes) {
-  FdGuard g{::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)};
+  FdGuard g{::open(writablePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)};
   if (g.fd < 0) throw errnoError(errno, FileError::Kind::WriteError, path, "cannot open");
   off_t oldSize = ::lseek(g.fd, 0, SEEK_END);
   try {

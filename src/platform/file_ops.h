@@ -47,6 +47,18 @@ int createTempBeside(const std::filesystem::path& target, std::filesystem::path&
 // file is cut back to its old length, so nothing half-written stays behind.
 void appendToFile(const std::filesystem::path& path, std::string_view bytes);
 
+// Files written inside a drive's directory stay inside it.  Every drive directory is registered
+// here (DriveTable::set does it); a path written by the platform's writers that lies in one is
+// first resolved through its symbolic links, and one that leads outside the directory is
+// refused with FileError AccessDenied, so a link in the data directory can never make lister
+// overwrite or create a file elsewhere.  Links that stay inside keep working: the writers
+// write to what the link names, and a rewrite replaces the target, not the link.  Paths in no
+// drive directory (the host's own output files) are taken as they are.
+void confineWritesTo(const std::filesystem::path& directory);
+// The path a writer opens for `path`: resolved through its links when it lies in a drive
+// directory (AccessDenied when that leads outside), otherwise `path` itself.
+std::filesystem::path writablePath(const std::filesystem::path& path);
+
 // Writes all bytes to an open descriptor at its current position (or appends, for O_APPEND),
 // retrying short writes.  Throws FileError DiskFull on ENOSPC or an injected full disk,
 // WriteError otherwise.  Used by the platform's writers; honours FaultInjection.

@@ -28,7 +28,7 @@ namespace {
 // bytes and the block stays waiting, so the repeated write after paper-out sends every line once.
 class FilePrinter : public PrinterDevice {
  public:
-  explicit FilePrinter(std::filesystem::path path) : path_(std::move(path)) {
+  explicit FilePrinter(const std::filesystem::path& path) : path_(writablePath(path)) {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) throw errnoError(errno, FileError::Kind::WriteError, path_, "cannot open printer");
     block_.reserve(kBlockSize);
