@@ -259,6 +259,49 @@ void writeFileAtomic(const fs::path& link, std::string_view bytes, Durability du
   }
 }
 
+OutputFile::OutputFile(const fs::path& path) {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  target_ = ec ? path : real;
+  struct stat st;
+  if (::stat(target_.c_str(), &st) != 0 || S_ISREG(st.st_mode)) {
+    fd_ = createTempBeside(target_, temp_);
+    return;
+  }
+  if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode))
+    throw FileError(FileError::Kind::WriteError, path,
+                    "not a file, device or FIFO: " + path.string());
+  fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd_ < 0) throw errnoError(errno, FileError::Kind::WriteError, path, "cannot open");
+}
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void OutputFile::write(std::string_view bytes) {
+  if (fd_ < 0) throw FileError(FileError::Kind::WriteError, target_, "file already closed");
+  writeAll(fd_, bytes, target_);
+}
+
+void OutputFile::commit() {
+  if (fd_ < 0) return;
+  if (!temp_.empty() && ::fsync(fd_) != 0)
+    throw errnoError(errno, FileError::Kind::WriteError, target_, "cannot sync");
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0) throw errnoError(errno, FileError::Kind::WriteError, target_, "cannot write");
+  if (temp_.empty()) return;
+  renameFile(temp_, target_);
+  temp_.clear();
+}
+
+void writeOutputFile(const fs::path& path, std::string_view bytes) {
+  OutputFile file(path);
+  file.write(bytes);
+  file.commit();
+}
+
 void appendToFile(const fs::path& path, std::string_view bytes) {
   FdGuard g{::open(writablePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)};
   if (g.fd < 0) throw errnoError(errno, FileError::Kind::WriteError, path, "cannot open");

@@ -59,6 +59,31 @@ void confineWritesTo(const std::filesystem::path& directory);
 // directory (AccessDenied when that leads outside), otherwise `path` itself.
 std::filesystem::path writablePath(const std::filesystem::path& path);
 
+// Output files named by the user (the host's --screen-out, --screen-log, --state).  A regular
+// file, or none yet, is written to a temporary file beside it (beside what a link names) and
+// renamed over it at commit, so a reader never sees half of it; a character device, a FIFO or
+// a terminal is written in place, as it stands (/dev/null stays a device).  FileError
+// WriteError for a directory or anything else in its place, or when it cannot be opened.
+class OutputFile {
+ public:
+  explicit OutputFile(const std::filesystem::path& path);
+  // Without commit() a temporary file is removed: an old file stays as it was.
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  void write(std::string_view bytes);
+  // Closes the file; a temporary file is synced and renamed over the target.
+  void commit();
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temp_;  // empty: written in place
+  int fd_ = -1;
+};
+// The whole of an output file in one step.
+void writeOutputFile(const std::filesystem::path& path, std::string_view bytes);
+
 // Writes all bytes to an open descriptor at its current position (or appends, for O_APPEND),
 // retrying short writes.  Throws FileError DiskFull on ENOSPC or an injected full disk,
 // WriteError otherwise.  Used by the platform's writers; honours FaultInjection.

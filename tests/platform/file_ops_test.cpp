@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "platform/dos_path.h"
@@ -16,6 +20,11 @@ namespace lister {
 namespace {
 
 using lister::testing::TempDir;
+
+std::string readFifo(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class FileOps : public ::testing::Test {
  protected:
@@ -73,6 +82,52 @@ TEST_F(FileOps, ExistRemoveRenameSize) {
       EXPECT_EQ(e.path(), tmp / "missing");
     }
   }
+}
+
+TEST_F(FileOps, OutputFilesReplaceRegularFilesAndWriteDevicesInPlace) {
+  namespace fs = std::filesystem;
+  // A regular file behind a link: the file is replaced, the link stays.
+  tmp.writeFile("real.txt", "old");
+  fs::create_symlink(tmp / "real.txt", tmp / "link.txt");
+  writeOutputFile(tmp / "link.txt", "new");
+  EXPECT_TRUE(fs::is_symlink(tmp / "link.txt"));
+  EXPECT_EQ(tmp.readFile("real.txt"), "new");
+  // A FIFO stays a FIFO and its reader gets the bytes.
+  ASSERT_EQ(::mkfifo((tmp / "fifo").c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = readFifo(tmp / "fifo"); });
+  writeOutputFile(tmp / "fifo", "screen");
+  reader.join();
+  EXPECT_EQ(received, "screen");
+  EXPECT_TRUE(fs::is_fifo(tmp / "fifo"));
+  // A directory is no output file; nothing is left beside it.
+  fs::create_directory(tmp / "dir");
+  EXPECT_THROW(writeOutputFile(tmp / "dir", "x"), FileError);
+  // Without commit the old file stays as it was and no temporary file is left.
+  {
+    OutputFile half(tmp / "real.txt");
+    half.write("half");
+  }
+  EXPECT_EQ(tmp.readFile("real.txt"), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), {}), 4);
+}
+
+TEST_F(FileOps, NonRegularFilesCannotBeReadAndNeverBlock) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(::mkfifo((tmp / "ORDERS.CTL").c_str(), 0600), 0);
+  fs::create_directory(tmp / "ORDERS.IND");
+  for (const char* name : {"ORDERS.CTL", "ORDERS.IND"}) {
+    SCOPED_TRACE(name);
+    try {
+      readWholeFile(tmp / name);
+      ADD_FAILURE() << "read";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.kind(), FileError::Kind::ReadError);
+    }
+    EXPECT_THROW(RecordFile(tmp / name, 10, RecordFile::Mode::ReadOnly), FileError);
+    EXPECT_TRUE(pathExists(tmp / name));
+  }
+  EXPECT_FALSE(pathExists(tmp / "MISSING.CTL"));
 }
 
 // Every writer of the platform, on one path.
