@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   const IndexLoad load = loadKeyedIndex(sourceOf(0), sourceOf(2), secondary, key, recordBytes);
   // Entries come from the index file used: at most one a byte, over whole records.
-  const size_t places = (parts[1].size() / static_cast<size_t>(recordBytes) + 1) *
-                        static_cast<size_t>(recordBytes);
+  const size_t places =
+      (parts[1].size() / static_cast<size_t>(recordBytes) + 1) * static_cast<size_t>(recordBytes);
   if (load.index.records.size() > places) __builtin_trap();
   if (load.index.keys.size() != load.index.records.size() * static_cast<size_t>(keyLength))
     __builtin_trap();

@@ -42,7 +42,8 @@ for ctl in "$data"/*.CTL; do
   k=$(keyLength "$ctl")
   { printf "\\$(printf %03o $((k - 1)))\\000\\$(printf %03o $((k - 1)))\\072"
     cat "$ctl"; printf '%s' "$separator"; cat "$name.IND"; printf '%s' "$separator"
-    cat "$ctl"; printf '%s' "$separator"; cat "$name.IND"; } >"$out/index_loading_fuzz/$(basename "$name")"
+    cat "$ctl"; printf '%s' "$separator"; cat "$name.IND"; } \
+    >"$out/index_loading_fuzz/$(basename "$name")"
   if [[ -f $name.CTS ]]; then
     field=$(keyLength "$name.CTS")
     { printf "\\$(printf %03o $((k - 1)))\\001\\$(printf %03o $((field - 1)))\\073"

@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <mutex>
-#include <optional>
-#include <vector>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "platform/file_error.h"
 
@@ -290,7 +290,8 @@ void OutputFile::commit() {
   if (!temp_.empty() && ::fsync(fd_) != 0)
     throw errnoError(errno, FileError::Kind::WriteError, target_, "cannot sync");
   const int fd = std::exchange(fd_, -1);
-  if (::close(fd) != 0) throw errnoError(errno, FileError::Kind::WriteError, target_, "cannot write");
+  if (::close(fd) != 0)
+    throw errnoError(errno, FileError::Kind::WriteError, target_, "cannot write");
   if (temp_.empty()) return;
   renameFile(temp_, target_);
   temp_.clear();

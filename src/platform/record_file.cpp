@@ -84,9 +84,9 @@ void RecordFile::open(const std::filesystem::path& path, int recordLength, Mode 
   if (mode == Mode::ReadOnly) flags |= O_RDONLY;
   if (mode == Mode::ReadWrite) flags |= O_RDWR | O_CREAT;
   if (mode == Mode::Create) flags |= O_RDWR | O_CREAT | O_TRUNC;
-  int fd = openRegularFile(mode == Mode::ReadOnly ? path : writablePath(path), flags & ~O_CLOEXEC,
-                           mode == Mode::ReadOnly ? FileError::Kind::ReadError
-                                                  : FileError::Kind::WriteError);
+  int fd = openRegularFile(
+      mode == Mode::ReadOnly ? path : writablePath(path), flags & ~O_CLOEXEC,
+      mode == Mode::ReadOnly ? FileError::Kind::ReadError : FileError::Kind::WriteError);
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     const int err = errno;

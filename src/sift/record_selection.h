@@ -76,7 +76,9 @@ class RecordSelection {
 // The query and the computed fields as a selection run evaluates them for every tuple read.
 struct RecordEvaluation {
   RecordEvaluation(SharedState& state, EvaluationReporter& reporter, const Date& today)
-      : query(state, reporter, today), formulas(state, reporter, today, false), reporter(reporter) {}
+      : query(state, reporter, today),
+        formulas(state, reporter, today, false),
+        reporter(reporter) {}
   // The hooks point at this object.
   RecordEvaluation(const RecordEvaluation&) = delete;
   RecordEvaluation& operator=(const RecordEvaluation&) = delete;

@@ -37,7 +37,7 @@ TEST(FormPlan, ColumnHeadingsJoinTheHeaderAndTrailingItemsFormTotals) {
 
 TEST(FormPlan, HeadingSearchStopsAtALabelOnTheDetailRow) {
   std::vector<FormPlanItem> items = {label(1, 1, 1, "TITLE"), label(4, 1, 2, "NAME:"),
-                                 value(4, 7, 10, 1, 2), label(3, 1, 0, "LATE")};
+                                     value(4, 7, 10, 1, 2), label(3, 1, 0, "LATE")};
   FormPlan p = prepareForm(items, 80);
   EXPECT_EQ(p.sectionEnd1, 1);  // "NAME:" is on the detail row itself
   EXPECT_EQ(p.sectionEnd2, 3);

@@ -86,9 +86,9 @@ TEST_F(ListReportRun, APrinterThatFailsOrIsStillRunningAtTheEndIsReported) {
     PrintStatus closing;
     const char* message;  // "" for none
   };
-  for (const Case& c : {Case{PrintStatus::Ok, ""},
-                        Case{PrintStatus::Error, "51-PRINTER 1  IS NOT AVAILABLE"},
-                        Case{PrintStatus::Unfinished, "56-PRINTER 1  IS STILL PRINTING"}}) {
+  for (const Case& c :
+       {Case{PrintStatus::Ok, ""}, Case{PrintStatus::Error, "51-PRINTER 1  IS NOT AVAILABLE"},
+        Case{PrintStatus::Unfinished, "56-PRINTER 1  IS STILL PRINTING"}}) {
     SCOPED_TRACE(c.message);
     env.printerFactory = [this, &c](std::string_view) {
       return std::make_unique<test::SharedPrinter>(printer, c.closing);

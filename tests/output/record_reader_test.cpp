@@ -138,7 +138,8 @@ TEST_F(ReportReading, FieldsPastTheirRecordArePaddedWithBlanks) {
 }
 
 TEST_F(ReportReading, ControlBytesOfTheDataPrintAsBlanks) {
-  writeData({std::string("SALEA1A\x1b\x0cN\x7f  2", 14), std::string("\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 14)});
+  writeData({std::string("SALEA1A\x1b\x0cN\x7f  2", 14),
+             std::string("\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 14)});
   run();
   const std::string& out = printer.bytes();
   EXPECT_NE(out.find("SALE A1 A  N  2.0"), std::string::npos) << out;

@@ -1,7 +1,6 @@
 #include "platform/file_ops.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
@@ -139,7 +138,8 @@ const std::vector<Writer>& writers() {
   static const std::vector<Writer> all = {
       {"atomic rewrite", [](const auto& p) { writeFileAtomic(p, "new"); }},
       {"append", [](const auto& p) { appendToFile(p, "new"); }},
-      {"record file", [](const auto& p) { RecordFile(p, 3, RecordFile::Mode::Create).put(1, "new"); }},
+      {"record file",
+       [](const auto& p) { RecordFile(p, 3, RecordFile::Mode::Create).put(1, "new"); }},
       {"text file",
        [](const auto& p) {
          TextWriter w(p);

@@ -31,15 +31,19 @@ namespace fs = std::filesystem;
 // Builds ORDERS' relation index, then reports the view of the orders with all their lines on
 // the screen, sorted on line value.
 const std::string kBuildAndReport =
-    "1ORDERS{Enter}B{Enter}" "23BN1{Enter}9{Enter}S9{Enter}DEMD{F3}{F3}{F3}{F3}";
+    "1ORDERS{Enter}B{Enter}"
+    "23BN1{Enter}9{Enter}S9{Enter}DEMD{F3}{F3}{F3}{F3}";
 // The same report on the index already built.
 const std::string kReport = "23BN1{Enter}9{Enter}MD{F3}{F3}{F3}{F3}";
 // The customer cards (a form with large letters) on printer 1.
 const std::string kCustomerCards =
-    "1CUSTOMER{Enter}Bxx" "21{Enter}BN"
+    "1CUSTOMER{Enter}Bxx"
+    "21{Enter}BN"
     "MFS{Del}{Del}{Del}{Del}{Del}{Del}{Del}{Enter}{Enter}BP{Enter}X6";
 // The first procedure (its steps use the selection table BYSTATE).
-const std::string kProcedure = "1ORDERS{Enter}B{Enter}" "51B{Enter}E6";
+const std::string kProcedure =
+    "1ORDERS{Enter}B{Enter}"
+    "51B{Enter}E6";
 // Help at the report main menu.
 const std::string kHelp = "{F4}{PgDn}{F3}{F3}";
 
@@ -53,20 +57,14 @@ struct Kind {
 std::ostream& operator<<(std::ostream& out, const Kind& k) { return out << k.file; }
 
 const Kind kKinds[] = {
-    {"data/SCREEN.ADM", kBuildAndReport, -1 - 0},
-    {"data/FORM.ADM", kCustomerCards, -1 - 0},
-    {"data/ORDERS.SCR", kBuildAndReport, 1},
-    {"data/ORDLINE.DAT", kBuildAndReport, -1 - 0},
+    {"data/SCREEN.ADM", kBuildAndReport, -1 - 0}, {"data/FORM.ADM", kCustomerCards, -1 - 0},
+    {"data/ORDERS.SCR", kBuildAndReport, 1},      {"data/ORDLINE.DAT", kBuildAndReport, -1 - 0},
     {"data/ORDERS.CTL", kCustomerCards, 2},  // ORDERS joins CUSTOMER by a secondary index
-    {"data/ORDERS.IND", kBuildAndReport, -1 - 0},
-    {"data/ORDLINE.CTL", kBuildAndReport, 2},
-    {"data/ORDLINE.CTS", kBuildAndReport, 2},
-    {"data/ORDLINE.INS", kBuildAndReport, -1 - 0},
+    {"data/ORDERS.IND", kBuildAndReport, -1 - 0}, {"data/ORDLINE.CTL", kBuildAndReport, 2},
+    {"data/ORDLINE.CTS", kBuildAndReport, 2},     {"data/ORDLINE.INS", kBuildAndReport, -1 - 0},
     {"data/ORDERS.CTR", kReport, -1 - 8, true},  // the header's tuple count
-    {"data/BYSTATE.SEL", kProcedure, -1 - 0},
-    {"data/CUSTCARD.FRM", kCustomerCards, 1},
-    {"data/CUSTRUN.PRC", kProcedure, 1},
-    {"prog/LISTHELP.HLP", kHelp, -1 - 0},
+    {"data/BYSTATE.SEL", kProcedure, -1 - 0},     {"data/CUSTCARD.FRM", kCustomerCards, 1},
+    {"data/CUSTRUN.PRC", kProcedure, 1},          {"prog/LISTHELP.HLP", kHelp, -1 - 0},
     {"prog/LETTERS.LOG", kCustomerCards, -1 - 0},
 };
 
@@ -79,10 +77,14 @@ struct Variant {
 };
 
 const Variant kVariants[] = {
-    {Damage::Empty, 0, "zero-length"},   {Damage::Truncated, 0, "truncated"},
-    {Damage::Random, 0, "random"},       {Damage::Count, 0, "count 0"},
-    {Damage::Count, -1, "count -1"},     {Damage::Count, 32767, "count 32767"},
-    {Damage::Count, 2147483647, "count 2147483647"}, {Damage::Directory, 0, "a directory"},
+    {Damage::Empty, 0, "zero-length"},
+    {Damage::Truncated, 0, "truncated"},
+    {Damage::Random, 0, "random"},
+    {Damage::Count, 0, "count 0"},
+    {Damage::Count, -1, "count -1"},
+    {Damage::Count, 32767, "count 32767"},
+    {Damage::Count, 2147483647, "count 2147483647"},
+    {Damage::Directory, 0, "a directory"},
 };
 
 // The file with its count field set: the countField-th number of a text file, or the 16-bit
@@ -111,10 +113,16 @@ class DamagedFiles : public ScenarioTest, public ::testing::WithParamInterface<K
   // killed and reported as status -2.
   RunResult runLimited(const std::string& keys) {
     std::vector<std::string> args = {std::string(LISTER_BINARY_DIR) + "/lister",
-                                     "--config", (dir() / "lister.toml").string(),
-                                     "--keys-text", keys,
-                                     "--screen-log", (dir() / "screens.log").string(),
-                                     "--today", "12/22/2026", "--host-function", "0"};
+                                     "--config",
+                                     (dir() / "lister.toml").string(),
+                                     "--keys-text",
+                                     keys,
+                                     "--screen-log",
+                                     (dir() / "screens.log").string(),
+                                     "--today",
+                                     "12/22/2026",
+                                     "--host-function",
+                                     "0"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -49,13 +49,13 @@ std::string withControlValue(const std::string& control, int value, const std::s
   return line + control.substr(lineEnd);
 }
 
-const std::vector<std::pair<std::string, int>> kOrders = {
-    {"C1O1", 1}, {"C1O2", 2}, {"C2O3", 3}, {"C3O4", 4}, {"C3O5", 5}, {"C4O6", 6}};
+const std::vector<std::pair<std::string, int>> kOrders = {{"C1O1", 1}, {"C1O2", 2}, {"C2O3", 3},
+                                                          {"C3O4", 4}, {"C3O5", 5}, {"C4O6", 6}};
 
 TEST(LoadKeyedIndex, ReadsThePrimaryIndexInKeyOrder) {
   const IndexFiles files = makeIndex(4, kOrders, 6);
-  const IndexLoad load = loadKeyedIndex(sourceOf(files, "ORDERS"), sourceOf(files, "ORDERS"),
-                                        false, KeyField{1, 2, 4}, kRecordBytes);
+  const IndexLoad load = loadKeyedIndex(sourceOf(files, "ORDERS"), sourceOf(files, "ORDERS"), false,
+                                        KeyField{1, 2, 4}, kRecordBytes);
   ASSERT_EQ(load.status, IndexLoad::Status::Ok);
   ASSERT_EQ(load.index.size(), 6);
   EXPECT_EQ(load.index.key(2), "C2O3");
@@ -68,8 +68,8 @@ TEST(LoadKeyedIndex, ASecondaryIndexOfTheKeyFieldTakesTheWholeKeysFromThePrimary
       makeIndex(2, {{"O1", 1}, {"O2", 2}, {"O3", 3}, {"O4", 4}, {"O5", 5}, {"O6", 6}}, 6);
   IndexSource secondary = sourceOf(byOrder, "ORDERS");
   secondary.controlName = "B:ORDERS.CTS";
-  const IndexLoad load = loadKeyedIndex(secondary, sourceOf(primary, "ORDERS"), true,
-                                        KeyField{3, 2, 4}, kRecordBytes);
+  const IndexLoad load =
+      loadKeyedIndex(secondary, sourceOf(primary, "ORDERS"), true, KeyField{3, 2, 4}, kRecordBytes);
   ASSERT_EQ(load.status, IndexLoad::Status::Ok);
   ASSERT_EQ(load.index.size(), 6);
   EXPECT_EQ(load.index.key(3), "C3O4");
@@ -127,8 +127,8 @@ TEST(LoadKeyedIndex, ADirectoryCountingMoreEntriesThanTheFileHoldsCannotBeRead) 
   control.pages.back().next = 0;
   control.values.ctlPageCount = static_cast<int>(control.pages.size());
   files.control = serialiseControlFile(control);
-  const IndexLoad load = loadKeyedIndex(sourceOf(files, "ORDERS"), sourceOf(files, "ORDERS"),
-                                        false, KeyField{1, 2, 4}, kRecordBytes);
+  const IndexLoad load = loadKeyedIndex(sourceOf(files, "ORDERS"), sourceOf(files, "ORDERS"), false,
+                                        KeyField{1, 2, 4}, kRecordBytes);
   EXPECT_EQ(load.status, IndexLoad::Status::Unreadable);
 }
 
