@@ -1,9 +1,10 @@
 // Whole runs over damaged files: each file kind the programs read is replaced in the sample by
 // an empty file, half of itself, random bytes, itself with a count field set to 0, -1, 32767 or
-// 2147483647, and a directory; a run that reads it must end as runs end (status 0, or 3 when
-// its keys met a message they did not expect) - never with an internal error, a crash, a hang
-// or an allocation beyond what the files could justify.
+// 2147483647, a directory and a FIFO; a run that reads it must end as runs end (status 0, or 3
+// when its keys met a message they did not expect) - never with an internal error, a crash, a
+// hang or an allocation beyond what the files could justify.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,7 +69,7 @@ const Kind kKinds[] = {
     {"prog/LETTERS.LOG", kCustomerCards, -1 - 0},
 };
 
-enum class Damage { Empty, Truncated, Random, Count, Directory };
+enum class Damage { Empty, Truncated, Random, Count, Directory, Fifo };
 
 struct Variant {
   Damage damage;
@@ -85,6 +86,7 @@ const Variant kVariants[] = {
     {Damage::Count, 32767, "count 32767"},
     {Damage::Count, 2147483647, "count 2147483647"},
     {Damage::Directory, 0, "a directory"},
+    {Damage::Fifo, 0, "a FIFO"},
 };
 
 // The file with its count field set: the countField-th number of a text file, or the 16-bit
@@ -189,6 +191,9 @@ class DamagedFiles : public ScenarioTest, public ::testing::WithParamInterface<K
         break;
       case Damage::Directory:
         fs::create_directory(path);
+        break;
+      case Damage::Fifo:  // nobody ever writes to it: a reader that waits for one hangs
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
         break;
     }
   }
