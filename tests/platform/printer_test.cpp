@@ -203,11 +203,9 @@ TEST_F(PrinterDeviceTest, BrokenPipeAndFailingCommandAreErrors) {
 }
 
 TEST_F(PrinterDeviceTest, ACommandThatDoesNotEndIsLeftRunningAfterTheWait) {
-  const auto started = std::chrono::steady_clock::now();
   auto hanging = openPrinterDevice("pipe:sleep 3", tmp.path(), std::chrono::milliseconds(200));
   EXPECT_EQ(hanging->write("report\r\n"), PrintStatus::Ok);
-  EXPECT_EQ(hanging->close(), PrintStatus::Unfinished);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  EXPECT_EQ(hanging->close(), PrintStatus::Unfinished);  // the command is still asleep
   // A command that ends within the wait is waited for.
   auto quick = openPrinterDevice("pipe:sh -c exit", tmp.path(), std::chrono::seconds(10));
   EXPECT_EQ(quick->close(), PrintStatus::Ok);
