@@ -21,6 +21,10 @@ std::string printerNotAvailable(int printerId) {
   return "51-PRINTER" + basicPrint(printerId) + " IS NOT AVAILABLE";
 }
 
+std::string printerStillRunning(int printerId) {
+  return "56-PRINTER" + basicPrint(printerId) + " IS STILL PRINTING, NOT WAITED FOR";
+}
+
 std::string styleOnCode(std::string_view printerType, int style) {
   using namespace printer_code;
   const bool oki = printerType == "OKI";
@@ -162,24 +166,26 @@ void ReportDevice::setPrinterWidth(double width) {
   if (channel_) channel_->setWidth(static_cast<int>(std::lround(width)));
 }
 
-void ReportDevice::closeOutput() {
+PrintStatus ReportDevice::closeOutput() {
   if (device_ && job_ && device_->holdsWholeReport()) {
     channel_.reset();
     job_->deviceName = deviceName_;
     job_->device = std::move(device_);
-    return;
+    return PrintStatus::Ok;
   }
+  PrintStatus status = PrintStatus::Ok;
   if (device_) {
     // A file printer's last block reaches the disk here, so a full disk is the paper prompt
-    // as for any line; F3 at it, or a failing printer, gives the rest of the job up.
+    // as for any line; F3 at it gives the rest of the job up.
     try {
-      sendToPrinter([&] { return device_->close(); });
+      while ((status = device_->close()) == PrintStatus::PaperOut) paperOut();
     } catch (const ReportEnded&) {
-    } catch (const PrinterFailed&) {
+      status = PrintStatus::Ok;
     }
   }
   channel_.reset();
   device_.reset();
+  return status;
 }
 
 void ReportDevice::finishJob() {

@@ -35,6 +35,8 @@ struct PrinterFailed {};
 int reportKeyCode(std::string_view key);
 // "51-PRINTER n  IS NOT AVAILABLE".
 std::string printerNotAvailable(int printerId);
+// "56-PRINTER n  IS STILL PRINTING, NOT WAITED FOR".
+std::string printerStillRunning(int printerId);
 inline bool isStopKey(int code) { return code >= 5 && code <= 7; }
 
 // The printer codes of a print style (2 double width, 3 condensed) for a printer type: "OKI"
@@ -90,9 +92,12 @@ class ReportDevice : public EvaluationReporter {
   // Line width of the printer channel: round(width) characters.
   void setPrinterWidth(double width);
   int printerWidth() const { return channel_ ? channel_->width() : 0; }
-  // Ends the printer job; errors at this point are not reported.  A printer that holds the
-  // whole report goes back to the job instead.
-  void closeOutput();
+  // Ends the printer job (the paper prompt when a file printer's last block finds the disk
+  // full).  Error: the printer failed at the end (a print command that ended with a failure);
+  // Unfinished: its command was still running and was left to finish on its own.  A job given
+  // up with F3, or one that had already failed, is Ok.  A printer that holds the whole report
+  // goes back to the job instead (Ok).
+  PrintStatus closeOutput();
   // Closes the job's printer after the last copy; a failure shows message 51.
   void finishJob();
   // Gives up a failed printer: the rest of the report goes to the screen.

@@ -2,6 +2,7 @@
 // printers.  Filled by the host at start and passed to every program.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,10 +30,12 @@ struct Environment {
   // The sort work files (INDEX.SRT, CONTROL.SRT) as this process wrote them last, so a later
   // run can tell whether another operator has replaced them since.
   std::optional<std::pair<FileIdentity, FileIdentity>> sortResultWritten;
+  // How long the end of a job waits for a pipe: printer's command ([printers] pipeWaitSeconds).
+  std::chrono::milliseconds pipeWait = kDefaultPipeWait;
 
   std::unique_ptr<PrinterDevice> openPrinter(std::string_view deviceName) const {
     if (printerFactory) return printerFactory(deviceName);
-    return openPrinterDevice(deviceName, baseDir);
+    return openPrinterDevice(deviceName, baseDir, pipeWait);
   }
 };
 

@@ -131,8 +131,7 @@ std::optional<BuildOutcome> RelationBuild::loadFor(int slot, int line, KeyedInde
       return failed(trimmed(load.controlName) + " IS INCORRECT, PLEASE REBUILD " + master +
                     ".DAT (UTILITIES)");
     case IndexLoad::Status::BadEntry:
-      return failed("36- " + messageNumber(load.badPosition) + messageNumber(load.badRecord) +
-                    " BAD DATA IN FILE " + load.indexName);
+      return failed(badDataMessage(load.badPosition, load.badRecord, load.indexName));
     case IndexLoad::Status::Unreadable:
       break;
   }

@@ -84,6 +84,7 @@ frameHorizontal = "─"
 maxFields = 70
 [printers]
 printerDevice = ["file:P1.TXT", "pipe:lp -d office"]
+pipeWaitSeconds = 5
 [options]
 9 = ["U", "UP", "N"]
 )");
@@ -93,6 +94,7 @@ printerDevice = ["file:P1.TXT", "pipe:lp -d office"]
   EXPECT_EQ(state_.capacity.maxFields, 70);
   EXPECT_EQ(state_.fields.fieldAttr.rows(), 71);
   EXPECT_EQ(state_.printer.printerDevice.at(2), "pipe:lp -d office");
+  EXPECT_EQ(env_.pipeWait, std::chrono::seconds(5));
   EXPECT_EQ(state_.options.optionTable.at(1, 9), "U");
   EXPECT_EQ(state_.options.optionTable.at(3, 9), "N");
   EXPECT_TRUE(env_.drives.has('B'));
@@ -129,6 +131,7 @@ TEST_F(ConfigurationTest, BadSettingsAreRefusedWithOneClearLine) {
       {"[options]\n100 = [\"A\", \"X\"]\n", "option numbers"},
       {"[screen\n", "line 1"},
       {"[host]\nmultiIndicator = \"YES\"\n", "multiIndicator: expected \"MULTI\" or \"\""},
+      {"[printers]\npipeWaitSeconds = -1\n", "pipeWaitSeconds = -1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toml);
