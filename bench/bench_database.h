@@ -183,12 +183,27 @@ inline void writeSingleRelationIndex(const fs::path& dir, int n) {
   writeFile(dir / "CUSTOMER.CTR", file);
 }
 
+// The host files of every data file, CUSTOMER.CTR, and VIEW.CTR for the relation index of the
+// view of CUSTOMER with ORDERS (and NOTES), not built yet.
 inline void buildDatabase(const fs::path& dir, int n) {
   int customers = generateData(dir, n);
   writeHostFiles(dir, "CUSTOMER", customerScreen(), kCustomerLength);
   writeHostFiles(dir, "ORDERS", orderScreen(), kOrderLength);
   writeHostFiles(dir, "NOTES", noteScreen(), kNoteLength);
   writeSingleRelationIndex(dir, customers);
+  writeFile(dir / "VIEW.CTR", std::string(kRecordBytes * 2, ' '));
+}
+
+// The items of a screen appended to the field table as the fields of file `file`.
+inline void addFields(SharedState& s, const std::vector<ScreenItem>& screen, int file) {
+  for (const ScreenItem& it : screen) {
+    const int i = ++s.fields.fieldCount;
+    for (int a = 1; a <= attr::kCount; ++a) s.fields.fieldAttr.at(i, a) = it.attribute(a);
+    s.fields.fieldAttr.at(i, attr::kFileNumber) = file;
+    s.fields.fieldCaption.at(i) = it.caption;
+    s.fields.fieldFormat.at(i) = it.format;
+    s.report.printLength.at(i) = it.length();
+  }
 }
 
 // The shared state of a report on the CUSTOMER screen from drive B (= dir).
@@ -203,16 +218,7 @@ inline SharedState customerReportState() {
   s.handover.dataPrefix = "B:";
   s.handover.programPrefix = "B:";
   s.fields.dataFileName = "B:CUSTOMER.DAT";
-  auto screen = customerScreen();
-  s.fields.fieldCount = static_cast<int>(screen.size());
-  for (int i = 1; i <= s.fields.fieldCount; ++i) {
-    const ScreenItem& it = screen[static_cast<size_t>(i - 1)];
-    for (int a = 1; a <= attr::kCount; ++a) s.fields.fieldAttr.at(i, a) = it.attribute(a);
-    s.fields.fieldAttr.at(i, attr::kFileNumber) = 1;
-    s.fields.fieldCaption.at(i) = it.caption;
-    s.fields.fieldFormat.at(i) = it.format;
-    s.report.printLength.at(i) = it.length();
-  }
+  addFields(s, customerScreen(), 1);
   s.multi.fileCount = 1;
   s.multi.relationCount = 1;
   s.multi.relationIndexName = "B:CUSTOMER.CTR";

@@ -3,9 +3,12 @@
 // balance) and the list report of LISTPRNT with a subtotal per region on printer 1, a file.
 //
 //   sift_report                 builds a database in a temporary folder and times 7 reports
-//   sift_report prepare DIR     builds the host files for DIR/CUSTOMER.DAT (generated when
-//                               missing), untimed
+//   sift_report prepare DIR     builds the host files for DIR/CUSTOMER.DAT and DIR/ORDERS.DAT
+//                               (generated when missing), untimed
 //   sift_report run DIR         one report, as a whole process; the report goes to DIR/REPORT.PRN
+//   sift_report join DIR        the printed join, as a whole process: the relation index of
+//                               CUSTOMER with every order built, then the sorted list of every
+//                               order with its customer to DIR/JOIN.PRN
 //   sift_report split DIR       7 reports, the time of each program apart
 #include <cstdio>
 #include <cstring>
@@ -21,29 +24,10 @@ int customerCount(const fs::path& dir) {
   return static_cast<int>(fileSize(dir / "CUSTOMER.DAT") / kCustomerLength);
 }
 
-// One report; false when a program did not end as an unattended report should.  The time of
-// each program is added to siftMs and prntMs.
-bool report(const fs::path& dir, double* siftMs = nullptr, double* prntMs = nullptr) {
-  Environment env = environmentFor(dir);
-  SharedState s = customerReportState();
-  s.multi.tupleCount = customerCount(dir);
-  specifyRegionReport(s);
-  for (int f : {1, 2, 3, 4, 5}) s.report.fieldSelected.at(f) = 1;
-  s.report.fieldsSelected = 1;
-  s.report.breakFields.at(1, 1) = 4;
-  s.report.breakFields.at(1, 2) = 1;
-  s.report.breakFields.at(1, 3) = 2;
-  s.report.breakCount = 1;
-  s.fields.fieldAttr.at(5, attr::kUsageCode) = 1;  // total of BALANCE
-  s.report.reportStyle = 1;
-  s.report.outputCode = 2;
-  s.report.printerId = 1;
-  s.printer.printerDevice.at(1) = "file:" + (dir / "REPORT.PRN").string();
-  s.report.reportOption = 9;
-  s.procedureRunState() = 2;
-  s.procedure.procedureStep = 1;
-  s.procedure.stepFlags.at(1) = "P";
-  removeFile(dir / "REPORT.PRN");
+// Runs LISTSIFT and then LISTPRNT on a specified report; false when a program did not end as an
+// unattended report should.  The time of each program is added to siftMs and prntMs.
+bool runReport(SharedState& s, Environment& env, double* siftMs = nullptr,
+               double* prntMs = nullptr) {
   ScriptConsole console("");
   try {
     auto start = std::chrono::steady_clock::now();
@@ -59,18 +43,47 @@ bool report(const fs::path& dir, double* siftMs = nullptr, double* prntMs = null
   return true;
 }
 
+// One report of the customers by region.
+bool report(const fs::path& dir, double* siftMs = nullptr, double* prntMs = nullptr) {
+  Environment env = environmentFor(dir);
+  SharedState s = customerReportState();
+  s.multi.tupleCount = customerCount(dir);
+  specifyRegionReport(s);
+  for (int f : {1, 2, 3, 4, 5}) s.report.fieldSelected.at(f) = 1;
+  s.report.fieldsSelected = 1;
+  s.report.breakFields.at(1, 1) = 4;
+  s.report.breakFields.at(1, 2) = 1;
+  s.report.breakFields.at(1, 3) = 2;
+  s.report.breakCount = 1;
+  s.fields.fieldAttr.at(5, attr::kUsageCode) = 1;  // total of BALANCE
+  printUnattended(s, dir / "REPORT.PRN");
+  return runReport(s, env, siftMs, prntMs);
+}
+
+// The relation index of CUSTOMER with ORDERS, then the list of every order with its customer.
+bool printedJoin(const fs::path& dir) {
+  Environment env = environmentFor(dir);
+  SharedState s = orderViewState(1);
+  if (!buildRelations(s, env)) return false;
+  specifyJoinReport(s);
+  printUnattended(s, dir / "JOIN.PRN");
+  return runReport(s, env);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "prepare") == 0) {
-    buildDatabase(argv[2], 32767);
+    buildDatabase(fs::absolute(argv[2]), 32767);
     return 0;
   }
-  if (argc == 3 && std::strcmp(argv[1], "run") == 0) return report(argv[2]) ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "run") == 0) return report(fs::absolute(argv[2])) ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "join") == 0)
+    return printedJoin(fs::absolute(argv[2])) ? 0 : 1;
   if (argc == 3 && std::strcmp(argv[1], "split") == 0) {
     double sift = 0, prnt = 0;
     for (int run = 0; run < 7; ++run)
-      if (!report(argv[2], &sift, &prnt)) return 1;
+      if (!report(fs::absolute(argv[2]), &sift, &prnt)) return 1;
     std::printf("sift_report: LISTSIFT %.1f ms, LISTPRNT %.1f ms (means of 7)\n", sift / 7,
                 prnt / 7);
     return 0;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages lister needs when any of them is missing.
+# Installs the Debian packages lister needs when any of them is missing; packages named as
+# arguments (the benchmarks' tools) are added to the list.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libtomlplusplus-dev libcli11-dev libfmt-dev
           libgtest-dev libgmock-dev libbenchmark-dev tmux libcairo2-dev
           libfontconfig-dev fonts-dejavu-core poppler-utils man-db groff dpkg-dev)
 missing=()
+packages+=("$@")
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done

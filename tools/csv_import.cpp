@@ -13,10 +13,13 @@
 #include "formats/relation_index.h"
 #include "formats/relation_lines.h"
 #include "formats/screen_definition.h"
+#include "platform/file_lock.h"
 #include "platform/file_ops.h"
+#include "platform/temp_files.h"
 #include "tools/csv_columns.h"
 #include "tools/data_file_writer.h"
 #include "tools/relation_source.h"
+#include "tools/staging_folder.h"
 
 namespace lister {
 
@@ -257,6 +260,9 @@ std::vector<std::string> importCsvFile(std::string_view csvBytes, const ImportRe
   // Nothing is replaced unless asked for.
   const std::filesystem::path adm =
       target.adminFile.empty() ? target.dataDir / "SCREEN.ADM" : target.adminFile;
+  // The registry is read, checked and rewritten under its lock, so that another writer's
+  // entry made meanwhile is neither lost nor duplicated.
+  const FileLock held = lockAdminFile(adm);
   const std::vector<AdminEntry> all =
       fileExists(adm) ? parseAdminFile(readWholeFile(adm)) : std::vector<AdminEntry>{};
   const std::filesystem::path ctr = target.dataDir / (request.name + ".CTR");
@@ -274,9 +280,15 @@ std::vector<std::string> importCsvFile(std::string_view csvBytes, const ImportRe
     }
   }
 
-  writeDataFiles(target.dataDir, request.name, set);
-  writeFileAtomic(target.dataDir / (request.viewName + ".SCR"), viewBytes);
-  writeFileAtomic(target.dataDir / (request.name + ".CTR"), ctrBytes);
+  // The files take their places only when all of them are written; the registry entries last.
+  removeOrphanTemporaries(target.dataDir);
+  {
+    StagingFolder staging(target.dataDir / request.name);
+    writeDataFiles(staging.path(), request.name, set);
+    writeFileAtomic(staging.path() / (request.viewName + ".SCR"), viewBytes);
+    writeFileAtomic(staging.path() / (request.name + ".CTR"), ctrBytes);
+    staging.moveInto(target.dataDir);
+  }
   writeFileAtomic(adm, adminBytes(all, ours));
 
   std::vector<std::string> summary;

@@ -200,6 +200,7 @@ std::vector<AdminEntry> readAdminFile(const std::filesystem::path& path) {
 void appendAdminEntries(const std::filesystem::path& path, const std::vector<AdminEntry>& entries,
                         bool formAdmin) {
   if (entries.empty()) return;
+  const FileLock held = lockAdminFile(path);
   std::vector<AdminEntry> all = readAdminFile(path);
   all.insert(all.end(), entries.begin(), entries.end());
   writeAdminFile(path, all, formAdmin);
@@ -207,6 +208,7 @@ void appendAdminEntries(const std::filesystem::path& path, const std::vector<Adm
 
 void registerAdminEntry(const std::filesystem::path& path, const AdminEntry& entry,
                         bool formAdmin) {
+  const FileLock held = lockAdminFile(path);
   std::vector<AdminEntry> all = readAdminFile(path);
   const std::string access = fmt::format("{:<{}}", entry.accessName, kAdminAccessWidth);
   auto same = [&](const AdminEntry& e) {

@@ -11,6 +11,7 @@
 //   lister-tool --version
 // Exit status: 0 done, 64 bad arguments, 65 bad input data, 74 a file could not be written.
 #include <fmt/format.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cctype>
@@ -28,11 +29,13 @@
 #include "platform/cp437.h"
 #include "tools/csv_import.h"
 #include "tools/data_export.h"
+#include "platform/temp_files.h"
 #include "tools/data_file_writer.h"
 #include "tools/glyph_source.h"
 #include "tools/help_source.h"
 #include "tools/source_writers.h"
 #include "tools/sample_database.h"
+#include "tools/staging_folder.h"
 
 namespace {
 
@@ -350,7 +353,13 @@ int run(int argc, char** argv) {
   if (verb == "make-sample") {
     const Arguments a = split(argc, argv, {});
     if (a.positional.size() != 1) throw UsageError("make-sample needs DIR");
-    makeSample(a.positional[0], sampleSource());
+    // Made whole beside DIR first, so that a failure leaves DIR as it was.
+    std::filesystem::path dir = std::filesystem::absolute(a.positional[0]).lexically_normal();
+    if (dir.filename().empty()) dir = dir.parent_path();
+    removeOrphanTemporaries(dir.parent_path());
+    StagingFolder staging(dir);
+    makeSample(staging.path(), sampleSource());
+    staging.moveInto(dir);
     return 0;
   }
   if (verb == "import-csv")
@@ -386,6 +395,8 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit fails as a full disk does instead of ending the tool.
+  ::signal(SIGXFSZ, SIG_IGN);
   try {
     return run(argc, argv);
   } catch (const UsageError& e) {

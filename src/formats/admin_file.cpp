@@ -61,6 +61,10 @@ std::vector<AdminEntry> parseAdminFile(std::string_view bytes) {
   return entries;
 }
 
+FileLock lockAdminFile(const std::filesystem::path& path) {
+  return FileLock::lock(path, LockMode::Exclusive);
+}
+
 bool sameStoredName(std::string_view a, std::string_view b) {
   const std::string_view ra = a.size() > 2 ? a.substr(2) : std::string_view();
   const std::string_view rb = b.size() > 2 ? b.substr(2) : std::string_view();

@@ -18,9 +18,12 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_lock.h"
 
 namespace lister {
 
@@ -72,6 +75,11 @@ std::string formAdminTerminator(const AdminEntry& entry);
 // The entries of a whole administration file (its bytes), up to the end of table.  A short last
 // record is read as zero-padded, as the record file reads it.
 std::vector<AdminEntry> parseAdminFile(std::string_view bytes);
+
+// The lock every change of an administration file holds from its read to its write, so two
+// operators who register at once both keep their entry.  Waits while another holder has it
+// (such a change takes a moment); FileError when the lock file cannot be made.
+FileLock lockAdminFile(const std::filesystem::path& path);
 
 // Two stored names denote the same thing when they agree from their third character on: the
 // drive letter and colon are not part of an entry's identity (nor is trailing padding).

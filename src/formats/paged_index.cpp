@@ -18,9 +18,10 @@ int IndexShape::recordsPerPage() const {
 static void checkShape(const IndexShape& s) {
   if (s.keyLength < 1 || s.entrySize < static_cast<int>(kEntryLeadBytes) + s.keyLength ||
       s.pageSize < 2 || s.recordSize < s.entrySize)
-    throw FormatError(fmt::format("paged index: key length {}, entry size {}, page size {} and "
-                                  "record size {} cannot form an index",
-                                  s.keyLength, s.entrySize, s.pageSize, s.recordSize));
+    throw FormatError(
+        fmt::format("paged index: key length {}, entry size {}, page size {} and "
+                    "record size {} cannot form an index",
+                    s.keyLength, s.entrySize, s.pageSize, s.recordSize));
 }
 
 PagedIndex::PagedIndex(const IndexShape& shape) : shape_(shape) {
@@ -61,7 +62,8 @@ void PagedIndex::writeBack(int page) {
   const size_t n = pg.entries.size() / s;
   const size_t records = (n + perRecord - 1) / perRecord;
   const size_t start = static_cast<size_t>(pg.firstRecord - 1) * recordSize;
-  if (image_.size() < start + records * recordSize) image_.resize(start + records * recordSize, '\0');
+  if (image_.size() < start + records * recordSize)
+    image_.resize(start + records * recordSize, '\0');
   for (size_t r = 0; r < records; ++r) {
     char* record = image_.data() + start + r * recordSize;
     const size_t first = r * perRecord;
@@ -124,9 +126,10 @@ void PagedIndex::split(int page) {
   const int newPage = pageCount() + 1;
   const long firstRecord = static_cast<long>(newPage - 1) * shape_.recordsPerPage() + 1;
   if (firstRecord > kDirectoryNumberMax)
-    throw FormatError(fmt::format("paged index: page {} would start at record {}, beyond the "
-                                  "{} records a control file can describe",
-                                  newPage, firstRecord, kDirectoryNumberMax));
+    throw FormatError(
+        fmt::format("paged index: page {} would start at record {}, beyond the "
+                    "{} records a control file can describe",
+                    newPage, firstRecord, kDirectoryNumberMax));
   const size_t s = static_cast<size_t>(shape_.entrySize);
   Page fresh;
   fresh.firstRecord = static_cast<int>(firstRecord);
@@ -141,24 +144,26 @@ void PagedIndex::split(int page) {
   pages_.push_back(std::move(fresh));
   chain_.insert(std::find(chain_.begin(), chain_.end(), page) + 1, newPage);
   Page& old = pages_[static_cast<size_t>(page - 1)];
-  old.separator = padTo(entryKey(page, keep).substr(0, static_cast<size_t>(shape_.separatorLength())),
-                        kSeparatorWidth);
+  old.separator =
+      padTo(entryKey(page, keep).substr(0, static_cast<size_t>(shape_.separatorLength())),
+            kSeparatorWidth);
   writeBack(newPage);
   dirty_ = true;
 }
 
 void PagedIndex::insertEntry(std::string_view entry) {
   if (entry.size() != static_cast<size_t>(shape_.entrySize))
-    throw FormatError(fmt::format("paged index: an entry of {} bytes, the index holds entries of "
-                                  "{}",
-                                  entry.size(), shape_.entrySize));
+    throw FormatError(
+        fmt::format("paged index: an entry of {} bytes, the index holds entries of "
+                    "{}",
+                    entry.size(), shape_.entrySize));
   const std::string_view key = entry.substr(kEntryLeadBytes, static_cast<size_t>(shape_.keyLength));
   const std::string_view keyPart = key.substr(0, static_cast<size_t>(shape_.separatorLength()));
   for (;;) {
     // 1. The page: the first whose separator is not below the key, else the last page.
-    const auto found = std::lower_bound(
-        chain_.begin(), chain_.end(), keyPart,
-        [this](int page, std::string_view k) { return separatorPart(page) < k; });
+    const auto found =
+        std::lower_bound(chain_.begin(), chain_.end(), keyPart,
+                         [this](int page, std::string_view k) { return separatorPart(page) < k; });
     const bool appendAtEnd = found == chain_.end();
     int target = appendAtEnd ? chain_.back() : *found;
     usePage(target);
@@ -183,8 +188,8 @@ void PagedIndex::insertEntry(std::string_view entry) {
 
 ControlFile PagedIndex::controlFile(int value2, int value6) const {
   ControlFile c;
-  c.values = ControlValues{shape_.keyLength, value2,     pageCount(),
-                           shape_.pageSize,  nextEntry_, value6};
+  c.values =
+      ControlValues{shape_.keyLength, value2, pageCount(), shape_.pageSize, nextEntry_, value6};
   c.empty = nextEntry_ <= 1;
   if (c.empty) return c;
   for (int p = 1; p <= pageCount(); ++p) {
@@ -204,37 +209,64 @@ std::vector<std::string> PagedIndex::entriesInOrder() const {
   return out;
 }
 
-std::vector<std::string> readIndexEntries(const ControlFile& control, std::string_view indexFile,
-                                          int entrySize, int recordSize,
-                                          const std::function<bool()>& afterPage) {
-  std::vector<std::string> out;
-  if (control.empty) return out;
+void walkIndexEntries(const ControlFile& control, std::string_view indexFile, int entrySize,
+                      int recordSize, const std::function<void(std::string_view)>& entry,
+                      const std::function<bool()>& afterPage) {
+  if (control.empty) return;
   const int pages = static_cast<int>(control.pages.size());
   if (entrySize < static_cast<int>(kEntryLeadBytes) || recordSize < entrySize)
-    throw FormatError(fmt::format("paged index: entries of {} bytes in records of {}", entrySize,
-                                  recordSize));
+    throw FormatError(
+        fmt::format("paged index: entries of {} bytes in records of {}", entrySize, recordSize));
   const size_t s = static_cast<size_t>(entrySize);
   const size_t perRecord = static_cast<size_t>(recordSize) / s;
+  // The pages of an index lie in records of their own, so its entries fit the entry places of
+  // the file's records; a directory that counts more describes some other file, and taking it
+  // at its word would size the entries by a damaged count.
+  const size_t records =
+      (indexFile.size() + static_cast<size_t>(recordSize) - 1) / static_cast<size_t>(recordSize);
+  size_t counted = 0;
+  for (const PageDirectoryEntry& e : control.pages)
+    counted += static_cast<size_t>(std::max(e.count, 0));
+  if (counted > records * perRecord)
+    throw FormatError(
+        fmt::format("paged index: the directory counts {} entries, the index file "
+                    "has places for {}",
+                    counted, records * perRecord));
   std::vector<bool> seen(static_cast<size_t>(pages) + 1, false);
+  std::string shortEntry;  // an entry the file ends inside of, completed with zero bytes
   for (int p = pages > 0 ? 1 : 0; p != 0;) {
     if (p < 1 || p > pages || seen[static_cast<size_t>(p)])
       throw FormatError(fmt::format("paged index: the page chain returns to page {}", p));
     seen[static_cast<size_t>(p)] = true;
     const PageDirectoryEntry& e = control.pages[static_cast<size_t>(p - 1)];
     for (int k = 0; k < e.count; ++k) {
-      const size_t record = static_cast<size_t>(e.firstRecord - 1) + static_cast<size_t>(k) / perRecord;
-      const size_t offset = record * static_cast<size_t>(recordSize) +
-                            (static_cast<size_t>(k) % perRecord) * s;
-      std::string entry(s, '\0');
-      if (offset < indexFile.size()) {
-        const std::string_view present = indexFile.substr(offset, s);
-        entry.replace(0, present.size(), present);
+      const size_t record =
+          static_cast<size_t>(e.firstRecord - 1) + static_cast<size_t>(k) / perRecord;
+      const size_t offset =
+          record * static_cast<size_t>(recordSize) + (static_cast<size_t>(k) % perRecord) * s;
+      std::string_view bytes;
+      if (offset <= indexFile.size() && indexFile.size() - offset >= s) {
+        bytes = indexFile.substr(offset, s);
+      } else {
+        shortEntry.assign(s, '\0');
+        if (offset < indexFile.size())
+          shortEntry.replace(0, indexFile.size() - offset, indexFile.substr(offset));
+        bytes = shortEntry;
       }
-      out.push_back(std::move(entry));
+      entry(bytes);
     }
-    if (afterPage && !afterPage()) break;
+    if (afterPage && !afterPage()) return;
     p = e.next;
   }
+}
+
+std::vector<std::string> readIndexEntries(const ControlFile& control, std::string_view indexFile,
+                                          int entrySize, int recordSize,
+                                          const std::function<bool()>& afterPage) {
+  std::vector<std::string> out;
+  walkIndexEntries(
+      control, indexFile, entrySize, recordSize,
+      [&out](std::string_view e) { out.emplace_back(e); }, afterPage);
   return out;
 }
 

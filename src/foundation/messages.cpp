@@ -200,4 +200,9 @@ std::string messageNumber(std::int64_t n) {
   return n < 0 ? fmt::format("{} ", n) : fmt::format(" {} ", n);
 }
 
+std::string badDataMessage(std::int64_t position, std::int64_t record, std::string_view file) {
+  return "36- " + messageNumber(position) + messageNumber(record) + " BAD DATA IN FILE " +
+         std::string(file);
+}
+
 }  // namespace lister

@@ -72,5 +72,8 @@ Answer askQuestion(ProgramContext& ctx, std::string_view prompt, int width,
 
 // A number as messages print it: the sign position (blank or "-"), the digits, a blank.
 std::string messageNumber(std::int64_t n);
+// "36- " + the entry's position + the record number + " BAD DATA IN FILE " + file: an entry of
+// an index or a tuple naming a record its file does not hold.
+std::string badDataMessage(std::int64_t position, std::int64_t record, std::string_view file);
 
 }  // namespace lister

@@ -351,7 +351,7 @@ SharedState readStateText(std::string_view text) {
 }
 
 void saveStateFile(const std::filesystem::path& path, const SharedState& state) {
-  writeFileAtomic(path, writeStateText(state));
+  writeOutputFile(path, writeStateText(state));
 }
 
 SharedState loadStateFile(const std::filesystem::path& path) {

@@ -30,8 +30,8 @@ std::string writeStateText(const SharedState& state);
 // Throws StateFileError naming the line at fault.
 SharedState readStateText(std::string_view text);
 
-// The same through the platform's file operations (FileError on I/O failure); the file is
-// replaced as one step.
+// The same through the platform's file operations (FileError on I/O failure); a regular file
+// is replaced as one step, a device or FIFO written in place (OutputFile).
 void saveStateFile(const std::filesystem::path& path, const SharedState& state);
 SharedState loadStateFile(const std::filesystem::path& path);
 

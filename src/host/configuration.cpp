@@ -321,6 +321,13 @@ void applyConfiguration(std::string_view text, const std::filesystem::path& base
         applyHelpIndex(value, state);
         continue;
       }
+      if (section == "printers" && key.str() == "pipeWaitSeconds") {
+        const std::int32_t seconds = asInt(value, "[printers] pipeWaitSeconds");
+        if (seconds < 0 || seconds > 3600)
+          refuse(fmt::format("[printers] pipeWaitSeconds = {}: 0..3600 seconds", seconds));
+        env.pipeWait = std::chrono::seconds(seconds);
+        continue;
+      }
       auto it = known->second.find(key.str());
       if (it == known->second.end())
         refuse(fmt::format("[{}] {}: unknown setting", section, key.str()));

@@ -1,9 +1,10 @@
 // lister: the standalone host of the report subsystem.
 #include <fmt/format.h>
+#include <signal.h>
 
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "foundation/state_file.h"
 #include "host/command_line.h"
@@ -11,10 +12,12 @@
 #include "host/dispatcher.h"
 #include "host/help_index.h"
 #include "host/host_menus.h"
+#include "host/output_stream.h"
 #include "host/unattended_run.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "platform/script_console.h"
+#include "platform/temp_files.h"
 #include "platform/terminal_console.h"
 
 namespace lister {
@@ -32,7 +35,7 @@ ProgramName programNamed(std::string name) {
 bool writeText(const std::string& path, const std::string& text) {
   if (path.empty()) return true;
   try {
-    writeFileAtomic(path, text);
+    writeOutputFile(path, text);
     return true;
   } catch (const FileError&) {
     return false;
@@ -78,6 +81,10 @@ int run(int argc, char** argv) {
     std::cerr << "lister: bad configuration: " << e.what() << "\n";
     return kExitConfig;
   }
+  // A write past the file-size limit fails as a full disk does instead of ending the run.
+  ::signal(SIGXFSZ, SIG_IGN);
+  // What killed runs left half-written never becomes a file.
+  removeOrphanTemporaries(env.drives);
   buildHelpIndex(state, env);
   if (!line.today.empty()) {
     auto today = parseDate(line.today);
@@ -106,7 +113,7 @@ int run(int argc, char** argv) {
   }
 
   std::unique_ptr<Console> console;
-  std::ofstream screenLog;
+  std::optional<OutputStream> screenLog;
   int rows = state.screen.keyBarRow > 25 ? state.screen.keyBarRow : 25;
   int cols = state.screen.screenWidth;
   if (line.headless()) {
@@ -123,12 +130,13 @@ int run(int argc, char** argv) {
     }
     ScriptOptions options{rows, cols, nullptr};
     if (!line.screenLog.empty()) {
-      screenLog.open(line.screenLog, std::ios::binary | std::ios::trunc);
-      if (!screenLog) {
+      try {
+        screenLog.emplace(line.screenLog);
+      } catch (const FileError&) {
         std::cerr << "lister: --screen-log " << line.screenLog << ": cannot write the file\n";
         return kExitUsage;
       }
-      options.screenLog = &screenLog;
+      options.screenLog = &screenLog->stream();
     }
     try {
       console = std::make_unique<ScriptConsole>(script, options);
@@ -167,6 +175,14 @@ int run(int argc, char** argv) {
     std::cerr << fmt::format("lister: key script exhausted after {} keys; the screen:\n",
                              script ? script->keysConsumed() : 0)
               << screenText;
+  }
+  if (screenLog) {
+    try {
+      screenLog->commit();
+    } catch (const FileError&) {
+      std::cerr << "lister: cannot write the screens to " << line.screenLog << "\n";
+      if (status == kExitOk) status = kExitInternal;
+    }
   }
   if (!writeText(line.screenOut, screenText)) {
     std::cerr << "lister: cannot write the screen to " << line.screenOut << "\n";

@@ -55,6 +55,7 @@ std::filesystem::path dictionaryPath(ProgramContext& ctx, const std::string& fil
 AdministrationFile::AdministrationFile(ProgramContext& ctx, bool forWriting) : ctx_(ctx) {
   auto path = administrationPath(ctx);
   if (forWriting) {
+    lock_ = lockAdminFile(path);
     file_.emplace(path, static_cast<int>(kAdminRecordSize), RecordFile::Mode::ReadWrite);
   } else if (fileExists(path)) {
     file_.emplace(path, static_cast<int>(kAdminRecordSize), RecordFile::Mode::ReadOnly);
@@ -91,6 +92,7 @@ void AdministrationFile::writeTerminator(int n, const AdminEntry& entry) {
 void AdministrationFile::close() {
   if (file_) file_->close();
   file_.reset();
+  lock_.release();
 }
 
 std::vector<AdminEntry> readAdministrationEntries(ProgramContext& ctx) {

@@ -27,6 +27,7 @@ std::filesystem::path dictionaryPath(ProgramContext& ctx, const std::string& fil
 // SCREEN.ADM opened for reading (a missing file reads as an empty table) or for writing.
 class AdministrationFile {
  public:
+  // Opened for writing, the table is under its lock (admin_file.h) until close().
   AdministrationFile(ProgramContext& ctx, bool forWriting);
   // The number of entries before the end of table; FileError on a read error.
   int count();
@@ -40,6 +41,7 @@ class AdministrationFile {
 
  private:
   ProgramContext& ctx_;
+  FileLock lock_;
   std::optional<RecordFile> file_;
 };
 

@@ -97,8 +97,9 @@ FormPlan prepareForm(std::vector<FormPlanItem> items, int screenWidth) {
         }
       }
     }
-    // 6.3 Whatever follows the detail group belongs to the totals section.
-    if (labelOnlyLast || p.hasTotals())
+    // 6.3 Whatever follows the detail group belongs to the totals section; a detail group
+    // that ends the form (its last line a label, an underline) leaves none.
+    if ((labelOnlyLast && p.sectionEnd2 < last) || p.hasTotals())
       p.sectionEnd3 = last;
     else
       p.sectionEnd2 = last;

@@ -63,6 +63,11 @@ int ListPrnt::runCopy() {
     }
   };
   hooks.qualifies = [&] { return query.evaluateQuery(); };
+  hooks.badData = [&](const std::string& message) {
+    if (badDataShown_) return;
+    badDataShown_ = true;
+    device.showError(message);
+  };
   ComputeTotal computeTotal = [&](int field, int level) {
     formulas.evaluateFormulaTotals(field, totals.totals, level);
     return totals.totals.at(field, level);
@@ -119,11 +124,23 @@ int ListPrnt::runCopy() {
   if (device.lastKeyCode() != 0) lastKeyCode_ = device.lastKeyCode();
   reader.close();
   device.stopCapture();
-  device.closeOutput();
+  switch (device.closeOutput()) {
+    case PrintStatus::Error:
+      device.showMessage(printerNotAvailable(s_.report.printerId));
+      break;
+    case PrintStatus::Unfinished:
+      device.showMessage(printerStillRunning(s_.report.printerId));
+      break;
+    case PrintStatus::Ok:
+    case PrintStatus::PaperOut:
+      break;
+  }
   return stopKey;
 }
 
 ProgramName ListPrnt::handBack() {
+  // The run's shared files (sort work files, relation index, printer) are free again.
+  env_.runLocks.releaseAll();
   if (s_.procedureRunState() > 0) {
     ++s_.procedure.procedureStep;
     s_.handover.lastExitKey = lastKeyCode_;

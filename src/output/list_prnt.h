@@ -27,6 +27,7 @@ class ListPrnt {
   int copyCounter_ = 0;
   int lastKeyCode_ = 0;
   PrinterJob printerJob_;
+  bool badDataShown_ = false;  // damaged data is announced once in a run, not once a copy
 };
 
 }  // namespace lister

@@ -6,6 +6,7 @@
 #include "formats/byte_codec.h"
 #include "formats/format_error.h"
 #include "formats/relation_index.h"
+#include "foundation/messages.h"
 
 namespace lister {
 
@@ -63,6 +64,10 @@ bool RecordReader::buildRecord(std::span<const int> recordNumbers) {
     } else if (r == lastRead_[i]) {
       hasData = true;
       continue;
+    } else if (r > files_.data[i].recordCount()) {
+      reportBadData(sorted_ ? s_.multi.relationPosition - 1 : tupleCounter_ - 1, r,
+                    reportDataFileName(s_, n));
+      return false;
     } else {
       files_.data[i].get(r, record_);
       lastRead_[i] = r;
@@ -78,10 +83,18 @@ bool RecordReader::buildRecord(std::span<const int> recordNumbers) {
       else
         text.clear();
       text.resize(length, ' ');
+      // Control bytes stored in the data would reach the printer as codes of their own.
+      std::replace_if(
+          text.begin(), text.end(),
+          [](char c) { return static_cast<unsigned char>(c) < 32 || c == '\x7f'; }, ' ');
       if (!hasData && !trimRight(text).empty()) hasData = true;
     }
   }
   return hasData;
+}
+
+void RecordReader::reportBadData(int position, int record, const std::string& file) {
+  if (hooks_.badData) hooks_.badData(badDataMessage(position, record, file));
 }
 
 bool RecordReader::next() { return sorted_ ? nextSorted() : nextUnsorted(); }
@@ -99,6 +112,12 @@ bool RecordReader::nextUnsorted() {
     }
     // 2.
     if (m.relationPosition == 1 || m.relationPosition + files - 1 > perRecord || numbers_.empty()) {
+      // The tuples the header counts but the file does not hold are not read as empty ones.
+      if (m.relationRecord > files_.relationIndex.recordCount()) {
+        reportBadData(tupleCounter_, m.relationRecord, relationIndexFileName(s_));
+        m.recordReady = 0;
+        return false;
+      }
       try {
         numbers_ =
             unpackTupleRecord(files_.relationIndex.get(m.relationRecord), files, perRecord / files);

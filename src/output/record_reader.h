@@ -1,7 +1,8 @@
 // Reading the records of a report in report order: unsorted from the record tuples of the
 // relation index (the query applied here), or sorted through the page directory of INDEX.SRT.
 // Each tuple's data-file records are read (a record shared by consecutive tuples only once)
-// and cut into the field texts of the current record.
+// and cut into the field texts of the current record; bytes 0-31 and 127 of the data become
+// blanks there, so that only the report's own printer codes reach a printer.
 #pragma once
 
 #include <functional>
@@ -21,6 +22,10 @@ struct ReaderHooks {
   // The computed fields (in field order) of the record just built.
   std::function<void(const std::vector<int>& computed)> computeFields;
   std::function<bool()> qualifies;  // the query (unsorted data only)
+  // A damaged-data message (36): a tuple naming a record past the end of its data file, or a
+  // relation index that counts more tuples than it stores.  The records are skipped; the hook
+  // decides how often the operator is told.
+  std::function<void(const std::string& message)> badData;
 };
 
 class RecordReader {
@@ -39,13 +44,15 @@ class RecordReader {
   void close();
 
   // buildRecord: the record tuple's data-file records into fieldValue; true when some field of
-  // them is not blank.
+  // them is not blank.  A tuple naming a record past the end of its file is reported and gives
+  // false: the report never shows the zero bytes a short file reads as.
   bool buildRecord(std::span<const int> recordNumbers);
 
  private:
   bool nextUnsorted();
   bool nextSorted();
   void readPage(int page);
+  void reportBadData(int position, int record, const std::string& file);
 
   SharedState& s_;
   Environment& env_;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/input_line.h"
+#include "foundation/lock_wait.h"
 #include "foundation/messages.h"
 #include "output/capture_viewer.h"
 #include "output/form_plan.h"
@@ -18,6 +19,10 @@ namespace lister {
 
 std::string printerNotAvailable(int printerId) {
   return "51-PRINTER" + basicPrint(printerId) + " IS NOT AVAILABLE";
+}
+
+std::string printerStillRunning(int printerId) {
+  return "56-PRINTER" + basicPrint(printerId) + " IS STILL PRINTING, NOT WAITED FOR";
 }
 
 std::string styleOnCode(std::string_view printerType, int style) {
@@ -40,6 +45,25 @@ int reportKeyCode(std::string_view key) {
   const int n = keys::keyNumber(key);
   return (n >= 5 && n <= 14) || n == 53 ? n : 1;
 }
+
+namespace {
+
+// The file a file printer writes, which one job at a time holds; none for other devices.  A
+// pdf: device may name its paper after a ";".
+std::optional<std::filesystem::path> printerFile(std::string_view name,
+                                                 const std::filesystem::path& baseDir) {
+  for (std::string_view kind : {"file:", "pdf:"}) {
+    if (!name.starts_with(kind) || name.size() == kind.size()) continue;
+    std::string_view spec = name.substr(kind.size());
+    if (kind == "pdf:" && spec.rfind(';') != std::string_view::npos)
+      spec = spec.substr(0, spec.rfind(';'));
+    std::filesystem::path path{std::string(spec)};
+    return path.is_absolute() ? path : baseDir / path;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 ReportDevice::ReportDevice(SharedState& state, Console& console, Environment& env, PrinterJob* job)
     : s_(state), con_(console), env_(env), ctx_(state, console, env), job_(job) {}
@@ -111,6 +135,13 @@ bool ReportDevice::openOutput() {
   if (id < 1 || id > s_.printer.printerDevice.size()) return false;
   const std::string& name = s_.printer.printerDevice.at(id);
   if (name.empty()) return false;
+  // The printer file stays this job's for all its copies, so two reports never mix pages.
+  if (auto file = printerFile(name, env_.baseDir); file && !env_.runLocks.holds(*file)) {
+    std::optional<FileLock> lock = waitForFile(ctx_, *file, "PRINTER " + std::to_string(id),
+                                               LockMode::Exclusive, kHeldByReport);
+    if (!lock) throw ReportEnded{reportKeyCode(keys::extended(keys::kF3))};
+    env_.runLocks.keep(std::move(*lock));
+  }
   try {
     if (job_ && job_->device && job_->deviceName == name)
       device_ = std::move(job_->device);
@@ -137,24 +168,26 @@ void ReportDevice::setPrinterWidth(double width) {
   if (channel_) channel_->setWidth(static_cast<int>(std::lround(width)));
 }
 
-void ReportDevice::closeOutput() {
+PrintStatus ReportDevice::closeOutput() {
   if (device_ && job_ && device_->holdsWholeReport()) {
     channel_.reset();
     job_->deviceName = deviceName_;
     job_->device = std::move(device_);
-    return;
+    return PrintStatus::Ok;
   }
+  PrintStatus status = PrintStatus::Ok;
   if (device_) {
     // A file printer's last block reaches the disk here, so a full disk is the paper prompt
-    // as for any line; F3 at it, or a failing printer, gives the rest of the job up.
+    // as for any line; F3 at it gives the rest of the job up.
     try {
-      sendToPrinter([&] { return device_->close(); });
+      while ((status = device_->close()) == PrintStatus::PaperOut) paperOut();
     } catch (const ReportEnded&) {
-    } catch (const PrinterFailed&) {
+      status = PrintStatus::Ok;
     }
   }
   channel_.reset();
   device_.reset();
+  return status;
 }
 
 void ReportDevice::finishJob() {
@@ -315,8 +348,14 @@ void ReportDevice::startCapture() {
   const int code = s_.report.outputCode;
   if (code != 1 && code != -2) return;
   try {
-    captureFile_.open(env_.drives.resolveOrThrow(captureFileName()), static_cast<int>(blank.size()),
-                      RecordFile::Mode::Create);
+    const std::filesystem::path path = env_.drives.resolveOrThrow(captureFileName());
+    // Another operator's report on this data drive keeps its pages: this one goes without.
+    if (!captureLock_.held()) {
+      std::optional<FileLock> lock = FileLock::tryLock(path, LockMode::Exclusive);
+      if (!lock) return;
+      captureLock_ = std::move(*lock);
+    }
+    captureFile_.open(path, static_cast<int>(blank.size()), RecordFile::Mode::Create);
     capturePages_ = 1;
   } catch (const FileError&) {
     capturePages_ = 0;
@@ -353,6 +392,7 @@ void ReportDevice::stopCapture() {
     if (!path.empty()) removeFile(path);
   } catch (const FileError&) {
   }
+  captureLock_.release();
 }
 
 bool ReportDevice::flushCapturePage() {

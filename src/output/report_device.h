@@ -18,6 +18,7 @@
 #include "foundation/table.h"
 #include "platform/console.h"
 #include "platform/environment.h"
+#include "platform/file_lock.h"
 #include "platform/printer.h"
 #include "platform/record_file.h"
 
@@ -34,6 +35,8 @@ struct PrinterFailed {};
 int reportKeyCode(std::string_view key);
 // "51-PRINTER n  IS NOT AVAILABLE".
 std::string printerNotAvailable(int printerId);
+// "56-PRINTER n  IS STILL PRINTING, NOT WAITED FOR".
+std::string printerStillRunning(int printerId);
 inline bool isStopKey(int code) { return code >= 5 && code <= 7; }
 
 // The printer codes of a print style (2 double width, 3 condensed) for a printer type: "OKI"
@@ -81,16 +84,20 @@ class ReportDevice : public EvaluationReporter {
 
   // --- opening and sizing ------------------------------------------------------------------
   // openOutput: the screen for outputCode 1 and -2, else the printer chosen by printerId.
-  // False when that printer cannot be opened (nothing is open then).
+  // False when that printer cannot be opened (nothing is open then).  A printer file another
+  // job holds is waited for; F3 there ends the report (ReportEnded).
   bool openOutput();
   bool toPrinter() const { return channel_ != nullptr; }
   Screen& screen() { return con_.screen(); }
   // Line width of the printer channel: round(width) characters.
   void setPrinterWidth(double width);
   int printerWidth() const { return channel_ ? channel_->width() : 0; }
-  // Ends the printer job; errors at this point are not reported.  A printer that holds the
-  // whole report goes back to the job instead.
-  void closeOutput();
+  // Ends the printer job (the paper prompt when a file printer's last block finds the disk
+  // full).  Error: the printer failed at the end (a print command that ended with a failure);
+  // Unfinished: its command was still running and was left to finish on its own.  A job given
+  // up with F3, or one that had already failed, is Ok.  A printer that holds the whole report
+  // goes back to the job instead (Ok).
+  PrintStatus closeOutput();
   // Closes the job's printer after the last copy; a failure shows message 51.
   void finishJob();
   // Gives up a failed printer: the rest of the report goes to the screen.
@@ -130,7 +137,7 @@ class ReportDevice : public EvaluationReporter {
 
   // --- screen capture ----------------------------------------------------------------------
   // Blanks the page buffer and opens SCREEN.PRT (screen output only); capture stays off when
-  // the file cannot be opened.
+  // the file cannot be opened or another report on the data drive captures into it.
   void startCapture();
   bool capturing() const { return capturePages_ > 0; }
   // Puts text into the page buffer at (row, column), going on on the next rows as the screen
@@ -167,6 +174,7 @@ class ReportDevice : public EvaluationReporter {
   int capturePages_ = 0;  // 0 = capture off; else the number of the page being filled
   Table1<std::string> screenPage_;
   RecordFile captureFile_;
+  FileLock captureLock_;  // SCREEN.PRT, while this report captures into it
 };
 
 }  // namespace lister

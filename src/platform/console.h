@@ -27,6 +27,9 @@ class Console {
   virtual void flushKeys() = 0;
   // Brings the display up to date without waiting.
   virtual void present() {}
+  // Brings the display up to date while the program waits for something other than a key (a
+  // file another operator holds); the script backend logs that screen too.
+  virtual void presentWhileBusy() { present(); }
   virtual void beep() { screen_.beep(); }
 
  protected:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "platform/file_ops.h"
 
 namespace lister {
 
@@ -71,6 +72,7 @@ std::optional<std::string> findEntry(const fs::path& dir, std::string_view name)
 void DriveTable::set(char letter, fs::path directory) {
   int i = driveIndex(letter);
   if (i < 0) throw std::invalid_argument(std::string("not a drive letter: ") + letter);
+  confineWritesTo(directory);
   dirs_[static_cast<size_t>(i)] = std::move(directory);
 }
 

@@ -8,10 +8,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <random>
+#include <mutex>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/file_error.h"
+#include "platform/temp_files.h"
 
 namespace lister {
 
@@ -59,6 +62,84 @@ FileError errnoError(int err, FileError::Kind otherwise, const fs::path& path,
   return FileError(kind, path, fmt::format("{} {}: {}", doing, path.string(), std::strerror(err)));
 }
 
+namespace {
+
+struct DriveRoot {
+  fs::path lexical;   // as mapped, absolute
+  fs::path resolved;  // through its links
+};
+
+struct DriveRoots {
+  std::mutex lock;
+  std::vector<DriveRoot> roots;
+};
+
+DriveRoots& driveRoots() {
+  static DriveRoots r;
+  return r;
+}
+
+bool isInside(const fs::path& path, const fs::path& root) {
+  auto p = path.begin();
+  for (auto r = root.begin(); r != root.end(); ++r, ++p) {
+    if (r->empty()) continue;  // a trailing separator
+    if (p == path.end() || *p != *r) return false;
+  }
+  return true;
+}
+
+// The real location of a path: every link followed, the final one too, even when what it
+// names does not exist yet (a dangling link is where a created file would appear).
+fs::path followLinks(const fs::path& path) {
+  std::error_code ec;
+  fs::path p = fs::absolute(path, ec).lexically_normal();
+  for (int hops = 0; hops < 40; ++hops) {
+    const fs::path parent = fs::weakly_canonical(p.parent_path(), ec);
+    p = (ec ? p.parent_path() : parent) / p.filename();
+    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) return p;
+    p = (target.is_absolute() ? target : p.parent_path() / target).lexically_normal();
+  }
+  throw FileError(FileError::Kind::AccessDenied, path, "too many links: " + path.string());
+}
+
+}  // namespace
+
+void confineWritesTo(const fs::path& directory) {
+  std::error_code ec;
+  DriveRoot root{fs::absolute(directory, ec).lexically_normal(), {}};
+  root.resolved = fs::weakly_canonical(root.lexical, ec);
+  if (ec) root.resolved = root.lexical;
+  DriveRoots& r = driveRoots();
+  std::lock_guard<std::mutex> guard(r.lock);
+  for (const DriveRoot& known : r.roots)
+    if (known.lexical == root.lexical) return;
+  r.roots.push_back(std::move(root));
+}
+
+fs::path writablePath(const fs::path& path) {
+  std::error_code ec;
+  const fs::path lexical = fs::absolute(path, ec).lexically_normal();
+  // The drive the path belongs to: the innermost directory holding it.
+  std::optional<DriveRoot> owner;
+  {
+    DriveRoots& r = driveRoots();
+    std::lock_guard<std::mutex> guard(r.lock);
+    for (const DriveRoot& root : r.roots)
+      if (isInside(lexical, root.lexical) &&
+          (!owner || std::distance(root.lexical.begin(), root.lexical.end()) >
+                         std::distance(owner->lexical.begin(), owner->lexical.end())))
+        owner = root;
+  }
+  if (!owner) return path;
+  const fs::path real = followLinks(lexical);
+  if (!isInside(real, owner->resolved))
+    throw FileError(FileError::Kind::AccessDenied, path,
+                    "leads outside its drive: " + path.string() + " -> " + real.string());
+  return real;
+}
+
 void FaultInjection::diskFullAfter(std::int64_t bytes) { gAllowance = bytes < 0 ? 0 : bytes; }
 void FaultInjection::reset() { gAllowance = -1; }
 
@@ -102,14 +183,29 @@ std::int64_t fileSize(const fs::path& path) {
   return static_cast<std::int64_t>(st.st_size);
 }
 
+bool pathExists(const fs::path& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+int openRegularFile(const fs::path& path, int flags, FileError::Kind otherwise) {
+  // Not blocking: a FIFO in the file's place must not wait for a writer.
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) throw errnoError(errno, otherwise, path, "cannot open");
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    throw FileError(otherwise, path, "not a regular file: " + path.string());
+  }
+  return fd;
+}
+
 std::string readWholeFile(const fs::path& path) {
-  FdGuard g{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (g.fd < 0) throw errnoError(errno, FileError::Kind::ReadError, path, "cannot open");
+  FdGuard g{openRegularFile(path, O_RDONLY, FileError::Kind::ReadError)};
   struct stat st;
   if (::fstat(g.fd, &st) != 0)
     throw errnoError(errno, FileError::Kind::ReadError, path, "cannot read");
-  if (S_ISDIR(st.st_mode))
-    throw FileError(FileError::Kind::NotFound, path, "not a file: " + path.string());
   std::string out;
   out.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
@@ -126,12 +222,12 @@ std::string readWholeFile(const fs::path& path) {
 }
 
 int createTempBeside(const fs::path& target, fs::path& tempPath) {
-  static std::mt19937_64 rng{std::random_device{}()};
+  // The directory the temporary file is made in stays inside the target's drive.
+  writablePath(target.parent_path());
   struct stat st;
   mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
   for (int attempt = 0;; ++attempt) {
-    tempPath = target;
-    tempPath += fmt::format(".tmp{:08x}", static_cast<std::uint32_t>(rng()));
+    tempPath = temporaryNameFor(target);
     int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
       if (::fchmod(fd, mode) != 0) errno = 0;  // the content matters more than its mode
@@ -142,7 +238,8 @@ int createTempBeside(const fs::path& target, fs::path& tempPath) {
   }
 }
 
-void writeFileAtomic(const fs::path& path, std::string_view bytes, Durability durability) {
+void writeFileAtomic(const fs::path& link, std::string_view bytes, Durability durability) {
+  const fs::path path = writablePath(link);
   fs::path temp;
   int fd = createTempBeside(path, temp);
   try {
@@ -160,8 +257,52 @@ void writeFileAtomic(const fs::path& path, std::string_view bytes, Durability du
   }
 }
 
+OutputFile::OutputFile(const fs::path& path) {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  target_ = ec ? path : real;
+  struct stat st;
+  if (::stat(target_.c_str(), &st) != 0 || S_ISREG(st.st_mode)) {
+    fd_ = createTempBeside(target_, temp_);
+    return;
+  }
+  if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode))
+    throw FileError(FileError::Kind::WriteError, path,
+                    "not a file, device or FIFO: " + path.string());
+  fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd_ < 0) throw errnoError(errno, FileError::Kind::WriteError, path, "cannot open");
+}
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void OutputFile::write(std::string_view bytes) {
+  if (fd_ < 0) throw FileError(FileError::Kind::WriteError, target_, "file already closed");
+  writeAll(fd_, bytes, target_);
+}
+
+void OutputFile::commit() {
+  if (fd_ < 0) return;
+  if (!temp_.empty() && ::fsync(fd_) != 0)
+    throw errnoError(errno, FileError::Kind::WriteError, target_, "cannot sync");
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0)
+    throw errnoError(errno, FileError::Kind::WriteError, target_, "cannot write");
+  if (temp_.empty()) return;
+  renameFile(temp_, target_);
+  temp_.clear();
+}
+
+void writeOutputFile(const fs::path& path, std::string_view bytes) {
+  OutputFile file(path);
+  file.write(bytes);
+  file.commit();
+}
+
 void appendToFile(const fs::path& path, std::string_view bytes) {
-  FdGuard g{::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)};
+  FdGuard g{::open(writablePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)};
   if (g.fd < 0) throw errnoError(errno, FileError::Kind::WriteError, path, "cannot open");
   off_t oldSize = ::lseek(g.fd, 0, SEEK_END);
   try {

@@ -8,9 +8,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_error.h"
+
 namespace lister {
 
+// True for a regular file (a directory or device is not a file).
 bool fileExists(const std::filesystem::path& path);
+// True when anything at all is at the path (a directory, a dangling link): a reader that takes
+// a missing file as empty tells "missing" from "cannot read" with it.
+bool pathExists(const std::filesystem::path& path);
+// Opens a regular file with the open(2) flags (O_CLOEXEC added; created with mode 0644).
+// Anything else in its place - a directory, a FIFO, a device - is refused without blocking as
+// FileError `otherwise`, as is a file that cannot be opened (errno decides NotFound,
+// AccessDenied, DiskFull).  Returns the descriptor.
+int openRegularFile(const std::filesystem::path& path, int flags, FileError::Kind otherwise);
 // Removes a file.  True when it was removed, false when there was none; any other failure
 // throws FileError.
 bool removeFile(const std::filesystem::path& path);
@@ -18,7 +29,7 @@ bool removeFile(const std::filesystem::path& path);
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 // Size in bytes; a missing file is NotFound.
 std::int64_t fileSize(const std::filesystem::path& path);
-// The whole content; a missing file is NotFound.
+// The whole content; a missing file is NotFound, anything but a regular file ReadError.
 std::string readWholeFile(const std::filesystem::path& path);
 // Replaces the file's content as one step: the bytes go to a temporary file in the same
 // directory, are synced, and the temporary file is renamed over the target.  On any failure the
@@ -35,6 +46,43 @@ int createTempBeside(const std::filesystem::path& target, std::filesystem::path&
 // Appends bytes to a file, creating it when missing.  On failure (a full disk included) the
 // file is cut back to its old length, so nothing half-written stays behind.
 void appendToFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Files written inside a drive's directory stay inside it.  Every drive directory is registered
+// here (DriveTable::set does it); a path written by the platform's writers that lies in one is
+// first resolved through its symbolic links, and one that leads outside the directory is
+// refused with FileError AccessDenied, so a link in the data directory can never make lister
+// overwrite or create a file elsewhere.  Links that stay inside keep working: the writers
+// write to what the link names, and a rewrite replaces the target, not the link.  Paths in no
+// drive directory (the host's own output files) are taken as they are.
+void confineWritesTo(const std::filesystem::path& directory);
+// The path a writer opens for `path`: resolved through its links when it lies in a drive
+// directory (AccessDenied when that leads outside), otherwise `path` itself.
+std::filesystem::path writablePath(const std::filesystem::path& path);
+
+// Output files named by the user (the host's --screen-out, --screen-log, --state).  A regular
+// file, or none yet, is written to a temporary file beside it (beside what a link names) and
+// renamed over it at commit, so a reader never sees half of it; a character device, a FIFO or
+// a terminal is written in place, as it stands (/dev/null stays a device).  FileError
+// WriteError for a directory or anything else in its place, or when it cannot be opened.
+class OutputFile {
+ public:
+  explicit OutputFile(const std::filesystem::path& path);
+  // Without commit() a temporary file is removed: an old file stays as it was.
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  void write(std::string_view bytes);
+  // Closes the file; a temporary file is synced and renamed over the target.
+  void commit();
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temp_;  // empty: written in place
+  int fd_ = -1;
+};
+// The whole of an output file in one step.
+void writeOutputFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Writes all bytes to an open descriptor at its current position (or appends, for O_APPEND),
 // retrying short writes.  Throws FileError DiskFull on ENOSPC or an injected full disk,

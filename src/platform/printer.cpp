@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -28,7 +29,7 @@ namespace {
 // bytes and the block stays waiting, so the repeated write after paper-out sends every line once.
 class FilePrinter : public PrinterDevice {
  public:
-  explicit FilePrinter(std::filesystem::path path) : path_(std::move(path)) {
+  explicit FilePrinter(const std::filesystem::path& path) : path_(writablePath(path)) {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) throw errnoError(errno, FileError::Kind::WriteError, path_, "cannot open printer");
     block_.reserve(kBlockSize);
@@ -85,11 +86,29 @@ class FilePrinter : public PrinterDevice {
   std::string block_;
 };
 
+// Commands left running after their job: reaped whenever a pipe printer is opened or closed,
+// so that none stays a zombie for long.
+std::vector<pid_t>& detachedCommands() {
+  static std::vector<pid_t> pids;
+  return pids;
+}
+
+void reapDetached() {
+  std::vector<pid_t>& pids = detachedCommands();
+  std::erase_if(pids, [](pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) != 0;
+  });
+}
+
 // Feeds a command's standard input.  The command is started directly (no shell), with its
-// output sent to /dev/null so that it cannot disturb the screen.
+// output sent to /dev/null so that it cannot disturb the screen.  Closing waits at most
+// `wait` for it to end: a print queue that hangs must not hang the report with it.
 class PipePrinter : public PrinterDevice {
  public:
-  explicit PipePrinter(std::string_view command) : command_(command) {
+  PipePrinter(std::string_view command, std::chrono::milliseconds wait)
+      : command_(command), wait_(wait) {
+    reapDetached();
     std::vector<std::string> args;
     for (size_t i = 0; i < command.size();) {
       size_t j = command.find(' ', i);
@@ -138,18 +157,26 @@ class PipePrinter : public PrinterDevice {
     if (pid_ < 0) return PrintStatus::Ok;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    int status = 0;
-    pid_t r;
-    do {
-      r = ::waitpid(pid_, &status, 0);
-    } while (r < 0 && errno == EINTR);
-    pid_ = -1;
-    return (r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) ? PrintStatus::Ok
-                                                                    : PrintStatus::Error;
+    const pid_t pid = std::exchange(pid_, -1);
+    const auto deadline = std::chrono::steady_clock::now() + wait_;
+    for (;;) {
+      int status = 0;
+      const pid_t r = ::waitpid(pid, &status, WNOHANG);
+      if (r < 0 && errno == EINTR) continue;
+      if (r != 0)
+        return (r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) ? PrintStatus::Ok
+                                                                        : PrintStatus::Error;
+      if (std::chrono::steady_clock::now() >= deadline) break;
+      ::usleep(10000);
+    }
+    detachedCommands().push_back(pid);
+    reapDetached();
+    return PrintStatus::Unfinished;
   }
 
  private:
   std::string command_;
+  std::chrono::milliseconds wait_;
   pid_t pid_ = -1;
   int fd_ = -1;
 };
@@ -176,12 +203,13 @@ PrintStatus MemoryPrinter::close() {
 }
 
 std::unique_ptr<PrinterDevice> openPrinterDevice(std::string_view name,
-                                                 const std::filesystem::path& baseDir) {
+                                                 const std::filesystem::path& baseDir,
+                                                 std::chrono::milliseconds pipeWait) {
   if (name.starts_with("file:") && name.size() > 5) {
     std::filesystem::path path(std::string(name.substr(5)));
     return std::make_unique<FilePrinter>(path.is_absolute() ? path : baseDir / path);
   }
-  if (name.starts_with("pipe:")) return std::make_unique<PipePrinter>(name.substr(5));
+  if (name.starts_with("pipe:")) return std::make_unique<PipePrinter>(name.substr(5), pipeWait);
   if (name.starts_with("pdf:")) return openPdfPrinter(name.substr(4), baseDir);
   throw FileError(FileError::Kind::BadName, {}, "unknown printer device: " + std::string(name));
 }

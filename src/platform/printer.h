@@ -6,12 +6,15 @@
 //                       sent, in blocks (at a form feed, every 64 KiB, at close); a full disk
 //                       is the paper-out condition
 //   pipe:COMMAND ARGS   bytes fed to the standard input of COMMAND, started without a shell
-//                       (arguments split on blanks); a command that stops reading is an error
+//                       (arguments split on blanks); a command that stops reading, or ends
+//                       with a failure, is an error; one still running `pipeWait` after its
+//                       input was closed is left running on its own (Unfinished)
 //   pdf:PATH[;PAPER]    the pages a printer would print, drawn into the PDF file PATH (relative
 //                       to the base directory) when the job ends; PAPER is a4 (the default) or
 //                       letter (pdf_printer.h)
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,7 +24,12 @@
 
 namespace lister {
 
-enum class PrintStatus { Ok, PaperOut, Error };
+// Unfinished (from close only): the job was handed over whole, but the device had not
+// finished with it in the time allowed.
+enum class PrintStatus { Ok, PaperOut, Error, Unfinished };
+
+// How long closing a pipe printer waits for its command to end.
+constexpr std::chrono::milliseconds kDefaultPipeWait{30000};
 
 // What a device that lays out its own pages is told about the report it prints.
 struct PrintJobInfo {
@@ -37,7 +45,8 @@ class PrinterDevice {
   // Sends bytes.  A write that does not report Ok took none of them (so it can be repeated as
   // a whole once the operator has fixed the printer).
   virtual PrintStatus write(std::string_view bytes) = 0;
-  // Ends the job: files are closed, a pipe command is waited for (Error when it failed).  A
+  // Ends the job: files are closed, a pipe command is waited for (Error when it failed,
+  // Unfinished when it did not end in time and was left running).  A
   // file whose last block finds the disk full reports PaperOut and stays open with the block,
   // so close can be repeated like a write.
   virtual PrintStatus close() = 0;
@@ -84,8 +93,9 @@ std::unique_ptr<PrinterDevice> encodedDevice(std::unique_ptr<PrinterDevice> devi
 // Opens a device by name.  FileError BadName for an unknown kind or an empty path/command,
 // NotFound / AccessDenied when a file device cannot be opened, WriteError when a command cannot
 // be started.
-std::unique_ptr<PrinterDevice> openPrinterDevice(std::string_view name,
-                                                 const std::filesystem::path& baseDir);
+std::unique_ptr<PrinterDevice> openPrinterDevice(
+    std::string_view name, const std::filesystem::path& baseDir,
+    std::chrono::milliseconds pipeWait = kDefaultPipeWait);
 
 class PrinterChannel {
  public:

@@ -84,12 +84,14 @@ void RecordFile::open(const std::filesystem::path& path, int recordLength, Mode 
   if (mode == Mode::ReadOnly) flags |= O_RDONLY;
   if (mode == Mode::ReadWrite) flags |= O_RDWR | O_CREAT;
   if (mode == Mode::Create) flags |= O_RDWR | O_CREAT | O_TRUNC;
-  int fd = ::open(path.c_str(), flags, 0644);
-  if (fd < 0) throw errnoError(errno, FileError::Kind::ReadError, path, "cannot open");
+  int fd = openRegularFile(
+      mode == Mode::ReadOnly ? path : writablePath(path), flags & ~O_CLOEXEC,
+      mode == Mode::ReadOnly ? FileError::Kind::ReadError : FileError::Kind::WriteError);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
     ::close(fd);
-    throw FileError(FileError::Kind::NotFound, path, "not a file: " + path.string());
+    throw errnoError(err, FileError::Kind::ReadError, path, "cannot read");
   }
   fd_ = fd;
   path_ = path;

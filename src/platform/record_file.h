@@ -41,7 +41,8 @@ class RecordFile {
 
   // Opens a file (closing one already open).  recordLength must be 1..32767
   // (std::invalid_argument otherwise).  Throws FileError NotFound (ReadOnly, missing file),
-  // AccessDenied, ReadError.
+  // AccessDenied, ReadError; anything but a regular file in its place (a directory, a FIFO, a
+  // device) is ReadError for ReadOnly and WriteError otherwise.
   void open(const std::filesystem::path& path, int recordLength, Mode mode);
   bool isOpen() const { return fd_ >= 0; }
   int recordLength() const { return recordLength_; }

@@ -101,6 +101,11 @@ std::string ScriptConsole::waitKey() {
   return keys_[next_++].key;
 }
 
+void ScriptConsole::presentWhileBusy() {
+  present();
+  if (log_) *log_ << "=== wait " << next_ << "\n" << screen_.text() << std::flush;
+}
+
 std::string ScriptConsole::pollKey() {
   if (next_ < keys_.size() && keys_[next_].polled) return keys_[next_++].key;
   return "";

@@ -31,7 +31,7 @@ struct ScriptOptions {
   int rows = 25;
   int cols = 80;
   // When set: at every waitKey() the line "=== key N" (N = keys consumed so far) and then the
-  // screen text.
+  // screen text; at every presentWhileBusy() the line "=== wait N" and the screen text.
   std::ostream* screenLog = nullptr;
 };
 
@@ -44,6 +44,7 @@ class ScriptConsole : public Console {
   std::string waitKey() override;
   // The next key when it is a {Poll} key, else "" (nothing is consumed).
   std::string pollKey() override;
+  void presentWhileBusy() override;
   // Script keys are typed after the prompt appears, so nothing is discarded.
   void flushKeys() override {}
 

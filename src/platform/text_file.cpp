@@ -74,14 +74,15 @@ std::string TextReader::readValue() {
   return value;
 }
 
-TextWriter::TextWriter(const std::filesystem::path& path, Mode mode) : path_(path), mode_(mode) {
+TextWriter::TextWriter(const std::filesystem::path& path, Mode mode)
+    : path_(writablePath(path)), mode_(mode) {
   if (mode == Mode::Replace) {
-    fd_ = createTempBeside(path, writePath_);
+    fd_ = createTempBeside(path_, writePath_);
   } else {
-    writePath_ = path;
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    writePath_ = path_;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   }
-  if (fd_ < 0) throw errnoError(errno, FileError::Kind::WriteError, path, "cannot create");
+  if (fd_ < 0) throw errnoError(errno, FileError::Kind::WriteError, path_, "cannot create");
 }
 
 TextWriter::~TextWriter() {

@@ -242,7 +242,7 @@ RegistryCheck checkRegistry(const SharedState& state, const DriveTable& drives,
 }
 
 void saveTable(const SharedState& state, const DriveTable& drives, const std::string& formAdmName,
-               const std::string& tableFileName, const RegistryCheck& registry) {
+               const std::string& tableFileName) {
   const auto& r = state.report;
   const auto& f = state.fields;
   const auto& q = state.query;
@@ -293,10 +293,17 @@ void saveTable(const SharedState& state, const DriveTable& drives, const std::st
   } catch (const FormatError& e) {
     throw FileError(FileError::Kind::WriteError, tableFileName, e.what());
   }
+  // The registry as it stands under its lock: another operator may have registered a table
+  // since the dialogue looked.  The table file comes first and its entry last, so a save that
+  // is cut off leaves a table that loads and is registered by the next save.
+  const std::filesystem::path admPath = drives.resolveOrThrow(formAdmName);
+  const FileLock held = lockAdminFile(admPath);
+  const RegistryCheck registry = checkRegistry(state, drives, formAdmName, tableFileName);
+  if (registry.state == RegistryState::InUse)
+    throw FileError(FileError::Kind::AccessDenied, admPath, "table name in use");
   writeFileAtomic(tablePath(state, drives, tableFileName), bytes);
 
   if (registry.state != RegistryState::NewEntry) return;
-  const std::filesystem::path admPath = drives.resolveOrThrow(formAdmName);
   bool unreadable = false;
   std::string adm = readRegistryBytes(admPath, unreadable);
   if (unreadable) throw FileError(FileError::Kind::ReadError, admPath, "FORM.ADM unreadable");
@@ -308,9 +315,11 @@ void saveTable(const SharedState& state, const DriveTable& drives, const std::st
 }
 
 TableDeletion deleteTable(const SharedState& state, const DriveTable& drives,
-                          const std::string& formAdmName, const std::string& tableFileName,
-                          const RegistryCheck& registry) {
+                          const std::string& formAdmName, const std::string& tableFileName) {
   TableDeletion done;
+  const std::filesystem::path admPath = drives.resolveOrThrow(formAdmName);
+  const FileLock held = lockAdminFile(admPath);
+  const RegistryCheck registry = checkRegistry(state, drives, formAdmName, tableFileName);
   if (registry.state != RegistryState::ExistingEntry) return done;
   const std::string table = storedNameOf(tableFileName);
   bool named = false;
@@ -328,7 +337,6 @@ TableDeletion deleteTable(const SharedState& state, const DriveTable& drives,
       return done;
     }
   }
-  const std::filesystem::path admPath = drives.resolveOrThrow(formAdmName);
   bool unreadable = false;
   std::string adm = readRegistryBytes(admPath, unreadable);
   if (unreadable) throw FileError(FileError::Kind::ReadError, admPath, "FORM.ADM unreadable");

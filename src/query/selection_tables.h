@@ -6,6 +6,7 @@
 //  - loading never creates, changes or deletes a file, and changes the state only when the
 //    whole table (compiled query included) is valid for the current field table;
 //  - a table file is written in one step, and it is registered only once it has been written;
+//  - every change of FORM.ADM is made under its lock, from the read to the write;
 //  - an unreadable FORM.ADM is never written;
 //  - a table file is deleted only when no other registry entry names it.
 #pragma once
@@ -60,10 +61,12 @@ RegistryCheck checkRegistry(const SharedState& state, const DriveTable& drives,
                             const std::string& formAdmName, const std::string& tableFileName);
 
 // Writes the table file from the state and, for a new entry, the registry entry with the
-// end-of-table mark after it.  Throws FileError when the table file cannot be written (then
-// nothing is registered) or FORM.ADM cannot be written.
+// end-of-table mark after it, the registry checked again under FORM.ADM's lock.  Throws
+// FileError when the name has meanwhile been registered for another screen (nothing is
+// written), the table file cannot be written (nothing is registered) or FORM.ADM cannot be
+// written.
 void saveTable(const SharedState& state, const DriveTable& drives, const std::string& formAdmName,
-               const std::string& tableFileName, const RegistryCheck& registry);
+               const std::string& tableFileName);
 
 struct TableDeletion {
   bool fileRemoved = false;   // false when another entry still names the file
@@ -71,11 +74,11 @@ struct TableDeletion {
   bool entryRemoved = false;
 };
 
-// Removes an existing entry (registry.state ExistingEntry) and, when no other entry names it,
-// the table file.  Throws FileError when FORM.ADM cannot be written.
+// Removes the table's existing entry (the registry checked under FORM.ADM's lock; nothing is
+// done when there is none) and, when no other entry names it, the table file.  Throws
+// FileError when FORM.ADM cannot be written.
 TableDeletion deleteTable(const SharedState& state, const DriveTable& drives,
-                          const std::string& formAdmName, const std::string& tableFileName,
-                          const RegistryCheck& registry);
+                          const std::string& formAdmName, const std::string& tableFileName);
 
 // The names of kind `kind` ("TB" tables, "  " forms) registered for the current screen and
 // access name, in registry order, as characters 3..10 of their second field (trailing blanks

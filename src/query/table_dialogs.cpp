@@ -243,7 +243,7 @@ AskExit saveTableDialogue(ProgramContext& ctx, const std::string& formAdmName) {
   const auto check = checkedRegistry(ctx, formAdmName, p.fileName, false);
   if (!check) return AskExit::Done;
   try {
-    saveTable(ctx.state, ctx.env.drives, formAdmName, p.fileName, *check);
+    saveTable(ctx.state, ctx.env.drives, formAdmName, p.fileName);
     ctx.state.report.selectionFileName = p.fileName;
   } catch (const FileError&) {
     showMessage(ctx, "57-" + storedNameOf(p.fileName) + " IS IN USE");
@@ -276,7 +276,7 @@ AskExit deleteTableDialogue(ProgramContext& ctx, const std::string& formAdmName)
     }
     if (translateKeys(s, k.key) != "Y") return AskExit::Done;
     try {
-      const TableDeletion d = deleteTable(s, ctx.env.drives, formAdmName, p.fileName, *check);
+      const TableDeletion d = deleteTable(s, ctx.env.drives, formAdmName, p.fileName);
       if (d.fileFailed) {
         showMessage(ctx, "162-CANNOT DELETE " + storedNameOf(p.fileName) + " ");
         return AskExit::Done;

@@ -9,14 +9,17 @@
 #include "foundation/frames.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
+#include "foundation/lock_wait.h"
 #include "foundation/messages.h"
 #include "foundation/start_up.h"
 #include "platform/dos_path.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "platform/record_file.h"
+#include "platform/temp_files.h"
 #include "sift/extract_record.h"
 #include "sift/record_selection.h"
+#include "sift/shared_file_locks.h"
 #include "sift/sift_reporter.h"
 
 namespace lister {
@@ -47,6 +50,8 @@ void DataExtract::drawSpecificationLine() {
 
 ProgramName DataExtract::returnTo(ProgramName program, int keyCode) {
   auto& s = ctx_.state;
+  targetLock_.release();
+  ctx_.env.runLocks.releaseAll();
   if (askProgramDiskette_) programDisketteRequest();
   if (program == ProgramName::ListHome) {
     s.handover.lastExitKey = keyCode;
@@ -190,16 +195,23 @@ DataExtract::Step DataExtract::checkTarget() {
     showMessage(ctx_, "160-NAME NOT VALID ");
     return Step::Name;
   }
+  // Another extract writing this name finishes first; its file then holds data.
+  std::optional<FileLock> held =
+      waitForFile(ctx_, *path, fileName_, LockMode::Exclusive, kHeldByExtract);
+  if (!held) return Step::Name;
+  targetLock_ = std::move(*held);
   try {
     if (fileExists(*path) && fileSize(*path) > 0) {
       RecordFile existing(*path, std::max(recordLength_, 1), RecordFile::Mode::ReadOnly);
       std::string first = existing.get(1);
       if (!first.empty() && static_cast<unsigned char>(first[0]) >= 32) {
+        targetLock_.release();
         showMessage(ctx_, "37-" + fileName_ + " ALREADY EXISTS");
         return Step::Name;
       }
     }
   } catch (const FileError&) {
+    targetLock_.release();
     // A file that holds bytes but cannot be read may hold data: it is never overwritten.
     showMessage(ctx_, "06-CANNOT READ " + fileName_ + " FROM DRIVE " + std::string(1, drive_));
     return Step::Name;
@@ -224,15 +236,6 @@ ProgramName DataExtract::extract() {
     ctx_.console.beep();
     waitAnyKey(ctx_);
   };
-  auto removeIfEmpty = [&] {
-    if (written == 0) {
-      try {
-        removeFile(path);
-      } catch (const FileError&) {
-        // An empty file left behind holds nothing and is overwritten by the next extract.
-      }
-    }
-  };
 
   // 10. Nothing can be extracted from records of this length.
   if (recordLength_ > kMaxExtractRecordLength || recordLength_ < 1) {
@@ -242,7 +245,8 @@ ProgramName DataExtract::extract() {
     return returnTo(ProgramName::ListAsk, 0);
   }
 
-  // 9. The source files.
+  // 9. The source files; the relation index is not rebuilt while it is read.
+  if (!holdRelationIndexForReading(ctx_)) return returnTo(ProgramName::ListHome, keycode::kF3);
   SiftReporter reporter(ctx_);
   ReportFiles files;
   if (!openRelationFiles(s, ctx_.env.drives, files, reporter))
@@ -264,7 +268,8 @@ ProgramName DataExtract::extract() {
   std::string buffer;
   int buffered = 0;
   try {
-    RecordFile target(path, recordLength_, RecordFile::Mode::Create);
+    FileReplacement replacement(path);
+    RecordFile target(replacement.path(), recordLength_, RecordFile::Mode::Create);
     auto writeGroup = [&] {
       for (int i = 0; i < buffered; ++i)
         target.put(written + i + 1,
@@ -281,19 +286,15 @@ ProgramName DataExtract::extract() {
       appendExtractRecord(s, buffer);
       if (++buffered >= group) writeGroup();
     }
-    if (selection.stopKey() != 0) {
-      target.close();
-      removeIfEmpty();
-      return returnTo(ProgramName::ListHome, selection.stopKey());
-    }
+    // A stopped extract keeps nothing of what it wrote.
+    if (selection.stopKey() != 0) return returnTo(ProgramName::ListHome, selection.stopKey());
     writeGroup();
     target.close();
+    if (written > 0) replacement.commit();
   } catch (const FileError&) {
-    removeIfEmpty();
-    report("135-FILE ERROR DURING EXTRACT," + messageNumber(written) + "RECORDS EXTRACTED");
+    report("135-FILE ERROR DURING EXTRACT," + messageNumber(0) + "RECORDS EXTRACTED");
     return returnTo(ProgramName::ListHome, 0);
   }
-  removeIfEmpty();
   report(messageNumber(written) + " RECORDS EXTRACTED", written > 0 ? writeScreen() : "");
   return returnTo(ProgramName::ListAsk, 0);
 }

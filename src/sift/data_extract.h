@@ -2,17 +2,20 @@
 // fixed-length data file NAME.DAT on a chosen drive, records numbered from 1 in the order in
 // which the records qualify.  No control file, index or administration entry is written.
 //
-// The target is checked before anything is written: a file that already holds data (its first
-// record starts with a character of code 32 or above) is refused; an empty one is truncated and
-// rewritten, so no record of an earlier file remains behind.  A file that receives no record is
-// removed again.  The screen NAME.SCR of the extract's records is written beside them unless a
-// file of that name exists.
+// The target is held (one extract at a time writes a name) and checked before anything is
+// written: a file that already holds data (its first record starts with a character of code 32
+// or above) is refused.  The records go to a temporary file beside the target, which replaces
+// it only once the last record is written: an extract that is stopped, fails (a full disk) or
+// is killed leaves the target as it was, and one that qualifies no record writes no file.  The
+// screen NAME.SCR of the extract's records is written beside them unless a file of that name
+// exists.
 #pragma once
 
 #include <string>
 
 #include "foundation/program.h"
 #include "foundation/program_context.h"
+#include "platform/file_lock.h"
 
 namespace lister {
 
@@ -41,6 +44,7 @@ class DataExtract {
   char drive_ = 'A';
   std::string fileName_;  // drive + ":" + name + ".DAT"
   bool askProgramDiskette_ = false;
+  FileLock targetLock_;  // the target, from its check to the end of the extract
 };
 
 }  // namespace lister

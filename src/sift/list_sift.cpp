@@ -10,6 +10,7 @@
 #include "sift/data_extract.h"
 #include "sift/relationship_job.h"
 #include "sift/report_preparation.h"
+#include "sift/shared_file_locks.h"
 #include "sift/sort_run.h"
 
 namespace lister {
@@ -101,8 +102,15 @@ ProgramName ListSift::prepareReport() {
   for (int f = 1; f <= std::min(s.fields.fieldCount, s.fields.fieldValue.size()); ++f)
     s.fields.fieldValue.at(f).assign(
         static_cast<size_t>(std::max(s.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
+  // The files shared with other operators are held until the output ends.
+  if (!holdRelationIndexForReading(ctx_) ||
+      (s.report.sortKeyLength > 0 && !holdSortWorkFiles(ctx_))) {
+    abandonRun_ = 1;
+    exitKey_ = keycode::kF3;
+  }
   // 7, 8. The selection, unless there are no keys or the sort result still holds.
-  if (s.report.sortKeyLength > 0 && s.report.selectionCurrent != 1) selectAndSort();
+  if (abandonRun_ == 0 && s.report.sortKeyLength > 0 && s.report.selectionCurrent != 1)
+    selectAndSort();
   // Ending, 1: the reading state as it was.
   s.multi.relationRecord = savedRecord;
   s.multi.relationPosition = savedPosition;
@@ -207,6 +215,7 @@ void ListSift::selectAndSort() {
 ProgramName ListSift::ending() {
   auto& s = ctx_.state;
   if (abandonRun_ == 0) return handOver(s, ProgramName::ListPrnt, 6);
+  ctx_.env.runLocks.releaseAll();
   if (exitKey_ == keycode::kF3 || procedureRuns()) {
     s.handover.lastExitKey = exitKey_;
     int step = s.procedure.procedureStep;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "evaluate/file_opening.h"
 #include "evaluate/record_layout.h"
 #include "formats/byte_codec.h"
+#include "foundation/messages.h"
 #include "platform/keys.h"
 #include "sift/stop_keys.h"
 
@@ -34,7 +36,16 @@ bool RecordSelection::pollStop() {
   return stopKey_ != 0;
 }
 
+void RecordSelection::reportBadData(int record, const std::string& file) {
+  if (hooks_.badData) hooks_.badData(badDataMessage(tupleCounter_, record, file));
+}
+
 bool RecordSelection::readTupleRecord() {
+  // The tuples the header counts but the file does not hold are not read as empty ones.
+  if (s_.multi.relationRecord > relationIndex_.recordCount()) {
+    reportBadData(s_.multi.relationRecord, relationIndexFileName(s_));
+    return false;
+  }
   std::string bytes = relationIndex_.get(s_.multi.relationRecord);
   ++s_.multi.relationRecord;
   s_.multi.relationPosition = 1;
@@ -55,6 +66,10 @@ bool RecordSelection::fillFile(int file, int recordNumber) {
   if (recordNumber <= 0 || recordNumber > data.recordCount()) {
     for (const FieldSlot& slot : items) s_.fields.fieldValue.at(slot.item).assign(slot.length, ' ');
     last = 0;
+    if (recordNumber > 0) {
+      reportBadData(recordNumber, reportDataFileName(s_, file));
+      damagedTuple_ = true;
+    }
     return false;
   }
   data.get(recordNumber, record_);
@@ -93,6 +108,7 @@ void RecordSelection::selectNextRecord() {
           static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
     // 4. The records of the tuple.
     bool hasData = false;
+    damagedTuple_ = false;
     for (int j = 1; j <= files; ++j) {
       int recordNumber = numbers_[static_cast<size_t>(m.relationPosition + j - 2)];
       if (fillFile(j, recordNumber)) hasData = true;
@@ -105,8 +121,8 @@ void RecordSelection::selectNextRecord() {
     tupleStart_ = m.relationPosition - 1;
     m.relationPosition += files;
     ++tupleCounter_;
-    // 6. A tuple without data is skipped.
-    if (!hasData) continue;
+    // 6. A tuple without data, or with a record its file does not hold, is skipped.
+    if (!hasData || damagedTuple_) continue;
     // 7. Computed fields.
     if (hooks_.computedText)
       for (int f : computed_) s_.fields.fieldValue.at(f) = hooks_.computedText(f);

@@ -27,6 +27,9 @@ class RecordSelection {
     std::function<std::string(int item)> computedText;
     // True when the current tuple satisfies the query (called only when queryText is set).
     std::function<bool(SharedState&)> qualifies;
+    // A damaged-data message (36): a tuple naming a record past the end of its data file, or
+    // a relation index counting more tuples than it holds.  Such tuples are skipped.
+    std::function<void(const std::string& message)> badData;
   };
 
   // `relationIndex` has records of 2 x blockEntries bytes; dataFiles[j - 1] is data file j.
@@ -45,6 +48,7 @@ class RecordSelection {
 
  private:
   bool readTupleRecord();
+  void reportBadData(int record, const std::string& file);
   bool fillFile(int file, int recordNumber);
   bool pollStop();
 
@@ -56,6 +60,7 @@ class RecordSelection {
   int tupleCounter_ = 1;
   int stopKey_ = 0;
   int tupleStart_ = 0;         // index in numbers_ of the tuple last delivered
+  bool damagedTuple_ = false;  // the tuple being read names a record its file does not hold
   std::vector<int> numbers_;   // record numbers of the tuple record in memory
   std::vector<int> lastRead_;  // per file: the record its fields hold, 0 = none
   struct FieldSlot {
@@ -71,7 +76,9 @@ class RecordSelection {
 // The query and the computed fields as a selection run evaluates them for every tuple read.
 struct RecordEvaluation {
   RecordEvaluation(SharedState& state, EvaluationReporter& reporter, const Date& today)
-      : query(state, reporter, today), formulas(state, reporter, today, false) {}
+      : query(state, reporter, today),
+        formulas(state, reporter, today, false),
+        reporter(reporter) {}
   // The hooks point at this object.
   RecordEvaluation(const RecordEvaluation&) = delete;
   RecordEvaluation& operator=(const RecordEvaluation&) = delete;
@@ -82,10 +89,18 @@ struct RecordEvaluation {
       return formulas.computedFieldText(item, true);
     };
     h.qualifies = [this](SharedState&) { return query.evaluateQuery(); };
+    // Damaged data is announced once in a run.
+    h.badData = [this](const std::string& message) {
+      if (badDataShown) return;
+      badDataShown = true;
+      reporter.showError(message);
+    };
     return h;
   }
   QueryEvaluator query;
   FormulaEvaluator formulas;
+  EvaluationReporter& reporter;
+  bool badDataShown = false;
 };
 
 }  // namespace lister

@@ -131,8 +131,7 @@ std::optional<BuildOutcome> RelationBuild::loadFor(int slot, int line, KeyedInde
       return failed(trimmed(load.controlName) + " IS INCORRECT, PLEASE REBUILD " + master +
                     ".DAT (UTILITIES)");
     case IndexLoad::Status::BadEntry:
-      return failed("36- " + messageNumber(load.badPosition) + messageNumber(load.badRecord) +
-                    " BAD DATA IN FILE " + load.indexName);
+      return failed(badDataMessage(load.badPosition, load.badRecord, load.indexName));
     case IndexLoad::Status::Unreadable:
       break;
   }
@@ -168,32 +167,35 @@ void RelationBuild::writeWorkList(const TupleList& list) {
   renameFile(dbs, inr);
 }
 
-// Step 8: the tuples from record relationCount + 1 on, then the header of record 1.
+// Step 8: the tuples from record relationCount + 1 on, then the header of record 1.  The new
+// index is made whole beside the old one and replaces it in one step, so a build that fails or
+// is killed leaves the old index as it was.
 void RelationBuild::writeRelationIndex(const TupleList& list) {
   auto& m = s_.multi;
   const int recordBytes = 2 * s_.capacity.blockEntries;
+  const auto recordSize = static_cast<size_t>(recordBytes);
   const int tuplesPerGroup = recordBytes / layout_.entrySize;
   const int groupsPerRecord = recordBytes / (2 * fileCount_ * tuplesPerGroup);
   const int perRecord = tuplesPerGroup * groupsPerRecord;
-  RecordFile ctr(env_.drives.resolveOrThrow(relationIndexFileName(s_)), recordBytes,
-                 RecordFile::Mode::ReadWrite);
+  const auto path = env_.drives.resolveOrThrow(relationIndexFileName(s_));
 
-  std::string header = ctr.get(1);
-  RelationHeader old = parseRelationHeader(header);
-  old.tupleCount = 0;  // no tuples count until the new ones are all written
-  writeRelationHeader(header, old);
-  ctr.put(1, header);
-  ctr.flush();
-
+  // The relationship lines of records 1 .. relationCount are kept as they are (a missing
+  // file has none: its records read as zero bytes).
+  std::string image(recordSize * static_cast<size_t>(m.relationCount), '\0');
+  if (fileExists(path)) {
+    RecordFile old(path, recordBytes, RecordFile::Mode::ReadOnly);
+    image.clear();
+    for (int r = 1; r < firstTupleRecord(m.relationCount); ++r) image += old.get(r);
+  }
   std::vector<int> numbers;
   numbers.reserve(static_cast<size_t>(list.count()) * static_cast<size_t>(fileCount_));
   for (int t = 0; t < list.count(); ++t)
     for (int f = 1; f <= fileCount_; ++f) numbers.push_back(list.recordNumber(t, f));
   int record = firstTupleRecord(m.relationCount) - 1;
-  for (const std::string& bytes :
-       packTupleRecords(numbers, fileCount_, perRecord, static_cast<size_t>(recordBytes)))
-    ctr.put(++record, bytes);
-  ctr.flush();
+  for (const std::string& bytes : packTupleRecords(numbers, fileCount_, perRecord, recordSize)) {
+    image += bytes;
+    ++record;
+  }
 
   RelationHeader built;
   built.fileCount = fileCount_;
@@ -202,10 +204,10 @@ void RelationBuild::writeRelationIndex(const TupleList& list) {
   built.lastRecord = record;
   built.tupleCount = list.count();
   built.relationCount = m.relationCount;
-  header = ctr.get(1);
+  std::string header = image.substr(0, recordSize);
   writeRelationHeader(header, built);
-  ctr.put(1, header);
-  ctr.close();
+  image.replace(0, recordSize, header);
+  writeFileAtomic(path, image);
 
   m.fileCount = fileCount_;
   m.tupleCount = list.count();

@@ -17,6 +17,7 @@
 #include "foundation/shared_state.h"
 #include "platform/console.h"
 #include "platform/environment.h"
+#include "sift/index_loading.h"
 #include "sift/relation_join.h"
 
 namespace lister {
@@ -28,29 +29,9 @@ struct KeyItem {
   int length = 0;
 };
 
-// A relationship's key field inside a file's record key.
-struct KeyField {
-  int offset = 0;  // 1-based offset in the record key
-  int length = 0;
-  int keyLength = 0;  // the file's whole record key
-};
-
 // The key item named `name` (compared over the caption's length, the name blank-padded).  The
 // record key is the key items' values in item order.
 std::optional<KeyField> findKeyField(const std::vector<KeyItem>& items, std::string_view name);
-
-// A data file's paged index as the build reads it.
-struct IndexLoad {
-  enum class Status { Ok, Unreadable, WrongKeyLength, BadEntry, Stopped };
-  Status status = Status::Ok;
-  KeyedIndex index;
-  std::string indexName;    // the index file's DOS name (for messages)
-  std::string controlName;  // the control file's DOS name without extension
-  int badPosition = 0;      // BadEntry: the entry's position and record number
-  int badRecord = 0;
-  int stopKey = 0;     // Stopped: F1 5, F2 6, F3 7
-  bool empty = false;  // Ok: the control file is missing or names no entries
-};
 
 // Where the build reads screen definitions and indexes.
 struct RelationSources {

@@ -102,10 +102,12 @@ bool mergeAll(const TupleList& in, const KeyedIndex& added, const JoinLine& line
 // The tuple list is in the order of the related key part: the walk then finds what the
 // search finds.
 bool inKeyOrder(const TupleList& in, const LineFile& rel, int length) {
-  for (int t = 1; t < in.count(); ++t)
-    if (part(in.key(t, rel.file), rel.keyOffset, length) <
-        part(in.key(t - 1, rel.file), rel.keyOffset, length))
-      return false;
+  std::string_view previous;
+  for (int t = 0; t < in.count(); ++t) {
+    const std::string_view value = part(in.key(t, rel.file), rel.keyOffset, length);
+    if (value < previous) return false;
+    previous = value;
+  }
   return true;
 }
 
@@ -165,10 +167,16 @@ WorkLayout WorkLayout::forKeyLengths(const std::vector<int>& keyLengths) {
   return layout;
 }
 
+void KeyedIndex::reserve(int n) {
+  keys.reserve(static_cast<size_t>(n) * static_cast<size_t>(keyLength));
+  records.reserve(static_cast<size_t>(n));
+}
+
 void KeyedIndex::add(std::string_view key, int record) {
-  std::string k(key.substr(0, std::min(key.size(), static_cast<size_t>(keyLength))));
-  k.resize(static_cast<size_t>(keyLength), ' ');
-  keys += k;
+  const auto length = static_cast<size_t>(keyLength);
+  const std::string_view k = key.substr(0, std::min(key.size(), length));
+  keys.append(k);
+  keys.append(length - k.size(), ' ');
   records.push_back(record);
 }
 
@@ -183,6 +191,10 @@ std::string_view TupleList::key(int t, int file) const {
   size_t at = static_cast<size_t>(t) * layout_->entrySize +
               static_cast<size_t>(layout_->entryOffset.at(file)) + 2;
   return std::string_view(bytes_).substr(at, static_cast<size_t>(layout_->keyLength.at(file)));
+}
+
+void TupleList::reserve(int n) {
+  bytes_.reserve(static_cast<size_t>(n) * static_cast<size_t>(layout_->entrySize));
 }
 
 void TupleList::appendEmpty() {
@@ -205,14 +217,15 @@ void TupleList::setLast(int file, int record, std::string_view key) {
   putInt16(bytes_, at, record, "work entry record number");
   auto length = static_cast<size_t>(layout_->keyLength.at(file));
   std::string_view k = key.substr(0, std::min(key.size(), length));
-  bytes_.replace(at + 2, k.size(), k);
-  if (k.size() < length)
-    bytes_.replace(at + 2 + k.size(), length - k.size(), length - k.size(), ' ');
+  std::copy(k.begin(), k.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at + 2));
+  std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at + 2 + k.size()), length - k.size(),
+              ' ');
 }
 
 JoinResult masterTuples(const KeyedIndex& master, int masterFile, TupleList& out) {
   out.clear();
   if (master.size() > kMaxTuples) return JoinResult::TooManyTuples;
+  out.reserve(master.size());
   for (int i = 0; i < master.size(); ++i) {
     out.appendEmpty();
     out.setLast(masterFile, master.records[static_cast<size_t>(i)], master.key(i));
@@ -223,6 +236,9 @@ JoinResult masterTuples(const KeyedIndex& master, int masterFile, TupleList& out
 JoinResult joinLineBy(JoinMethod method, const TupleList& in, const KeyedIndex& added,
                       const JoinLine& line, TupleList& out) {
   out.clear();
+  // Every tuple kept or joined once, and the new file's records appended: the usual result.
+  out.reserve(std::min(kMaxTuples, std::max(in.count(), added.size()) +
+                                       (appendsUnmatchedNew(line.type) ? added.size() : 0)));
   Emitter emit(in, added, line, out);
   bool fits = method == JoinMethod::Merge ? mergeAll(in, added, line, emit)
                                           : searchAll(in, added, line, emit);

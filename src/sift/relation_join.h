@@ -44,6 +44,8 @@ struct KeyedIndex {
   std::string_view key(int i) const {
     return std::string_view(keys).substr(static_cast<size_t>(i) * keyLength, keyLength);
   }
+  // Room for n entries, so that adding them does not reallocate.
+  void reserve(int n);
   void add(std::string_view key, int record);
 };
 
@@ -62,6 +64,8 @@ class TupleList {
     bytes_.clear();
     count_ = 0;
   }
+  // Room for n tuples, so that appending them does not reallocate.
+  void reserve(int n);
   // A tuple with no record of any file.
   void appendEmpty();
   // A copy of tuple t of another list (same layout).

@@ -3,14 +3,13 @@
 #include <utility>
 #include <vector>
 
-#include "formats/byte_codec.h"
-#include "formats/control_file.h"
+#include "evaluate/file_opening.h"
 #include "formats/format_error.h"
-#include "formats/paged_index.h"
 #include "formats/screen_definition.h"
 #include "foundation/frames.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
+#include "foundation/lock_wait.h"
 #include "foundation/messages.h"
 #include "foundation/start_up.h"
 #include "platform/dos_path.h"
@@ -80,99 +79,45 @@ RelationSources RelationshipJob::sources() {
     }
   };
   src.loadIndex = [this, &s, &env](std::string_view stored, bool secondary, const KeyField& key) {
-    IndexLoad load;
     const auto& h = s.handover;
-    auto fileName = [&](const char* extension) {
-      return dataFileName(stored, extension, h.dataDirectory, h.driveOverride);
+    auto sourceOf = [&](const char* control, const char* index) {
+      IndexSource source;
+      source.controlName = dataFileName(stored, control, h.dataDirectory, h.driveOverride);
+      source.indexName = dataFileName(stored, index, h.dataDirectory, h.driveOverride);
+      source.control = [&env, name = source.controlName]() -> std::optional<std::string> {
+        const auto path = env.drives.resolveOrThrow(name);
+        // Only a missing control file means an empty index; a directory in its place cannot
+        // be read.
+        if (!pathExists(path)) return std::nullopt;
+        return readWholeFile(path);
+      };
+      source.index = [&env, name = source.indexName] {
+        return readWholeFile(env.drives.resolveOrThrow(name));
+      };
+      return source;
     };
-    const std::string control = fileName(secondary ? ".CTS" : ".CTL");
-    load.indexName = fileName(secondary ? ".INS" : ".IND");
-    load.controlName = withoutExtension(control);
-    load.index.keyLength = key.keyLength;
+    const IndexSource primary = sourceOf(".CTL", ".IND");
     // The keyboard after every page read: F1, F2 or F3 stop the build.
-    auto keyAfterPage = [&]() {
-      load.stopKey = stopKeyCode(ctx_.console.pollKey());
-      return load.stopKey == 0;
-    };
-    // The entries of one index as (key, record number), every record number checked against
-    // the data file's record count.
-    auto readEntries = [&](const ControlFile& ctl, const std::string& indexName, int keyLength,
-                           std::vector<std::pair<std::string, int>>& out) {
-      std::string bytes = readWholeFile(env.drives.resolveOrThrow(indexName));
-      std::vector<std::string> entries =
-          readIndexEntries(ctl, bytes, 2 + keyLength, 2 * s.capacity.blockEntries, keyAfterPage);
-      if (load.stopKey != 0) {
-        load.status = IndexLoad::Status::Stopped;
-        return false;
-      }
-      for (size_t i = 0; i < entries.size(); ++i) {
-        int record = getInt16(entries[i], 0, "index entry");
-        if (record < 1 || record > ctl.values.ctlValue2) {
-          load.status = IndexLoad::Status::BadEntry;
-          load.indexName = indexName;
-          load.badPosition = static_cast<int>(i) + 1;
-          load.badRecord = record;
-          return false;
-        }
-        out.emplace_back(entries[i].substr(2), record);
-      }
-      return true;
-    };
-    try {
-      const auto controlPath = env.drives.resolveOrThrow(control);
-      ControlFile ctl =
-          fileExists(controlPath) ? parseControlFile(readWholeFile(controlPath)) : ControlFile{};
-      if (ctl.empty) {
-        load.empty = true;
-        return load;
-      }
-      std::vector<std::pair<std::string, int>> entries;
-      if (ctl.values.ctlKeyLength == key.keyLength) {
-        if (!readEntries(ctl, load.indexName, key.keyLength, entries)) return load;
-        for (const auto& [entryKey, record] : entries) load.index.add(entryKey, record);
-      } else if (secondary && ctl.values.ctlKeyLength == key.length) {
-        // A secondary index of the key field alone gives the order; each record's whole key
-        // comes from the primary index.
-        if (!readEntries(ctl, load.indexName, key.length, entries)) return load;
-        const std::string primaryControl = fileName(".CTL");
-        ControlFile primary =
-            parseControlFile(readWholeFile(env.drives.resolveOrThrow(primaryControl)));
-        std::vector<std::pair<std::string, int>> wholeKeys;
-        if (primary.empty || primary.values.ctlKeyLength != key.keyLength) {
-          load.status = IndexLoad::Status::WrongKeyLength;
-          load.controlName = withoutExtension(primaryControl);
-          return load;
-        }
-        if (!readEntries(primary, fileName(".IND"), key.keyLength, wholeKeys)) return load;
-        std::vector<std::string> keyOf(static_cast<size_t>(primary.values.ctlValue2) + 1);
-        for (auto& [wholeKey, record] : wholeKeys)
-          keyOf[static_cast<size_t>(record)] = std::move(wholeKey);
-        for (size_t i = 0; i < entries.size(); ++i) {
-          const int record = entries[i].second;
-          if (static_cast<size_t>(record) >= keyOf.size() ||
-              keyOf[static_cast<size_t>(record)].empty()) {
-            load.status = IndexLoad::Status::BadEntry;
-            load.badPosition = static_cast<int>(i) + 1;
-            load.badRecord = record;
-            return load;
-          }
-          load.index.add(keyOf[static_cast<size_t>(record)], record);
-        }
-      } else {
-        load.status = IndexLoad::Status::WrongKeyLength;
-        return load;
-      }
-    } catch (const FileError&) {
-      load.status = IndexLoad::Status::Unreadable;
-      return load;
-    } catch (const FormatError&) {
-      load.status = IndexLoad::Status::Unreadable;
-      return load;
-    }
-    return load;
+    return loadKeyedIndex(secondary ? sourceOf(".CTS", ".INS") : primary, primary, secondary, key,
+                          2 * s.capacity.blockEntries,
+                          [this] { return stopKeyCode(ctx_.console.pollKey()); });
   };
   src.note = [this](std::string_view text) { showMessage(ctx_, text); };
   return src;
+}
+
+bool RelationshipJob::holdBuildFiles(const std::string& workPrefix,
+                                     std::optional<FileLock>& indexLock,
+                                     std::optional<FileLock>& workLock) {
+  auto hold = [&](const std::string& name, std::string_view holder,
+                  std::optional<FileLock>& lock) {
+    const auto path = ctx_.env.drives.resolve(name);
+    if (!path) return true;  // the build reports the name it cannot use
+    lock = waitForFile(ctx_, *path, name, LockMode::Exclusive, holder);
+    return lock.has_value();
+  };
+  return hold(relationIndexFileName(ctx_.state), kHeldByOperator, indexLock) &&
+         hold(workPrefix + "RELATE.INR", kHeldByBuild, workLock);
 }
 
 ProgramName RelationshipJob::finish(int statusCode, bool onProgramDrive) {
@@ -195,6 +140,16 @@ ProgramName RelationshipJob::run() {
   bool onProgramDrive = false;
   if (!askWorkDrive(onProgramDrive)) return finish(stopKey_ == keycode::kF3 ? 120 : 122, false);
 
+  // The relation index is read by reports and the work files are one per drive: both are this
+  // build's until it ends.
+  const std::string workPrefix = onProgramDrive ? s.handover.programPrefix : s.handover.dataPrefix;
+  std::optional<FileLock> indexLock, workLock;
+  ctx_.env.runLocks.releaseAll();  // a build is no part of a report run
+  if (!holdBuildFiles(workPrefix, indexLock, workLock)) {
+    stopKey_ = keycode::kF3;
+    return finish(120, onProgramDrive);
+  }
+
   // 6. The progress line.
   drawDefaultFrame(ctx_);
   scr.locate(kProgressRow, kProgressColumn);
@@ -206,8 +161,7 @@ ProgramName RelationshipJob::run() {
   // 2 to 8. The build.
   BuildOutcome out;
   try {
-    RelationBuild build(s, ctx_.console, ctx_.env, sources(),
-                        onProgramDrive ? s.handover.programPrefix : s.handover.dataPrefix);
+    RelationBuild build(s, ctx_.console, ctx_.env, sources(), workPrefix);
     out = build.run();
   } catch (const FileError& e) {
     out = {BuildOutcome::Kind::Failed, 0,

@@ -3,8 +3,12 @@
 // hand-back to LISTHOME.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "foundation/program.h"
 #include "foundation/program_context.h"
+#include "platform/file_lock.h"
 #include "sift/relation_build.h"
 
 namespace lister {
@@ -19,6 +23,10 @@ class RelationshipJob {
   // code is in stopKey_).
   bool askWorkDrive(bool& onProgramDrive);
   RelationSources sources();
+  // The relation index and the work files of the drive, exclusively; false when the operator
+  // gave a wait up with F3.
+  bool holdBuildFiles(const std::string& workPrefix, std::optional<FileLock>& indexLock,
+                      std::optional<FileLock>& workLock);
   ProgramName finish(int statusCode, bool onProgramDrive);
   std::string viewName() const;
 

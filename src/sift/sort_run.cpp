@@ -16,6 +16,7 @@
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "sift/record_selection.h"
+#include "sift/shared_file_locks.h"
 #include "sift/sift_reporter.h"
 #include "sift/sort_key.h"
 
@@ -36,6 +37,7 @@ void writeControlFile(ProgramContext& ctx, const PagedIndex& index, int tupleCou
                   Durability::WorkFile);
   writeFileAtomic(ctx.env.drives.resolveOrThrow(sortControlFileName(s)),
                   serialiseControlFile(control), Durability::WorkFile);
+  noteSortResultWritten(ctx);
   s.fields.ctlKeyLength = control.values.ctlKeyLength;
   s.fields.ctlValue2 = control.values.ctlValue2;
   s.fields.ctlPageCount = control.values.ctlPageCount;

@@ -85,6 +85,7 @@ maxFields = 70
 [printers]
 printerDevice = ["file:P1.TXT", "pipe:lp -d office"]
 printerEncoding = ["utf-8"]
+pipeWaitSeconds = 5
 [options]
 9 = ["U", "UP", "N"]
 )");
@@ -96,6 +97,7 @@ printerEncoding = ["utf-8"]
   EXPECT_EQ(state_.printer.printerDevice.at(2), "pipe:lp -d office");
   EXPECT_EQ(state_.printer.printerEncoding.at(1), "utf-8");
   EXPECT_EQ(state_.printer.printerEncoding.at(2), "cp437");  // the default
+  EXPECT_EQ(env_.pipeWait, std::chrono::seconds(5));
   EXPECT_EQ(state_.options.optionTable.at(1, 9), "U");
   EXPECT_EQ(state_.options.optionTable.at(3, 9), "N");
   EXPECT_TRUE(env_.drives.has('B'));
@@ -134,6 +136,7 @@ TEST_F(ConfigurationTest, BadSettingsAreRefusedWithOneClearLine) {
       {"[host]\nmultiIndicator = \"YES\"\n", "multiIndicator: expected \"MULTI\" or \"\""},
       {"[printers]\nprinterEncoding = [\"latin1\"]\n",
        "printerEncoding: expected \"cp437\" or \"utf-8\""},
+      {"[printers]\npipeWaitSeconds = -1\n", "pipeWaitSeconds = -1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toml);

@@ -7,6 +7,8 @@
 
 #include "output/capture_search.h"
 #include "output/report_run_fixture.h"
+#include "platform/file_lock.h"
+#include "platform/file_ops.h"
 
 namespace lister {
 namespace {
@@ -54,6 +56,20 @@ TEST_F(ScreenReportRun, EndStopsCapturingAndLaterPagesAskForAKey) {
   ASSERT_NE(processed, std::string::npos) << screen;
   EXPECT_NE(screen.find(", PRESS ANY KEY TO PROCEED", processed), std::string::npos) << screen;
   EXPECT_FALSE(fileThere("SCREEN.PRT"));
+}
+
+TEST_F(ScreenReportRun, AnotherReportsCaptureIsLeftAloneAndPagesAskForAKey) {
+  records(40);
+  writeFileAtomic(dir_ / "SCREEN.PRT", "theirs");
+  std::optional<FileLock> theirs = FileLock::tryLock(dir_ / "SCREEN.PRT", LockMode::Exclusive);
+  ASSERT_TRUE(theirs);
+  run("x x x");
+  EXPECT_EQ(console->keysLeft(), 0);
+  const std::string screen = console->screen().text();
+  const auto processed = screen.find("40  RECORDS PROCESSED");
+  ASSERT_NE(processed, std::string::npos) << screen;
+  EXPECT_NE(screen.find(", PRESS ANY KEY TO PROCEED", processed), std::string::npos) << screen;
+  EXPECT_EQ(readWholeFile(dir_ / "SCREEN.PRT"), "theirs");
 }
 
 TEST_F(ScreenReportRun, SearchThroughTheKeyMapAndNotFound) {

@@ -37,11 +37,20 @@ TEST(FormPlan, ColumnHeadingsJoinTheHeaderAndTrailingItemsFormTotals) {
 
 TEST(FormPlan, HeadingSearchStopsAtALabelOnTheDetailRow) {
   std::vector<FormPlanItem> items = {label(1, 1, 1, "TITLE"), label(4, 1, 2, "NAME:"),
-                                 value(4, 7, 10, 1, 2), label(3, 1, 0, "LATE")};
+                                     value(4, 7, 10, 1, 2), label(3, 1, 0, "LATE")};
   FormPlan p = prepareForm(items, 80);
   EXPECT_EQ(p.sectionEnd1, 1);  // "NAME:" is on the detail row itself
   EXPECT_EQ(p.sectionEnd2, 3);
   EXPECT_EQ(p.sectionEnd3, 4);  // a label-only last item opens a totals section
+}
+
+TEST(FormPlan, AnUnderlineEndingTheFormLeavesNoTotalsSection) {
+  std::vector<FormPlanItem> items = {label(1, 5, 1, "CARD:"), value(3, 5, 6, 1, 2, "CUSTOMER: "),
+                                     label(4, 5, 2, "UNDERLINE:")};
+  FormPlan p = prepareForm(items, 80);
+  ASSERT_TRUE(p.usable);
+  EXPECT_EQ(p.sectionEnd2, 3);
+  EXPECT_FALSE(p.hasTotals());
 }
 
 TEST(FormPlan, PageEndModesAndWideForms) {

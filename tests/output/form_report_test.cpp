@@ -154,6 +154,15 @@ TEST_F(FormReportRun, FormWithoutDetailStillCountsAndTotalsEveryRecord) {
   expectPrinted("SUMMARY \r\nSUM:  20.0" + std::string(9, ' ') + "TALLY:    4\r\n");
 }
 
+TEST_F(FormReportRun, AFormEndingWithItsDetailGroupPrintsEveryRecordAndNoTotals) {
+  item(1, 5, 0, 0, 0, 1, "CARD:");
+  item(3, 5, 4, name, 0, 2, "NAME: ");
+  item(4, 5, 0, 0, 0, 2, "UNDERLINE:");
+  EXPECT_EQ(run(), ProgramName::ListHome);
+  for (const char* n : {"ANN", "BOB", "CID", "DAN"})
+    EXPECT_NE(printer.bytes().find(std::string("NAME: ") + n), std::string::npos) << n;
+}
+
 TEST_F(FormReportRun, DetailValuePastTheLineMovesToTheNextLine) {
   writeData({"SALEA1ANN    2"});
   item(1, 1, 0, 0, 0, 1, "LIST:");

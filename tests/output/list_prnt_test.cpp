@@ -81,6 +81,27 @@ TEST_F(ListReportRun, ColumnsThatDoNotFitAreCutFromEveryLineAndTheHeading) {
   EXPECT_EQ(printer.bytes().find("2.0"), std::string::npos);
 }
 
+TEST_F(ListReportRun, APrinterThatFailsOrIsStillRunningAtTheEndIsReported) {
+  struct Case {
+    PrintStatus closing;
+    const char* message;  // "" for none
+  };
+  for (const Case& c :
+       {Case{PrintStatus::Ok, ""}, Case{PrintStatus::Error, "51-PRINTER 1  IS NOT AVAILABLE"},
+        Case{PrintStatus::Unfinished, "56-PRINTER 1  IS STILL PRINTING"}}) {
+    SCOPED_TRACE(c.message);
+    env.printerFactory = [this, &c](std::string_view) {
+      return std::make_unique<test::SharedPrinter>(printer, c.closing);
+    };
+    EXPECT_EQ(run("{Enter}"), ProgramName::ListHome);
+    const std::string screens = screenLog.str();
+    EXPECT_EQ(screens.find("-PRINTER") != std::string::npos, *c.message != '\0') << screens;
+    if (*c.message) {
+      EXPECT_NE(screens.find(c.message), std::string::npos) << screens;
+    }
+  }
+}
+
 TEST_F(ListReportRun, CopiesRepeatTheWholeReport) {
   s.report.reportStyle = 2;
   s.report.printCopies = 3;

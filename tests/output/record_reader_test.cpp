@@ -137,5 +137,46 @@ TEST_F(ReportReading, FieldsPastTheirRecordArePaddedWithBlanks) {
       << printer.bytes();
 }
 
+TEST_F(ReportReading, ControlBytesOfTheDataPrintAsBlanks) {
+  writeData({std::string("SALEA1A\x1b\x0cN\x7f  2", 14),
+             std::string("\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 14)});
+  run();
+  const std::string& out = printer.bytes();
+  EXPECT_NE(out.find("SALE A1 A  N  2.0"), std::string::npos) << out;
+  EXPECT_EQ(out.find_first_of(std::string("\x1b\x7f\0", 3)), std::string::npos);
+  // A record of zero bytes has no data at all.
+  EXPECT_NE(out.find(" 1  RECORDS PROCESSED"), std::string::npos) << out;
+}
+
+TEST_F(ReportReading, RecordsPastTheEndOfTheDataFileAreSkippedWithOneMessage) {
+  // Tuples 3 and 5 name records 7 and 9 of a file of four records; two copies.
+  writeData({"SALEA1ANN    2", "SALEA1BOB    3", "SALEB2CID    5", "WORKC3DAN   10"},
+            {1, 2, 7, 3, 9, 4});
+  s.report.printCopies = 2;
+  run("{Enter}{Enter}");
+  const std::string& out = printer.bytes();
+  EXPECT_EQ(out.find('\0'), std::string::npos);
+  EXPECT_NE(out.find(" 4  RECORDS PROCESSED"), std::string::npos) << out;
+  EXPECT_EQ(out.find(" 6  RECORDS PROCESSED"), std::string::npos) << out;
+  size_t shown = 0;
+  for (const auto& screen : screensAtKeys())
+    for (const std::string& row : screen)
+      if (row.find("36-  3  7  BAD DATA IN FILE B:EMP.DAT") != std::string::npos) ++shown;
+  EXPECT_EQ(shown, 1u) << screenLog.str();
+}
+
+TEST_F(ReportReading, TuplesTheRelationIndexCountsButDoesNotHoldEndTheData) {
+  // One whole record of 128 tuples is stored, the header counts 500.
+  std::vector<int> tuples;
+  for (int t = 1; t <= 128; ++t) tuples.push_back(t % 2 + 1);
+  writeData({"SALEA1ANN    2", "SALEA1BOB    3"}, tuples);
+  s.multi.tupleCount = 500;
+  run("{Enter}");
+  const std::string& out = printer.bytes();
+  EXPECT_NE(out.find(" 128  RECORDS PROCESSED"), std::string::npos) << out;
+  EXPECT_NE(screenLog.str().find("36-  129  2  BAD DATA IN FILE B:EMP.CTR"), std::string::npos)
+      << screenLog.str();
+}
+
 }  // namespace
 }  // namespace lister

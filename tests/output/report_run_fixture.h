@@ -25,12 +25,15 @@ namespace lister::test {
 // Forwards to a MemoryPrinter the test keeps, so its bytes outlive the report's device.
 class SharedPrinter : public PrinterDevice {
  public:
-  explicit SharedPrinter(MemoryPrinter& target) : target_(target) {}
+  // `closing`: what the end of the job reports.
+  explicit SharedPrinter(MemoryPrinter& target, PrintStatus closing = PrintStatus::Ok)
+      : target_(target), closing_(closing) {}
   PrintStatus write(std::string_view bytes) override { return target_.write(bytes); }
-  PrintStatus close() override { return PrintStatus::Ok; }
+  PrintStatus close() override { return closing_; }
 
  private:
   MemoryPrinter& target_;
+  PrintStatus closing_;
 };
 
 class ReportRun : public ::testing::Test {

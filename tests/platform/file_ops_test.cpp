@@ -1,14 +1,29 @@
 #include "platform/file_ops.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "platform/dos_path.h"
 #include "platform/file_error.h"
+#include "platform/printer.h"
+#include "platform/record_file.h"
+#include "platform/text_file.h"
 #include "temp_dir.h"
 
 namespace lister {
 namespace {
 
 using lister::testing::TempDir;
+
+std::string readFifo(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class FileOps : public ::testing::Test {
  protected:
@@ -65,6 +80,133 @@ TEST_F(FileOps, ExistRemoveRenameSize) {
       EXPECT_EQ(e.kind(), FileError::Kind::NotFound);
       EXPECT_EQ(e.path(), tmp / "missing");
     }
+  }
+}
+
+TEST_F(FileOps, OutputFilesReplaceRegularFilesAndWriteDevicesInPlace) {
+  namespace fs = std::filesystem;
+  // A regular file behind a link: the file is replaced, the link stays.
+  tmp.writeFile("real.txt", "old");
+  fs::create_symlink(tmp / "real.txt", tmp / "link.txt");
+  writeOutputFile(tmp / "link.txt", "new");
+  EXPECT_TRUE(fs::is_symlink(tmp / "link.txt"));
+  EXPECT_EQ(tmp.readFile("real.txt"), "new");
+  // A FIFO stays a FIFO and its reader gets the bytes.
+  ASSERT_EQ(::mkfifo((tmp / "fifo").c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = readFifo(tmp / "fifo"); });
+  writeOutputFile(tmp / "fifo", "screen");
+  reader.join();
+  EXPECT_EQ(received, "screen");
+  EXPECT_TRUE(fs::is_fifo(tmp / "fifo"));
+  // A directory is no output file; nothing is left beside it.
+  fs::create_directory(tmp / "dir");
+  EXPECT_THROW(writeOutputFile(tmp / "dir", "x"), FileError);
+  // Without commit the old file stays as it was and no temporary file is left.
+  {
+    OutputFile half(tmp / "real.txt");
+    half.write("half");
+  }
+  EXPECT_EQ(tmp.readFile("real.txt"), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), {}), 4);
+}
+
+TEST_F(FileOps, NonRegularFilesCannotBeReadAndNeverBlock) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(::mkfifo((tmp / "ORDERS.CTL").c_str(), 0600), 0);
+  fs::create_directory(tmp / "ORDERS.IND");
+  for (const char* name : {"ORDERS.CTL", "ORDERS.IND"}) {
+    SCOPED_TRACE(name);
+    try {
+      readWholeFile(tmp / name);
+      ADD_FAILURE() << "read";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.kind(), FileError::Kind::ReadError);
+    }
+    EXPECT_THROW(RecordFile(tmp / name, 10, RecordFile::Mode::ReadOnly), FileError);
+    EXPECT_TRUE(pathExists(tmp / name));
+  }
+  EXPECT_FALSE(pathExists(tmp / "MISSING.CTL"));
+}
+
+// Every writer of the platform, on one path.
+struct Writer {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> write;
+};
+const std::vector<Writer>& writers() {
+  static const std::vector<Writer> all = {
+      {"atomic rewrite", [](const auto& p) { writeFileAtomic(p, "new"); }},
+      {"append", [](const auto& p) { appendToFile(p, "new"); }},
+      {"record file",
+       [](const auto& p) { RecordFile(p, 3, RecordFile::Mode::Create).put(1, "new"); }},
+      {"text file",
+       [](const auto& p) {
+         TextWriter w(p);
+         w.print("new");
+         w.commit();
+       }},
+      {"file printer",
+       [](const auto& p) {
+         auto printer = openPrinterDevice("file:" + p.string(), "/");
+         printer->write("new");
+         printer->close();
+       }},
+  };
+  return all;
+}
+
+class DriveConfinement : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    fs::create_directories(tmp / "data");
+    fs::create_directories(tmp / "elsewhere");
+    drives.set('B', tmp / "data");
+  }
+  TempDir tmp;
+  DriveTable drives;
+};
+
+TEST_F(DriveConfinement, LinksLeadingOutsideTheDriveAreNeverWrittenThrough) {
+  namespace fs = std::filesystem;
+  for (const Writer& w : writers()) {
+    SCOPED_TRACE(w.name);
+    tmp.writeFile("elsewhere/victim", "old");
+    fs::remove_all(tmp / "data");
+    fs::create_directories(tmp / "data");
+    fs::create_symlink(tmp / "elsewhere/victim", tmp / "data/SCREEN.PRT");
+    fs::create_symlink(tmp / "elsewhere/created", tmp / "data/DANGLING.DAT");
+    fs::create_directory_symlink(tmp / "elsewhere", tmp / "data/SUB");
+    for (const char* name : {"SCREEN.PRT", "DANGLING.DAT", "SUB/NEW.DAT"}) {
+      try {
+        w.write(tmp / "data" / name);
+        ADD_FAILURE() << name << " written";
+      } catch (const FileError& e) {
+        EXPECT_EQ(e.kind(), FileError::Kind::AccessDenied) << name;
+      }
+    }
+    EXPECT_EQ(tmp.readFile("elsewhere/victim"), "old");
+    EXPECT_FALSE(fs::exists(tmp / "elsewhere/created"));
+    EXPECT_FALSE(fs::exists(tmp / "elsewhere/NEW.DAT"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp / "elsewhere"), {}), 1);
+  }
+}
+
+TEST_F(DriveConfinement, LinksInsideTheDriveAndPathsOutsideEveryDriveKeepWorking) {
+  namespace fs = std::filesystem;
+  for (const Writer& w : writers()) {
+    SCOPED_TRACE(w.name);
+    fs::remove_all(tmp / "data");
+    fs::create_directories(tmp / "data/real");
+    tmp.writeFile("data/real/ORDERS.DAT", "");
+    fs::create_symlink("real/ORDERS.DAT", tmp / "data/ORDERS.DAT");
+    w.write(tmp / "data/ORDERS.DAT");
+    EXPECT_TRUE(fs::is_symlink(tmp / "data/ORDERS.DAT"));  // the link is kept, its file written
+    EXPECT_EQ(tmp.readFile("data/real/ORDERS.DAT").substr(0, 3), "new");
+    fs::remove(tmp / "elsewhere/out.txt");
+    w.write(tmp / "elsewhere/out.txt");
+    EXPECT_EQ(tmp.readFile("elsewhere/out.txt").substr(0, 3), "new");
   }
 }
 

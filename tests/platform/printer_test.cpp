@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 
 #include "platform/file_error.h"
@@ -218,6 +219,15 @@ TEST_F(PrinterDeviceTest, BrokenPipeAndFailingCommandAreErrors) {
   auto failing = openPrinterDevice("pipe:false", tmp.path());
   EXPECT_EQ(failing->close(), PrintStatus::Error);
   EXPECT_THROW(openPrinterDevice("pipe:/no/such/program", tmp.path()), FileError);
+}
+
+TEST_F(PrinterDeviceTest, ACommandThatDoesNotEndIsLeftRunningAfterTheWait) {
+  auto hanging = openPrinterDevice("pipe:sleep 3", tmp.path(), std::chrono::milliseconds(200));
+  EXPECT_EQ(hanging->write("report\r\n"), PrintStatus::Ok);
+  EXPECT_EQ(hanging->close(), PrintStatus::Unfinished);  // the command is still asleep
+  // A command that ends within the wait is waited for.
+  auto quick = openPrinterDevice("pipe:sh -c exit", tmp.path(), std::chrono::seconds(10));
+  EXPECT_EQ(quick->close(), PrintStatus::Ok);
 }
 
 TEST_F(PrinterDeviceTest, UnknownOrEmptyDeviceNamesAreBadNames) {

@@ -329,8 +329,7 @@ struct StoredTable {
     saved.report.fieldSelected.at(2) = 1;
     saved.report.formFileName = form;
     saved.fields.fieldAttr.at(61, attr::kComputedFlag) = 3;
-    const RegistryCheck check = checkRegistry(saved, r.f.env.drives, "B:FORM.ADM", "B:CUSTOMER.SEL");
-    saveTable(saved, r.f.env.drives, "B:FORM.ADM", "B:CUSTOMER.SEL", check);
+    saveTable(saved, r.f.env.drives, "B:FORM.ADM", "B:CUSTOMER.SEL");
     startFreshSpecification(s);
   }
   TempDir dir;

@@ -61,7 +61,7 @@ class SelectionTables : public ::testing::Test {
   void save(const std::string& name) {
     const RegistryCheck check = checkRegistry(state_, drives_, kFormAdm, name);
     ASSERT_EQ(check.state, RegistryState::NewEntry);
-    saveTable(state_, drives_, kFormAdm, name, check);
+    saveTable(state_, drives_, kFormAdm, name);
   }
   std::string adm() { return readWholeFile(root_ / "b" / "FORM.ADM"); }
 
@@ -269,12 +269,10 @@ TEST_F(SelectionTables, DeletingKeepsAFileThatAnotherEntryStillNames) {
   save("B:SECOND.SEL");
   SharedState otherAccess = state_;
   otherAccess.handover.currentAccess = "ADM2";
-  saveTable(otherAccess, drives_, kFormAdm, "B:MYTAB.SEL",
-            checkRegistry(otherAccess, drives_, kFormAdm, "B:MYTAB.SEL"));
+  saveTable(otherAccess, drives_, kFormAdm, "B:MYTAB.SEL");
   ASSERT_EQ(parseAdminFile(adm()).size(), 3u);
 
-  TableDeletion d = deleteTable(state_, drives_, kFormAdm, "B:MYTAB.SEL",
-                                checkRegistry(state_, drives_, kFormAdm, "B:MYTAB.SEL"));
+  TableDeletion d = deleteTable(state_, drives_, kFormAdm, "B:MYTAB.SEL");
   EXPECT_TRUE(d.entryRemoved);
   EXPECT_FALSE(d.fileRemoved);
   EXPECT_TRUE(fs::exists(root_ / "b" / "MYTAB.SEL"));
@@ -284,8 +282,7 @@ TEST_F(SelectionTables, DeletingKeepsAFileThatAnotherEntryStillNames) {
   EXPECT_EQ(left[0].accessName, "ADM2");
   EXPECT_TRUE(sameStoredName(left[1].entryName, "B:SECOND"));
 
-  d = deleteTable(otherAccess, drives_, kFormAdm, "B:MYTAB.SEL",
-                  checkRegistry(otherAccess, drives_, kFormAdm, "B:MYTAB.SEL"));
+  d = deleteTable(otherAccess, drives_, kFormAdm, "B:MYTAB.SEL");
   EXPECT_TRUE(d.fileRemoved);
   EXPECT_FALSE(fs::exists(root_ / "b" / "MYTAB.SEL"));
   left = parseAdminFile(adm());

@@ -10,9 +10,12 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <filesystem>
 #include <optional>
@@ -64,28 +67,70 @@ class ScenarioTest : public ::testing::Test {
   // start the subsystem (std::nullopt: the host menu itself).
   RunResult run(const std::string& keys, std::optional<int> hostFunction = 0,
           std::vector<std::string> extra = {}) {
-    return runIn(dir_.path(), keys, hostFunction, std::move(extra));
+    RunOptions options;
+    options.hostFunction = hostFunction;
+    options.extra = std::move(extra);
+    return finishRun(startRun(keys, options), options);
   }
   // The same on the database of another folder (its lister.toml).
   RunResult runIn(const std::filesystem::path& folder, const std::string& keys,
                   std::optional<int> hostFunction = 0, std::vector<std::string> extra = {}) {
+    RunOptions options;
+    options.hostFunction = hostFunction;
+    options.extra = std::move(extra);
+    options.config = (folder / "lister.toml").string();
+    return finishRun(startRun(keys, options), options);
+  }
+
+  // How one run of several is started: its own log files (NAME.log, NAME.out, NAME.err), an
+  // optional limit on the size of every file it writes (no screen log then: it would reach the
+  // limit first).
+  struct RunOptions {
+    std::optional<int> hostFunction = 0;
+    std::vector<std::string> extra;
+    std::string name = "screens";
+    std::string config = "lister.toml";
+    long fileSizeLimit = 0;
+  };
+  // Starts lister without waiting for it; finishRun waits and collects what it wrote.
+  pid_t startRun(const std::string& keys, const RunOptions& o) {
     std::vector<std::string> args = {std::string(LISTER_BINARY_DIR) + "/lister",
-                                     "--config", (folder / "lister.toml").string(),
+                                     "--config", (dir_ / o.config).string(),
                                      "--keys-text", keys,
-                                     "--screen-log", (dir_ / "screens.log").string(),
-                                     "--screen-out", (dir_ / "last.txt").string(),
+                                     "--screen-out", (dir_ / (o.name + ".out")).string(),
                                      "--today", "12/22/2026"};
-    if (hostFunction) {
-      args.push_back("--host-function");
-      args.push_back(std::to_string(*hostFunction));
+    if (o.fileSizeLimit == 0) {
+      args.push_back("--screen-log");
+      args.push_back((dir_ / (o.name + ".log")).string());
     }
-    args.insert(args.end(), extra.begin(), extra.end());
+    if (o.hostFunction) {
+      args.push_back("--host-function");
+      args.push_back(std::to_string(*o.hostFunction));
+    }
+    args.insert(args.end(), o.extra.begin(), o.extra.end());
+    std::error_code ec;
+    std::filesystem::remove(dir_ / (o.name + ".log"), ec);
+    std::filesystem::remove(dir_ / (o.name + ".out"), ec);
+    return spawn(args, dir_ / (o.name + ".err"), o.fileSizeLimit);
+  }
+  RunResult finishRun(pid_t pid, const RunOptions& o) {
     RunResult r;
-    r.status = spawnAndWait(args, dir_ / "run.err");
-    r.log = dir_.readFile("screens.log");
-    r.lastScreen = dir_.readFile("last.txt");
-    r.errors = dir_.readFile("run.err");
+    r.status = waitFor(pid);
+    r.log = dir_.readFile(o.name + ".log");
+    r.lastScreen = dir_.readFile(o.name + ".out");
+    r.errors = dir_.readFile(o.name + ".err");
     return r;
+  }
+  // Runs lister-tool with the arguments; its exit status.  stderr goes to tool.err.
+  int runTool(const std::vector<std::string>& args, long fileSizeLimit = 0) {
+    std::vector<std::string> all = {std::string(LISTER_BINARY_DIR) + "/lister-tool"};
+    all.insert(all.end(), args.begin(), args.end());
+    return waitFor(spawn(all, dir_ / "tool.err", fileSizeLimit));
+  }
+  // Ends a run started by startRun at once, as a power cut or `kill -9` would.
+  static void killRun(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    waitFor(pid);
   }
 
   // A program run to its end: its status and what it wrote.
@@ -130,20 +175,37 @@ class ScenarioTest : public ::testing::Test {
   // its exit status.
   static int spawnAndWait(const std::vector<std::string>& args, const std::filesystem::path& err,
                           const std::filesystem::path& out = "/dev/null") {
+    return waitFor(spawn(args, err, 0, out));
+  }
+
+ private:
+  // Starts the program with no input, standard output into `out` and errors into `err`, every
+  // file it writes limited to `fileSizeLimit` bytes (0: no limit); -1 when it cannot run.
+  static pid_t spawn(const std::vector<std::string>& args, const std::filesystem::path& err,
+                     long fileSizeLimit, const std::filesystem::path& out = "/dev/null") {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || outFd < 0 || errFd < 0 || dup2(in, 0) < 0 || dup2(outFd, 1) < 0 ||
+        dup2(errFd, 2) < 0)
+      _exit(127);
+    if (fileSizeLimit > 0) {
+      const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  static int waitFor(pid_t pid) {
+    if (pid < 0) return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
+    while (waitpid(pid, &status, 0) < 0)
+      if (errno != EINTR) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 

@@ -118,18 +118,27 @@ TEST(DataExtract, StopDuringTheExtractReturnsToTheMenu) {
   EXPECT_FALSE(x.exists("NEWF.DAT"));  // it received nothing
 }
 
-TEST(DataExtract, FileErrorKeepsTheGroupsWrittenAndTellsTheirCount) {
-  SiftFixture x("NEWF{Enter}Bx");
-  x.writeData(customers());
-  specifyExtract(x);
-  FaultInjection::diskFullAfter(24);  // the first group of two 12-byte records
-  ProgramName next = x.run();
-  FaultInjection::reset();
-  EXPECT_EQ(next, ProgramName::ListHome);
-  EXPECT_EQ(x.f.state.handover.statusCode, 103);
-  EXPECT_EQ(x.f.row(22),
-            "135-FILE ERROR DURING EXTRACT, 2 RECORDS EXTRACTED, PRESS ANY KEY TO PROCEED");
-  EXPECT_EQ(x.file("NEWF.DAT"), "CCC    12.50AAA   -99.00");
+TEST(DataExtract, FileErrorKeepsNoRecordAndLeavesTheTargetAsItWas) {
+  for (const bool emptyTarget : {false, true}) {
+    SCOPED_TRACE(emptyTarget ? "an empty target" : "no target");
+    SiftFixture x("NEWF{Enter}Bx");
+    x.writeData(customers());
+    if (emptyTarget) writeFileAtomic(x.dir / "NEWF.DAT", std::string(12, '\0'));
+    specifyExtract(x);
+    FaultInjection::diskFullAfter(30);  // the first group of two 12-byte records and a cut one
+    ProgramName next = x.run();
+    FaultInjection::reset();
+    EXPECT_EQ(next, ProgramName::ListHome);
+    EXPECT_EQ(x.f.state.handover.statusCode, 103);
+    EXPECT_EQ(x.f.row(22),
+              "135-FILE ERROR DURING EXTRACT, 0 RECORDS EXTRACTED, PRESS ANY KEY TO PROCEED");
+    EXPECT_EQ(x.exists("NEWF.DAT"), emptyTarget);
+    if (emptyTarget) {
+      EXPECT_EQ(x.file("NEWF.DAT"), std::string(12, '\0'));
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(x.dir))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
+  }
 }
 
 TEST(DataExtract, RecordsLongerThanTheLimitAreRefused) {

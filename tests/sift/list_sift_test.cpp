@@ -132,6 +132,24 @@ TEST(ListSiftFlow, NoSelectionWithoutKeysOrWithACurrentSortResult) {
   }
 }
 
+TEST(ListSiftFlow, SortResultReplacedByAnotherOperatorIsMadeAgain) {
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced" : "as written");
+    SiftFixture x;
+    x.writeData(customers());
+    x.sortOn({{1, 1, 3}});
+    ASSERT_EQ(x.run(), ProgramName::ListPrnt);
+    const std::string ours = x.file("INDEX.SRT");
+    ASSERT_EQ(x.f.state.report.selectionCurrent, 1);
+    const std::string theirs = std::string(ours.size(), '\x01');
+    if (replaced) writeFileAtomic(x.dir / "INDEX.SRT", theirs);
+    EXPECT_EQ(x.run(), ProgramName::ListPrnt);
+    EXPECT_EQ(x.f.state.report.selectionCurrent, 1);
+    EXPECT_EQ(x.file("INDEX.SRT"), ours);
+    EXPECT_EQ(sortedRecords(x), (std::vector<int>{2, 4, 1, 5, 3}));
+  }
+}
+
 TEST(ListSiftFlow, NegativeCodesStartNoJob) {
   struct Case {
     int code;

@@ -78,5 +78,24 @@ TEST(RecordSelection, QueryDecidesWhichTuplesQualify) {
   EXPECT_EQ(t.next(), "end");
 }
 
+TEST(RecordSelection, TuplesPastTheDataOrTheStoredTuplesAreSkippedAndReported) {
+  std::vector<std::string> messages;
+  RecordSelection::Hooks hooks;
+  hooks.badData = [&](const std::string& m) { messages.push_back(m); };
+  // The data file has five records: the second tuple names record 9 of file 2.  One whole
+  // record of 16 tuples is stored; the header counts 40.
+  std::vector<int> tuples = {1, 1, 2, 9};
+  while (tuples.size() < 32) tuples.insert(tuples.end(), {3, 0});
+  TwoFileSelection t(tuples, hooks);
+  t.x.f.state.multi.tupleCount = 40;
+  EXPECT_EQ(t.next(), "CCC+CCC");
+  int delivered = 1;
+  while (t.next() != "end") ++delivered;
+  EXPECT_EQ(delivered, 15);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "36-  2  9  BAD DATA IN FILE B:CUST.DAT");
+  EXPECT_EQ(messages[1], "36-  17  3  BAD DATA IN FILE B:CUST.CTR");
+}
+
 }  // namespace
 }  // namespace lister::testing

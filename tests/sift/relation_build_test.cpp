@@ -185,19 +185,20 @@ TEST_F(RelationBuildTest, FailuresLeaveTheOldIndexAsItWas) {
   EXPECT_FALSE(fileExists(dir_ / "RELATE.INR"));
 }
 
-TEST_F(RelationBuildTest, DiskFullWhileWritingTuplesLeavesNoTuplesCounted) {
+TEST_F(RelationBuildTest, DiskFullWhileWritingTheIndexKeepsTheOldIndex) {
   writeOldIndex(1);
+  const std::string before = readWholeFile(dir_ / "CUST.CTR");
   line(1, 2, "B:CUST", 1, "CUSTNO", "B:ORD", 2, "CUSTNO");
   index("B:CUST", false, {{"AAA", 1}, {"BBB", 2}});
   index("B:ORD", true, {{"0001AAA", 1}});
-  // The work list is written twice (one 256-byte record each) and the header once with no
-  // tuples counted; then the disk is full.
+  // The work list is written twice (one 256-byte record each), then the disk is full in the
+  // middle of the new index.
   FaultInjection::diskFullAfter(3 * 256);
   EXPECT_THROW(build(), FileError);
   FaultInjection::reset();
-  std::string header = ctrRecord(1);
-  EXPECT_EQ(getInt16(header, 8, "t"), 0);  // never the old 77 tuples under a new layout
-  EXPECT_EQ(header.substr(152, 6), "B:CUST");
+  EXPECT_EQ(readWholeFile(dir_ / "CUST.CTR"), before);
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(RelationBuildTest, StopKeyEndsTheBuildWithoutWriting) {
