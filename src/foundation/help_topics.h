@@ -29,4 +29,10 @@ inline constexpr std::string_view kViewSave = "4.03.4";
 inline constexpr std::string_view kReportMenu = "4.04";   // field screen, report main menu
 inline constexpr std::string_view kExtractMenu = "4.06";  // main menu of an extract
 
+// The host's topics of the lists and the name prompt when the host started the subsystem.
+inline constexpr std::string_view kHostLists = "A";      // host function 11
+inline constexpr std::string_view kHostAdHoc = "B";      // ad hoc report
+inline constexpr std::string_view kHostProcedure = "C";  // report procedure
+inline constexpr std::string_view kHostFileName = "D";   // the file name prompt of a host function
+
 }  // namespace lister::helptopic

@@ -39,10 +39,17 @@ inline constexpr std::int32_t kSkipExtract = -kExtract;
 namespace lister::hostfunction {
 
 inline constexpr std::int32_t kReports = 0;          // report main menu
+inline constexpr std::int32_t kHostLists = 11;       // a host function with lists of its own help
 inline constexpr std::int32_t kAdHoc = 12;           // ad hoc report
 inline constexpr std::int32_t kProcedure = 13;       // report procedure
 inline constexpr std::int32_t kMaintenance = 14;     // file maintenance
 inline constexpr std::int32_t kRebuiltOffset = 100;  // added by LISTSIFT after an index rebuild
 inline constexpr std::int32_t kLayouterOffset = 10;  // added before the hand-over to LAYOUTER
+
+// The host functions after a return from LAYOUTER; the maintenance one is handled as kMaintenance.
+inline constexpr std::int32_t kAdHocBack = kAdHoc + kLayouterOffset;
+inline constexpr std::int32_t kProcedureBack = kProcedure + kLayouterOffset;
+inline constexpr std::int32_t kMaintenanceBack = kMaintenance + kLayouterOffset;
+inline constexpr bool isBackFromLayouter(std::int32_t f) { return f > 2 * kLayouterOffset; }
 
 }  // namespace lister::hostfunction

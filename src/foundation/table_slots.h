@@ -92,6 +92,7 @@ namespace viewslot {
 inline constexpr int kField = 1;  // field number, or 1000 + r for computed row r
 inline constexpr int kSequence = 2;
 inline constexpr int kFile = 3;
+inline constexpr int kComputedRowBase = 1000;  // kField of computed row r: kComputedRowBase + r
 }  // namespace viewslot
 
 // computedFields(row, slot).

@@ -6,6 +6,7 @@
 #include "formats/format_error.h"
 #include "formats/value_line.h"
 #include "foundation/messages.h"
+#include "foundation/status_codes.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
 #include "platform/file_error.h"
@@ -191,12 +192,13 @@ void loadScreenItems(ProgramContext& ctx, const std::string& screenFileName, int
       if (a != attr::kCaptionLength) st.fields.fieldAttr.at(i, a) = item.attribute(a);
     st.fields.fieldCaption.at(i) = item.caption;
     st.fields.fieldAttr.at(i, attr::kCaptionLength) = static_cast<int>(item.caption.size());
-    if (st.handover.statusCode < 9) {
+    if (st.handover.statusCode < statuscode::kFormatLinesSkipped) {
       st.fields.fieldFormat.at(i) = item.format;
       st.fields.fieldHeader.at(i) = item.header;
       st.fields.fieldSource.at(i) = item.source;
     }
-    if (st.handover.statusCode == 0 && item.length() > 0 && !item.header.empty())
+    if (st.handover.statusCode == statuscode::kPlainMode && item.length() > 0 &&
+        !item.header.empty())
       st.fields.fieldHeader.at(i) =
           prepareValueSpecification(item.header, item.length(), st.screen.maxCharCode);
   }

@@ -2,6 +2,9 @@
 
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/report_codes.h"
+#include "foundation/status_codes.h"
+#include "foundation/table_slots.h"
 #include "menu/formula_check.h"
 
 namespace lister {
@@ -49,12 +52,14 @@ void showFormulaError(ProgramContext& ctx, const FormulaResult& result, int item
 
 void storeCompiled(SharedState& st, int item, int number, const CompiledFormula& c) {
   auto& fm = st.formula;
-  fm.formulaLink.at(3, 1, item) = 1000 + number;
+  fm.formulaLink.at(linkslot::kRow, linkslot::kColumn, item) = kFormulaLinkBase + number;
   fm.formulaConstants.at(number) = c.constants;
   for (int k = 1; k <= fm.formulaOperands.size2(); ++k) {
     const bool used = k <= static_cast<int>(c.operands.size());
-    fm.formulaOperands.at(number, k, 1) = used ? c.operands[static_cast<size_t>(k - 1)].first : 0;
-    fm.formulaOperands.at(number, k, 2) = used ? c.operands[static_cast<size_t>(k - 1)].second : 0;
+    fm.formulaOperands.at(number, k, operandslot::kStartOrItem) =
+        used ? c.operands[static_cast<size_t>(k - 1)].first : 0;
+    fm.formulaOperands.at(number, k, operandslot::kLength) =
+        used ? c.operands[static_cast<size_t>(k - 1)].second : 0;
   }
   for (int g = 1; g <= fm.formulaTokenCount.rows(); ++g) {
     const bool used = g <= static_cast<int>(c.groups.size());
@@ -77,7 +82,7 @@ bool checkTypedFormula(ProgramContext& ctx, const std::string& formula, int leng
   std::string format{static_cast<char>(35 + length), formatChar};
   std::vector<FormulaItem> items{{length, format, formula, "", ""}};
   const int saved = st.handover.statusCode;
-  st.handover.statusCode = 6;
+  st.handover.statusCode = statuscode::kNormal;
   FormulaResult r = checkFormula(items, 1, 1, FormulaMode::Typing, limitsOf(st));
   if (r.error != 0) showFormulaError(ctx, r, 1, "", FormulaMode::Typing);
   st.handover.statusCode = saved;
@@ -93,7 +98,7 @@ bool compileAllFormulas(ProgramContext& ctx) {
     for (int a = 1; a <= 3; ++a)
       for (int b = 1; b <= 2; ++b) st.formula.formulaLink.at(a, b, i) = 0;
     if (!hasFormula(st.fields.fieldHeader.at(i))) continue;
-    st.handover.statusCode = 0;
+    st.handover.statusCode = statuscode::kPlainMode;
     st.fields.fieldAttr.at(i, attr::kComputedFlag) = 0;
     FormulaResult r = checkFormula(itemsOf(st), i, number, FormulaMode::Final, limits);
     if (r.headerEmptied) st.fields.fieldHeader.at(i).clear();
@@ -106,7 +111,7 @@ bool compileAllFormulas(ProgramContext& ctx) {
       ctx.console.waitKey();
       failed = true;
     }
-    st.handover.statusCode = 6;
+    st.handover.statusCode = statuscode::kNormal;
   }
   return !failed;
 }

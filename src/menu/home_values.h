@@ -3,8 +3,21 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "foundation/help_topics.h"
 
 namespace lister {
+
+// The choices of the multi-file report menu (menuOption).
+namespace menuchoice {
+inline constexpr int kBuild = 1;  // also marks a relationship check made for building
+inline constexpr int kUpdateAndRun = 2;
+inline constexpr int kRun = 3;
+inline constexpr int kExtract = 4;
+inline constexpr int kProcedure = 5;
+inline constexpr int kEnd = 6;
+}  // namespace menuchoice
 
 struct HomeValues {
   int menuOption = 0;      // 1..6, the multi-file menu choice; 1 also marks a check for building
@@ -13,7 +26,7 @@ struct HomeValues {
   int wideLayout = 0;      // 1: the selection menu also shows the right part (host functions)
   int keyCode = 0;         // how the last prompt ended
   std::string nameWord;    // "RELATION", "FILE" or "VIEW"
-  std::string helpTopic = "0.06.1";  // topic of the selection menu
+  std::string_view helpTopic = helptopic::kSelectionMenu;  // topic of the selection menu
   std::string viewDescriptor = std::string(40, ' ');
   int indexOutdated = 0;        // 1 when the relation index names an updated file
   std::string updatedFileName;  // that file

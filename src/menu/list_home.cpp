@@ -1,13 +1,17 @@
 #include "menu/list_home.h"
 
 #include "foundation/frames.h"
+#include "foundation/help_topics.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/report_codes.h"
 #include "foundation/start_up.h"
 #include "foundation/status_codes.h"
+#include "foundation/table_slots.h"
 #include "menu/data_dictionary.h"
 #include "menu/formulas.h"
+#include "menu/home_values.h"
 #include "menu/menu_screen.h"
 #include "menu/name_prompt.h"
 #include "menu/procedures.h"
@@ -20,13 +24,6 @@
 namespace lister {
 
 namespace {
-
-constexpr int kCodeNormal = statuscode::kNormal, kCodeLayouter = statuscode::kToLayouter,
-              kCodeAfterOutput = statuscode::kAfterOutput,
-              kCodeAfterExtract = statuscode::kAfterExtract, kCodeAbandoned = statuscode::kAbandoned,
-              kCodeBuilt = statuscode::kIndexBuilt, kCodeSpecify = statuscode::kSpecify,
-              kCodeChangeView = statuscode::kChangeView, kCodeNewView = statuscode::kNewView,
-              kCodeBuild = statuscode::kBuildRelations;
 
 const char* const kMenuItems[] = {
     "1. BUILD MULTI FILE DATA   ", "2. UPDATE AND RUN REPORT   ", "3. RUN REPORT              ",
@@ -89,15 +86,15 @@ ProgramName ListHome::run() {
         step = continueProcedure();
         break;
       case Step::Exit:
-        next_ = handOver(st_, ProgramName::ShellMnu, kCodeNormal);
+        next_ = handOver(st_, ProgramName::ShellMnu, statuscode::kNormal);
         step = Step::Done;
         break;
       case Step::ToListAsk:
-        next_ = handOver(st_, ProgramName::ListAsk, kCodeSpecify);
+        next_ = handOver(st_, ProgramName::ListAsk, statuscode::kSpecify);
         step = Step::Done;
         break;
       case Step::ToListSift:
-        next_ = handOver(st_, ProgramName::ListSift, kCodeBuild);
+        next_ = handOver(st_, ProgramName::ListSift, statuscode::kBuildRelations);
         step = Step::Done;
         break;
       case Step::Done:
@@ -110,44 +107,44 @@ ProgramName ListHome::run() {
 ListHome::Step ListHome::start() {
   int& code = st_.handover.statusCode;
   int& function = st_.hostFunction();
-  if (function == 24) {
-    function = 14;
+  if (function == hostfunction::kMaintenanceBack) {
+    function = hostfunction::kMaintenance;
     return Step::MenuStart;
   }
-  if (function == 14) {
-    if (code == kCodeAbandoned || code == kCodeBuilt) {
-      code = kCodeNormal;
+  if (function == hostfunction::kMaintenance) {
+    if (code == statuscode::kAbandoned || code == statuscode::kIndexBuilt) {
+      code = statuscode::kNormal;
       return Step::Leave;
     }
     return Step::FunctionStart;
   }
-  if (function == 22 || function == 23) {
-    if (function == 23) st_.lists.listMode = 3;
+  if (function == hostfunction::kAdHocBack || function == hostfunction::kProcedureBack) {
+    if (function == hostfunction::kProcedureBack) st_.lists.listMode = 3;
     return Step::FunctionStart;
   }
   if (st_.procedureRunState() > 0) {
     Step s = continueProcedure();
     if (s != Step::Done) return s;
   }
-  if (code == kCodeChangeView) {
-    code = kCodeNormal;
+  if (code == statuscode::kChangeView) {
+    code = statuscode::kNormal;
     return Step::DefinitionLoop;
   }
-  if (code == kCodeAbandoned) {
-    code = kCodeNormal;
+  if (code == statuscode::kAbandoned) {
+    code = statuscode::kNormal;
     return Step::Leave;
   }
-  if (function > 100) {
-    function -= 100;
-    code = kCodeNormal;
-    v_.menuOption = 2;
-    st_.report.reportOption = 2;
+  if (function > hostfunction::kRebuiltOffset) {
+    function -= hostfunction::kRebuiltOffset;
+    code = statuscode::kNormal;
+    v_.menuOption = menuchoice::kUpdateAndRun;
+    st_.report.reportOption = reportoption::kUpdatableView;
     st_.lists.listMode = 1;
     st_.fields.controlFileName = st_.lists.savedControlFileName;
     return Step::PrepareView;
   }
-  if (code == kCodeAfterOutput || code == kCodeAfterExtract) {
-    code = kCodeNormal;
+  if (code == statuscode::kAfterOutput || code == statuscode::kAfterExtract) {
+    code = statuscode::kNormal;
     return st_.handover.lastExitKey == keycode::kF3 ? Step::Leave : Step::BackToList;
   }
   return Step::MenuStart;
@@ -164,32 +161,33 @@ ListHome::Step ListHome::continueProcedure() {
       return Step::BackToList;
     }
     // The step's view is loaded in normal mode, so its format lines are read.
-    st_.handover.statusCode = kCodeNormal;
+    st_.handover.statusCode = statuscode::kNormal;
     if (!prepareStep(ctx_, v_)) return Step::ChooseList;
     st_.lists.listMode = 1;
-    return v_.menuOption == 1 ? Step::Build : Step::PrepareView;
+    return v_.menuOption == menuchoice::kBuild ? Step::Build : Step::PrepareView;
   };
   if (runState == 1) {
-    if (st_.handover.statusCode == kCodeAbandoned) {
+    if (st_.handover.statusCode == statuscode::kAbandoned) {
       if (proc.procedureStep >= 1 && proc.procedureStep <= proc.stepFailed.size())
         proc.stepFailed.at(proc.procedureStep) = 1;
       ++proc.procedureStep;
       runState = 2;
-      st_.report.reportOption = 9;
-      v_.menuOption = 5;
+      st_.report.reportOption = reportoption::kUnattended;
+      v_.menuOption = menuchoice::kProcedure;
       return nextOfProcedure();
     }
     runState = 2;
-    st_.report.reportOption = 9;
-    v_.menuOption = 5;
+    st_.report.reportOption = reportoption::kUnattended;
+    v_.menuOption = menuchoice::kProcedure;
     st_.fields.controlFileName = st_.lists.savedControlFileName;
-    if (st_.hostFunction() > 100) st_.hostFunction() -= 100;
-    st_.handover.statusCode = kCodeNormal;
+    if (st_.hostFunction() > hostfunction::kRebuiltOffset)
+      st_.hostFunction() -= hostfunction::kRebuiltOffset;
+    st_.handover.statusCode = statuscode::kNormal;
     return Step::PrepareView;
   }
   if (runState == 2) {
     if (proc.procedureStep > proc.procedureStepCount || proc.procedureStep > 1) {
-      v_.menuOption = 5;
+      v_.menuOption = menuchoice::kProcedure;
       return nextOfProcedure();
     }
   }
@@ -198,13 +196,13 @@ ListHome::Step ListHome::continueProcedure() {
 
 ListHome::Step ListHome::menuStart() {
   switch (st_.hostFunction()) {
-    case 14:
+    case hostfunction::kMaintenance:
       st_.lists.reportTitle = " *** MAINTENANCE *** ";
       break;
-    case 12:
+    case hostfunction::kAdHoc:
       st_.lists.reportTitle = " *** AD_HOC REPORT *** ";
       break;
-    case 13:
+    case hostfunction::kProcedure:
       st_.lists.reportTitle = " *** REPORT PROCEDURE *** ";
       break;
     default:
@@ -215,8 +213,8 @@ ListHome::Step ListHome::menuStart() {
   st_.lists.listCount = 0;
   st_.view.viewChanged = 0;
   v_.listResult = 0;
-  if (st_.handover.statusCode == kCodeBuilt)
-    st_.handover.statusCode = kCodeNormal;
+  if (st_.handover.statusCode == statuscode::kIndexBuilt)
+    st_.handover.statusCode = statuscode::kNormal;
   else
     st_.handover.currentAccess = st_.handover.hostAccessName;
   return Step::FunctionStart;
@@ -226,18 +224,18 @@ ListHome::Step ListHome::functionStart() {
   st_.options.wideNumberEntry = 0;
   st_.handover.lastExitKey = 0;
   switch (st_.hostFunction()) {
-    case 12:
-    case 22:
-      v_.menuOption = 2;
+    case hostfunction::kAdHoc:
+    case hostfunction::kAdHocBack:
+      v_.menuOption = menuchoice::kUpdateAndRun;
       st_.lists.listMode = 1;
       return Step::Option;
-    case 13:
-    case 23:
-      v_.menuOption = 5;
+    case hostfunction::kProcedure:
+    case hostfunction::kProcedureBack:
+      v_.menuOption = menuchoice::kProcedure;
       st_.procedureRunState() = 2;
       return Step::Option;
-    case 14:
-      v_.menuOption = 1;
+    case hostfunction::kMaintenance:
+      v_.menuOption = menuchoice::kBuild;
       return Step::Option;
     default:
       return Step::Menu;
@@ -260,10 +258,10 @@ ListHome::Step ListHome::menu() {
     ctx_.screen().locate(18, 27);
     KeyRead key = readOneKey(ctx_);
     ctx_.screen().color(7, 0);
-    st_.report.reportOption = 0;
+    st_.report.reportOption = reportoption::kAllQuestions;
     if (key.keyCode == keycode::kF3) return Step::Exit;
     if (key.keyCode == keycode::kF4OrBack && st_.helpAvailable()) {
-      showHelp(ctx_, "4.01");
+      showHelp(ctx_, helptopic::kRelations);
       return Step::FunctionStart;
     }
     if (key.keyCode == keycode::kNotepad) {
@@ -272,7 +270,7 @@ ListHome::Step ListHome::menu() {
     }
     if (key.keyCode != keycode::kTyped || key.key.size() != 1) continue;
     const int choice = answerNumber(key.key);
-    if (choice >= 1 && choice <= 6) {
+    if (choice >= menuchoice::kBuild && choice <= menuchoice::kEnd) {
       v_.menuOption = choice;
       return Step::Option;
     }
@@ -281,21 +279,21 @@ ListHome::Step ListHome::menu() {
 
 ListHome::Step ListHome::option() {
   switch (v_.menuOption) {
-    case 1:
+    case menuchoice::kBuild:
       afterRelationName_ = Step::Build;
       return Step::RelationName;
-    case 2:
-      st_.report.reportOption = 2;
+    case menuchoice::kUpdateAndRun:
+      st_.report.reportOption = reportoption::kUpdatableView;
       return Step::Choose;
-    case 3:
-      st_.report.reportOption = 9;
+    case menuchoice::kRun:
+      st_.report.reportOption = reportoption::kUnattended;
       return Step::Choose;
-    case 4:
-      st_.report.reportOption = 7;
+    case menuchoice::kExtract:
+      st_.report.reportOption = reportoption::kExtractRun;
       return Step::Choose;
-    case 5:
+    case menuchoice::kProcedure:
       st_.procedureRunState() = 2;
-      st_.report.reportOption = 9;
+      st_.report.reportOption = reportoption::kUnattended;
       st_.lists.listMode = 3;
       return Step::Choose;
     default:
@@ -312,13 +310,14 @@ ListHome::Step ListHome::build() {
 
 ListHome::Step ListHome::relationName(Step then) {
   const int function = st_.hostFunction();
-  const std::string topic = function == 0 ? "4.01" : "D";
+  const std::string_view topic =
+      function == hostfunction::kReports ? helptopic::kRelations : helptopic::kHostFileName;
   while (true) {
-    if (function > 0) st_.lists.reportTitle = " *** MAINTENANCE *** ";
+    if (function > hostfunction::kReports) st_.lists.reportTitle = " *** MAINTENANCE *** ";
     drawFrameLine(ctx_, "PRESS  F1  Key TO EXIT " + st_.lists.reportTitle);
-    v_.nameWord = function == 0 ? "RELATION" : "FILE";
+    v_.nameWord = function == hostfunction::kReports ? "RELATION" : "FILE";
     askName(ctx_, v_);
-    if (v_.listResult == 1) return function > 0 ? Step::Exit : Step::MenuStart;
+    if (v_.listResult == 1) return function > hostfunction::kReports ? Step::Exit : Step::MenuStart;
     if (v_.keyCode == keycode::kHelp) {
       showHelp(ctx_, topic);
       drawDefaultFrame(ctx_);
@@ -330,7 +329,7 @@ ListHome::Step ListHome::relationName(Step then) {
     }
     if (st_.lists.listMode == 3) {  // "%": the procedures instead
       st_.procedureRunState() = 2;
-      st_.report.reportOption = 9;
+      st_.report.reportOption = reportoption::kUnattended;
       return Step::Choose;
     }
     st_.lists.previousScreenName = st_.fields.screenFileName;
@@ -340,8 +339,8 @@ ListHome::Step ListHome::relationName(Step then) {
 
 ListHome::Step ListHome::choose(bool fromListStep) {
   // 1.
-  if (!fromListStep && st_.hostFunction() > 20) {
-    st_.hostFunction() -= 10;
+  if (!fromListStep && hostfunction::isBackFromLayouter(st_.hostFunction())) {
+    st_.hostFunction() -= hostfunction::kLayouterOffset;
     return Step::NextStep;
   }
   // 2.
@@ -349,7 +348,7 @@ ListHome::Step ListHome::choose(bool fromListStep) {
   collectEntries(ctx_);
   if (st_.lists.listMode == 2) {
     afterRelationName_ = Step::Build;
-    return v_.menuOption == 1 ? Step::RelationName : Step::NextStep;
+    return v_.menuOption == menuchoice::kBuild ? Step::RelationName : Step::NextStep;
   }
   while (true) {
     // 3.
@@ -357,14 +356,17 @@ ListHome::Step ListHome::choose(bool fromListStep) {
     st_.fields.fieldCount = 0;
     chooseFromList(ctx_, v_);
     // 4.
-    if (v_.listResult == 2) return st_.hostFunction() > 0 ? Step::Exit : Step::FunctionStart;
+    if (v_.listResult == 2)
+      return st_.hostFunction() > hostfunction::kReports ? Step::Exit : Step::FunctionStart;
     if (v_.listResult == 1) continue;
     break;
   }
   // 5.
   const int function = st_.hostFunction();
-  if ((function == 12 && st_.fields.viewKind != "DB" && st_.lists.listMode != 3) ||
-      (function == 13 && st_.lists.listMode == 3 && st_.handover.statusCode == kCodeLayouter))
+  if ((function == hostfunction::kAdHoc && st_.fields.viewKind != "DB" &&
+       st_.lists.listMode != 3) ||
+      (function == hostfunction::kProcedure && st_.lists.listMode == 3 &&
+       st_.handover.statusCode == statuscode::kToLayouter))
     return Step::Layouter;
   return Step::NextStep;
 }
@@ -373,7 +375,7 @@ ListHome::Step ListHome::nextStep() {
   if (st_.procedureRunState() > 0) {
     if (!prepareStep(ctx_, v_)) return Step::ChooseList;
     st_.lists.listMode = 1;
-    return v_.menuOption == 1 ? Step::Build : Step::PrepareView;
+    return v_.menuOption == menuchoice::kBuild ? Step::Build : Step::PrepareView;
   }
   if (st_.options.wideNumberEntry > 0) {
     afterRelationName_ = Step::PrepareView;
@@ -390,7 +392,7 @@ ListHome::Step ListHome::prepareView() {
   st_.view.viewChanged = 0;
   // 2.
   checkRelationships(ctx_, v_);
-  if (st_.hostFunction() > 100) {
+  if (st_.hostFunction() > hostfunction::kRebuiltOffset) {
     st_.lists.previousScreenName = f.screenFileName;
     if (st_.procedureRunState() > 0) st_.procedureRunState() = 1;
     return Step::Build;
@@ -400,12 +402,13 @@ ListHome::Step ListHome::prepareView() {
   listRelationFiles(ctx_);
   if (!collectCandidates(ctx_)) return Step::BackToList;
   st_.view.rowCount = st_.view.candidateCount;
-  for (int r = 1; r <= st_.view.viewRowCapacity; ++r) st_.view.viewFields.at(r, 2) = 0;
+  for (int r = 1; r <= st_.view.viewRowCapacity; ++r)
+    st_.view.viewFields.at(r, viewslot::kSequence) = 0;
   Flow warned = warnOutdatedIndex(ctx_, v_);
   if (warned != Flow::Next) return flowStep(warned);
   if (st_.lists.chosenEntry == 0) {
     // 4. A new view.
-    st_.handover.statusCode = kCodeNewView;
+    st_.handover.statusCode = statuscode::kNewView;
     st_.viewEditState() = 1;
     f.fieldCount = 0;
   } else {
@@ -417,7 +420,7 @@ ListHome::Step ListHome::prepareView() {
   // 6.
   // The report kind travels both as the report-wide attribute and as the member LISTASK,
   // LISTSIFT and LISTPRNT read.
-  st_.report.reportKind = v_.menuOption == 4 ? 4 : 0;
+  st_.report.reportKind = v_.menuOption == menuchoice::kExtract ? menuchoice::kExtract : 0;
   f.fieldAttr.at(st_.capacity.maxFields + 1, attr::kUsageCode) = st_.report.reportKind;
   return Step::DefinitionLoop;
 }
@@ -431,15 +434,16 @@ ListHome::Step ListHome::definitionLoop() {
   };
   bool define = false;
   // 2.
-  if (st_.handover.statusCode == kCodeNewView) {
-    st_.handover.statusCode = kCodeNormal;
+  if (st_.handover.statusCode == statuscode::kNewView) {
+    st_.handover.statusCode = statuscode::kNormal;
     if (isNew) draft.listDescriptor = std::string(40, ' ');
     v_.viewDescriptor = descriptorOfChoice();
     define = true;
   } else {
     v_.viewDescriptor = descriptorOfChoice();
     // 3.
-    if (st_.report.reportOption != 9 && st_.hostFunction() <= 0) {
+    if (st_.report.reportOption != reportoption::kUnattended &&
+        st_.hostFunction() <= hostfunction::kReports) {
       while (true) {
         clearMessageArea(ctx_);
         ctx_.screen().color(15, 0);
@@ -449,7 +453,7 @@ ListHome::Step ListHome::definitionLoop() {
         if (key.keyCode == keycode::kF1 || key.keyCode == keycode::kF2) return Step::BackToList;
         if (key.keyCode == keycode::kF3) return Step::Leave;
         if (key.keyCode == keycode::kF4OrBack && st_.helpAvailable()) {
-          showHelp(ctx_, "4.03");
+          showHelp(ctx_, helptopic::kViewUpdate);
           drawDefaultFrame(ctx_);
           continue;
         }
@@ -475,7 +479,8 @@ ListHome::Step ListHome::definitionLoop() {
     define = true;
   }
   // 7.
-  if (st_.report.reportOption != 9 && (isNew || st_.view.viewChanged == 1)) {
+  if (st_.report.reportOption != reportoption::kUnattended &&
+      (isNew || st_.view.viewChanged == 1)) {
     Flow saved = askSaveView(ctx_, v_);
     if (saved != Flow::Next) return flowStep(saved);
   }
@@ -492,7 +497,7 @@ ListHome::Step ListHome::backToList() {
   st_.lists.listMode = 1;
   if (st_.procedureRunState() > 0) {
     st_.lists.listMode = 3;
-    st_.report.reportOption = 9;
+    st_.report.reportOption = reportoption::kUnattended;
   }
   return Step::ChooseList;
 }
@@ -503,15 +508,15 @@ ListHome::Step ListHome::leave() {
 }
 
 ListHome::Step ListHome::layouter() {
-  st_.handover.statusCode = kCodeLayouter;
-  st_.hostFunction() += 10;
+  st_.handover.statusCode = statuscode::kToLayouter;
+  st_.hostFunction() += hostfunction::kLayouterOffset;
   if (st_.multi.multiIndicator == kMultiIndicator) {
     clearMessageArea(ctx_);
     ctx_.screen().print("INSERT DISKETTE #2 IN DRIVE " + st_.handover.programPrefix.substr(0, 2));
     waitAnyKey(ctx_);
   }
   st_.layouterFlag() = 1;
-  next_ = handOver(st_, ProgramName::Layouter, kCodeLayouter);
+  next_ = handOver(st_, ProgramName::Layouter, statuscode::kToLayouter);
   return Step::Done;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/byte_codec.h"
+#include "foundation/status_codes.h"
 
 namespace lister {
 
@@ -13,7 +14,8 @@ bool isHostScreen(const std::string& kind) { return kind != "DB" && kind != "PC"
 }  // namespace
 
 bool descriptorForm(const ListContext& ctx) {
-  return ctx.hostFunction > 0 || ctx.listMode == 3 || ctx.statusCode == 6 || ctx.layouterFlag > 0;
+  return ctx.hostFunction > hostfunction::kReports || ctx.listMode == 3 ||
+         ctx.statusCode == statuscode::kNormal || ctx.layouterFlag > 0;
 }
 
 EntryUse entryUse(const AdminEntry& e, const ListContext& ctx) {
@@ -21,10 +23,11 @@ EntryUse entryUse(const AdminEntry& e, const ListContext& ctx) {
   bool passes;
   if (ctx.listMode == 3)
     passes = e.entryKind == "PC";
-  else if (ctx.hostFunction == 12)
+  else if (ctx.hostFunction == hostfunction::kAdHoc)
     passes = e.entryKind == "DB" ? ctx.accessLevel >= 4 : e.entryKind != "PC";
   else
-    passes = ctx.statusCode == 6 ? e.entryKind == "DB" : isHostScreen(e.entryKind);
+    passes =
+        ctx.statusCode == statuscode::kNormal ? e.entryKind == "DB" : isHostScreen(e.entryKind);
   if (!passes) return EntryUse::Skip;
   return ctx.listMode == 2 ? EntryUse::Print : EntryUse::Take;
 }
@@ -40,7 +43,7 @@ std::optional<NameListEntry> makeListEntry(const AdminEntry& e, int recordNumber
   entry.listMaster = e.masterName;
   entry.listKind = e.entryKind;
   entry.listDescriptor = padTo(e.descriptor, 40);
-  if (ctx.hostFunction == 12) {
+  if (ctx.hostFunction == hostfunction::kAdHoc) {
     entry.listLabel = name;
     entry.listReference = e.entryKind == "DB" ? recordNumber : (alternate ? 1 : 0);
   } else {
@@ -55,8 +58,9 @@ std::optional<NameListEntry> makeListEntry(const AdminEntry& e, int recordNumber
         entry.listLabel += " by " + field;
       }
     }
-    entry.listReference =
-        (ctx.listMode == 3 || ctx.statusCode == 6) ? recordNumber : (alternate ? 1 : 0);
+    entry.listReference = (ctx.listMode == 3 || ctx.statusCode == statuscode::kNormal)
+                              ? recordNumber
+                              : (alternate ? 1 : 0);
   }
   entry.listLabel = padTo(entry.listLabel, descriptorForm(ctx) ? 11 : 27);
   return entry;
@@ -70,7 +74,7 @@ std::string rightText(const std::string& kind) {
 
 MenuBox menuBox(const ListContext& ctx, int listCount, int firstLabelLength, int wideLayout) {
   MenuBox box;
-  if (ctx.statusCode == 6 && listCount == 0) {
+  if (ctx.statusCode == statuscode::kNormal && listCount == 0) {
     box.innerWidth = 52;
     box.leftWidth = 24;
   } else if (descriptorForm(ctx)) {
@@ -80,7 +84,7 @@ MenuBox menuBox(const ListContext& ctx, int listCount, int firstLabelLength, int
     box.innerWidth = firstLabelLength + 26;
     box.leftWidth = box.innerWidth - 24;
   }
-  box.narrow = wideLayout == 0 && ctx.hostFunction > 0;
+  box.narrow = wideLayout == 0 && ctx.hostFunction > hostfunction::kReports;
   box.titleWidth = box.narrow ? box.leftWidth : box.innerWidth;
   return box;
 }

@@ -7,6 +7,7 @@
 
 #include "formats/admin_file.h"
 #include "foundation/shared_state.h"
+#include "foundation/status_codes.h"
 
 namespace lister {
 
@@ -14,7 +15,7 @@ namespace lister {
 struct ListContext {
   int hostFunction = 0;
   int listMode = 1;
-  int statusCode = 6;
+  int statusCode = statuscode::kNormal;
   int accessLevel = 0;
   int layouterFlag = 0;
   std::string currentAccess;

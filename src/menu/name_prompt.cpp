@@ -60,7 +60,7 @@ void askName(ProgramContext& ctx, HomeValues& values) {
     printAt(ctx, row, kHintColumn, "( L - LIST OF EXISTING NAMES )", 15, bg);
     // 3. The offered name: the last name used, without drive and extension.
     std::string offered(kNameWidth, ' '), drive;
-    if (mode == 6) {
+    if (mode == statuscode::kNormal) {
       const std::string& from = !st.lists.previousScreenName.empty() ? st.lists.previousScreenName
                                                                      : st.fields.dataFileName;
       if (from.size() > 2) {
@@ -87,16 +87,17 @@ void askName(ProgramContext& ctx, HomeValues& values) {
     }
     // A view is named only by Enter or by a name typed to the end of the field: any other key
     // that leaves it (End, F5, Alt-F4, ...) asks again.
-    if (mode == 2 && keyCode != keycode::kEnter && keyCode != keycode::kTyped) continue;
+    if (mode == statuscode::kNameMode && keyCode != keycode::kEnter && keyCode != keycode::kTyped)
+      continue;
     // 6. One-letter answers.
     std::string answer = fieldContent(field.fieldText);
     std::string upper = translateKeys(st, answer);
-    if (mode == 2 && upper == "L") {
+    if (mode == statuscode::kNameMode && upper == "L") {
       st.lists.listMode = 4;
       scr.color(7, 0);
       return;
     }
-    if (mode == 6) {
+    if (mode == statuscode::kNormal) {
       if (!field.fieldText.empty() && field.fieldText[0] == '%' && st.accessLevel() > 3 &&
           st.layouterFlag() > 0) {
         st.lists.listMode = 3;
@@ -111,7 +112,7 @@ void askName(ProgramContext& ctx, HomeValues& values) {
     }
     // 7.
     if (answer.empty()) {
-      if (mode == 2) {
+      if (mode == statuscode::kNameMode) {
         st.lists.listMode = 1;
         scr.color(7, 0);
         return;

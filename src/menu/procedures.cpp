@@ -6,6 +6,7 @@
 #include "formats/value_line.h"
 #include "foundation/frames.h"
 #include "foundation/messages.h"
+#include "foundation/status_codes.h"
 #include "menu/data_dictionary.h"
 #include "menu/menu_screen.h"
 #include "platform/file_error.h"
@@ -50,7 +51,9 @@ void readProcedure(ProgramContext& ctx, HomeValues& values) {
   values.listResult = 0;
   // 2.
   std::vector<ProcedureStep> lines = readSteps(ctx, fileName);
-  if (!lines.empty()) st.handover.statusCode = isScreenMode(lines[0].mode) ? 0 : 6;
+  if (!lines.empty())
+    st.handover.statusCode =
+        isScreenMode(lines[0].mode) ? statuscode::kPlainMode : statuscode::kNormal;
   // 3.
   if (lines.empty()) {
     showMessage(ctx, "121- PROCEDURE " + name + " IS NOT FOUND");
@@ -66,7 +69,7 @@ void readProcedure(ProgramContext& ctx, HomeValues& values) {
   } catch (const FormatError&) {
   }
   // 4.
-  const bool viewProcedure = st.handover.statusCode == 6;
+  const bool viewProcedure = st.handover.statusCode == statuscode::kNormal;
   const std::string access = padTo(st.handover.currentAccess, kAdminAccessWidth);
   int steps = 0;
   for (const ProcedureStep& line : lines) {

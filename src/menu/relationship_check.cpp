@@ -3,6 +3,8 @@
 #include "formats/admin_file.h"
 #include "formats/byte_codec.h"
 #include "foundation/messages.h"
+#include "foundation/status_codes.h"
+#include "menu/home_values.h"
 #include "platform/dos_path.h"
 
 namespace lister {
@@ -29,9 +31,10 @@ class Check {
     if (!trimRight(in_.header.updatedFileName).empty()) {
       out_.indexOutdated = true;
       out_.updatedFileName = in_.header.updatedFileName;
-      if (in_.hostFunction >= 1 && in_.hostFunction <= 99 && in_.menuOption != 1) {
-        out_.hostFunction = in_.hostFunction + 100;
-        out_.menuOption = 1;
+      if (in_.hostFunction > hostfunction::kReports &&
+          in_.hostFunction < hostfunction::kRebuiltOffset && in_.menuOption != menuchoice::kBuild) {
+        out_.hostFunction = in_.hostFunction + hostfunction::kRebuiltOffset;
+        out_.menuOption = menuchoice::kBuild;
         out_.rebuildRequested = true;
         out_.relationCount = 0;
         return out_;
@@ -40,7 +43,7 @@ class Check {
     bool anyIncorrect = false;
     out_.lines.resize(static_cast<size_t>(defined));
     for (int r = 1; r <= defined; ++r) {
-      if (r == 1 && in_.menuOption != 1 && !copyHeader())
+      if (r == 1 && in_.menuOption != menuchoice::kBuild && !copyHeader())
         return fail("PLEASE BUILD RELATIONSHIPS FOR FILE " + name, "107- ");
       if (!readLine(r)) anyIncorrect = true;
     }

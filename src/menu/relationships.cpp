@@ -2,6 +2,7 @@
 
 #include "formats/format_error.h"
 #include "foundation/frames.h"
+#include "foundation/help_topics.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
@@ -170,7 +171,7 @@ Flow warnOutdatedIndex(ProgramContext& ctx, HomeValues& values) {
     if (key.keyCode == keycode::kF1 || key.keyCode == keycode::kF2) return Flow::BackToList;
     if (key.keyCode == keycode::kF3) return Flow::Leave;
     if (key.keyCode == keycode::kF4OrBack && st.helpAvailable()) {
-      showHelp(ctx, "4.01");
+      showHelp(ctx, helptopic::kRelations);
       drawDefaultFrame(ctx);
       continue;
     }

@@ -5,9 +5,12 @@
 #include "formats/byte_codec.h"
 #include "formats/format_error.h"
 #include "foundation/frames.h"
+#include "foundation/help_topics.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/report_codes.h"
+#include "foundation/status_codes.h"
 #include "menu/data_dictionary.h"
 #include "menu/menu_screen.h"
 #include "menu/name_list.h"
@@ -82,27 +85,27 @@ class SelectionMenu {
     first_ = 1;
     const int count = st_.lists.listCount;
     // 2.
-    if (count == 0 &&
-        (st_.hostFunction() > 0 || st_.lists.listMode == 3 || st_.handover.statusCode != 6)) {
+    if (count == 0 && (st_.hostFunction() > hostfunction::kReports || st_.lists.listMode == 3 ||
+                       st_.handover.statusCode != statuscode::kNormal)) {
       showMessage(ctx_, "128- CANNOT PROCESS REQUEST WITH CURRENT ACCESS NAME");
       v_.listResult = 2;
       return;
     }
     // 9.
     switch (st_.hostFunction()) {
-      case 0:
-        v_.helpTopic = "0.06.1";
+      case hostfunction::kReports:
+        v_.helpTopic = helptopic::kSelectionMenu;
         break;
-      case 11:
-        v_.helpTopic = "A";
+      case hostfunction::kHostLists:
+        v_.helpTopic = helptopic::kHostLists;
         break;
-      case 12:
-      case 22:
-        v_.helpTopic = "B";
+      case hostfunction::kAdHoc:
+      case hostfunction::kAdHocBack:
+        v_.helpTopic = helptopic::kHostAdHoc;
         break;
-      case 13:
-      case 23:
-        v_.helpTopic = "C";
+      case hostfunction::kProcedure:
+      case hostfunction::kProcedureBack:
+        v_.helpTopic = helptopic::kHostProcedure;
         break;
       default:
         break;
@@ -128,16 +131,17 @@ class SelectionMenu {
         count > 0 ? static_cast<int>(st_.lists.nameList.at(1).listLabel.size()) : 0;
     MenuBox box = menuBox(lc, count, labelLength, v_.wideLayout);
     const int W = box.innerWidth, V = box.leftWidth;
-    const bool plain = isMonochrome(st_) || (st_.handover.statusCode == 6 && count == 0);
+    const bool plain =
+        isMonochrome(st_) || (st_.handover.statusCode == statuscode::kNormal && count == 0);
     const int leftBg = plain ? 0 : 1, rightBg = plain ? 0 : 4;
     // 5. Titles.
     const std::string& title = st_.lists.reportTitle;
     int titleCol = cintRound((box.titleWidth - static_cast<int>(title.size()) + 2) * 0.5 + 12);
     printAt(ctx_, 2, titleCol, "*** " + title + " ***", 15, 0);
-    if (st_.hostFunction() == 0) {
-      std::string name = st_.lists.listMode == 3        ? "REPORT PROCEDURES"
-                         : st_.handover.statusCode == 6 ? "REPORT VIEWS"
-                                                        : "SELECTION MENU";
+    if (st_.hostFunction() == hostfunction::kReports) {
+      std::string name = st_.lists.listMode == 3                          ? "REPORT PROCEDURES"
+                         : st_.handover.statusCode == statuscode::kNormal ? "REPORT VIEWS"
+                                                                          : "SELECTION MENU";
       int col = cintRound((box.titleWidth - static_cast<int>(name.size()) + 2) * 0.5 + 16);
       printAt(ctx_, 4, col, name, 9, 0);
     }
@@ -164,9 +168,10 @@ class SelectionMenu {
     }
     // 7.
     MenuPrompt prompt;
-    if (st_.lists.listMode != 3 && st_.report.reportOption != 9 && st_.handover.statusCode == 6) {
+    if (st_.lists.listMode != 3 && st_.report.reportOption != reportoption::kUnattended &&
+        st_.handover.statusCode == statuscode::kNormal) {
       st_.options.wideNumberEntry = 0;
-      if (st_.hostFunction() == 0) {
+      if (st_.hostFunction() == hostfunction::kReports) {
         prompt.defineOffered = true;
         line(std::string(1, kVertical) + " D. DEFINE A NEW VIEW" + repeat(' ', V - 21),
              repeat(' ', W - V), kVertical);
@@ -176,8 +181,9 @@ class SelectionMenu {
     line(std::string(1, kBottomLeft) + repeat(kHorizontal, V), repeat(kHorizontal, W - V),
          kBottomRight);
     // 8.
-    const bool gap = st_.report.reportOption == 9 || st_.handover.statusCode != 6 ||
-                     st_.lists.listMode == 3 || st_.hostFunction() > 0;
+    const bool gap = st_.report.reportOption == reportoption::kUnattended ||
+                     st_.handover.statusCode != statuscode::kNormal || st_.lists.listMode == 3 ||
+                     st_.hostFunction() > hostfunction::kReports;
     prompt.row = gap ? row + 1 : row;
     ctx_.screen().color(7, 0);
     return prompt;
@@ -196,7 +202,7 @@ class SelectionMenu {
       printAt(ctx_, prompt.row, answerCol, field.fieldText, 15, 0);
       ctx_.screen().locate(prompt.row, answerCol);
       const int saved = st_.handover.statusCode;
-      st_.handover.statusCode = 20;
+      st_.handover.statusCode = statuscode::kPagedList;
       int keyCode = editField(ctx_, field);
       st_.handover.statusCode = saved;
       ctx_.screen().color(7, 0);
@@ -224,7 +230,7 @@ class SelectionMenu {
         st_.fields.viewKind = "DB";
         return true;
       }
-      if (st_.hostFunction() > 0 && answer.find('~') != std::string::npos) {
+      if (st_.hostFunction() > hostfunction::kReports && answer.find('~') != std::string::npos) {
         v_.wideLayout = v_.wideLayout == 0 ? 1 : 0;
         return false;
       }
@@ -258,7 +264,7 @@ class SelectionMenu {
       return;
     }
     if (d.keyCode == keycode::kF4OrBack) {
-      if (st_.helpAvailable()) showHelp(ctx_, "0.06.1");
+      if (st_.helpAvailable()) showHelp(ctx_, helptopic::kSelectionMenu);
       redraw = true;
       return;
     }

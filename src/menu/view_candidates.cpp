@@ -5,6 +5,7 @@
 #include "formats/byte_codec.h"
 #include "formats/format_error.h"
 #include "foundation/messages.h"
+#include "foundation/table_slots.h"
 #include "menu/data_dictionary.h"
 #include "menu/formula_check.h"
 #include "menu/view_layout.h"
@@ -73,8 +74,8 @@ bool collectCandidates(ProgramContext& ctx) {
     for (const KeptItem& one : kept.items) {
       const int r = std::min(rows + 1, limit);
       rows = r;
-      v.viewFields.at(r, 1) = fieldNumber + one.itemNumber;
-      v.viewFields.at(r, 3) = k;
+      v.viewFields.at(r, viewslot::kField) = fieldNumber + one.itemNumber;
+      v.viewFields.at(r, viewslot::kFile) = k;
       v.candidateCaption.at(r) = one.item.caption.substr(0, kCandidateCaption);
     }
     st.multi.recordLength.at(k) = kept.recordLength;
@@ -130,14 +131,16 @@ bool loadView(ProgramContext& ctx) {
     ++row;
     const int j = row - v.candidateCount;
     const std::string& format = f.fieldFormat.at(i);
-    v.computedFields.at(j, 1) = f.fieldCaption.at(i);
-    v.computedFields.at(j, 2) = fmt::format("{:<2}", f.fieldAttr.at(i, attr::kLength));
-    v.computedFields.at(j, 3) = format.size() > 1 ? format.substr(1, 1) : std::string(" ");
-    v.computedFields.at(j, 4) = f.fieldHeader.at(i);
-    v.viewFields.at(row, 1) = kComputedRowBase + row;
-    v.viewFields.at(row, 3) = 0;
+    v.computedFields.at(j, computedslot::kHeader) = f.fieldCaption.at(i);
+    v.computedFields.at(j, computedslot::kLength) =
+        fmt::format("{:<2}", f.fieldAttr.at(i, attr::kLength));
+    v.computedFields.at(j, computedslot::kFormat) =
+        format.size() > 1 ? format.substr(1, 1) : std::string(" ");
+    v.computedFields.at(j, computedslot::kFormula) = f.fieldHeader.at(i);
+    v.viewFields.at(row, viewslot::kField) = viewslot::kComputedRowBase + row;
+    v.viewFields.at(row, viewslot::kFile) = 0;
     v.candidateCaption.at(row) = f.fieldCaption.at(i);
-    v.viewFields.at(i, 2) = kComputedRowBase + row;
+    v.viewFields.at(i, viewslot::kSequence) = viewslot::kComputedRowBase + row;
     v.rowCount = row;  // a dropped item renumbers the formulas of the rows made so far
   }
   v.rowCount = row;
@@ -149,7 +152,7 @@ bool loadView(ProgramContext& ctx) {
     const std::string caption = f.fieldCaption.at(i).substr(0, kCandidateCaption);
     int match = 0;
     for (int r = 1; r <= v.candidateCount && match == 0; ++r) {
-      if (v.viewFields.at(r, 3) != file) continue;
+      if (v.viewFields.at(r, viewslot::kFile) != file) continue;
       if (caption.empty()) {
         if (r > lastMatched[static_cast<size_t>(file)] && v.candidateCaption.at(r).empty())
           match = r;
@@ -166,7 +169,7 @@ bool loadView(ProgramContext& ctx) {
       continue;
     }
     lastMatched[static_cast<size_t>(file)] = match;
-    v.viewFields.at(i, 2) = v.viewFields.at(match, 1);
+    v.viewFields.at(i, viewslot::kSequence) = v.viewFields.at(match, viewslot::kField);
   }
   return f.fieldCount > 0;
 }
@@ -191,7 +194,7 @@ void buildFieldTable(ProgramContext& ctx) {
     for (const KeptItem& one : kept.items) {
       const ScreenItem& item = one.item;
       for (int s = 1; s <= f.fieldCount; ++s) {
-        if (v.viewFields.at(s, 2) != fieldNumber + one.itemNumber) continue;
+        if (v.viewFields.at(s, viewslot::kSequence) != fieldNumber + one.itemNumber) continue;
         for (int a = 1; a <= attr::kCount; ++a)
           if (a != attr::kCaptionLength) f.fieldAttr.at(s, a) = item.attribute(a);
         f.fieldAttr.at(s, attr::kCaptionLength) = static_cast<int>(item.caption.size());
@@ -206,19 +209,19 @@ void buildFieldTable(ProgramContext& ctx) {
   }
   // 3. Computed rows.
   for (int s = 1; s <= f.fieldCount; ++s) {
-    const int number = v.viewFields.at(s, 2);
-    if (number <= kComputedRowBase) continue;
-    const int j = computedIndex(st, number - kComputedRowBase);
+    const int number = v.viewFields.at(s, viewslot::kSequence);
+    if (number <= viewslot::kComputedRowBase) continue;
+    const int j = computedIndex(st, number - viewslot::kComputedRowBase);
     if (j < 1 || j > v.computedFields.rows()) continue;
-    const int length = static_cast<int>(basicVal(v.computedFields.at(j, 2)));
+    const int length = static_cast<int>(basicVal(v.computedFields.at(j, computedslot::kLength)));
     f.fieldAttr.at(s, attr::kLength) = length;
     f.fieldAttr.at(s, attr::kFileNumber) = 0;
     f.fieldAttr.at(s, attr::kPosition) = 0;
-    f.fieldFormat.at(s) =
-        std::string(1, static_cast<char>(35 + length)) + v.computedFields.at(j, 3).substr(0, 1);
-    f.fieldCaption.at(s) = v.computedFields.at(j, 1);
+    f.fieldFormat.at(s) = std::string(1, static_cast<char>(35 + length)) +
+                          v.computedFields.at(j, computedslot::kFormat).substr(0, 1);
+    f.fieldCaption.at(s) = v.computedFields.at(j, computedslot::kHeader);
     f.fieldAttr.at(s, attr::kCaptionLength) = static_cast<int>(f.fieldCaption.at(s).size());
-    f.fieldHeader.at(s) = v.computedFields.at(j, 4);
+    f.fieldHeader.at(s) = v.computedFields.at(j, computedslot::kFormula);
   }
   // 4.
   auto places = layoutView(f.fieldCount);

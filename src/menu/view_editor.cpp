@@ -4,9 +4,12 @@
 
 #include "formats/byte_codec.h"
 #include "foundation/frames.h"
+#include "foundation/help_topics.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/status_codes.h"
+#include "foundation/table_slots.h"
 #include "menu/formula_check.h"
 #include "menu/formulas.h"
 #include "menu/menu_screen.h"
@@ -101,7 +104,7 @@ class ViewEditor {
   }
 
   void drawSequenceNumber(int r) {
-    const int s = sequencePositionOf(st_, st_.view.viewFields.at(r, 1));
+    const int s = sequencePositionOf(st_, st_.view.viewFields.at(r, viewslot::kField));
     printAt(ctx_, screenRowOf(r), st_.screen.leftColumn + 14,
             s > 0 ? fmt::format("{:02}", s) : "  ", 9, 0);
     scr_.color(7, 0);
@@ -116,7 +119,7 @@ class ViewEditor {
     const int bandStart = left + 18;
     if (bandStart + static_cast<int>(text.size()) < 62)
       text.append(static_cast<size_t>(62 - bandStart - static_cast<int>(text.size())), ' ');
-    const int file = st_.view.viewFields.at(r, 3);
+    const int file = st_.view.viewFields.at(r, viewslot::kFile);
     if (file > 0 && file <= st_.multi.relationFiles.size()) {
       const std::string& name = st_.multi.relationFiles.at(file);
       text += "( " + (name.size() > 2 ? name.substr(2) : std::string()) + " )  ";
@@ -129,7 +132,8 @@ class ViewEditor {
 
   void showCommand(int place) {
     const int option = st_.options.optionList.at(place);
-    printAt(ctx_, st_.screen.messageRow - 1, 31, " " + st_.options.optionTable.at(2, option), 0, 7);
+    printAt(ctx_, st_.screen.messageRow - 1, 31,
+            " " + st_.options.optionTable.at(optionslot::kText, option), 0, 7);
     scr_.color(7, 0);
   }
 
@@ -145,7 +149,7 @@ class ViewEditor {
     printAt(ctx_, row, start, field.fieldText, 15, 0);
     scr_.locate(row, start);
     const int saved = st_.handover.statusCode;
-    st_.handover.statusCode = 20;
+    st_.handover.statusCode = statuscode::kPagedList;
     Reply reply;
     reply.keyCode = editField(ctx_, field);
     st_.handover.statusCode = saved;
@@ -155,7 +159,7 @@ class ViewEditor {
   }
 
   // Shows help or notes for an action; true when the action ends the current prompt.
-  bool handleSideAction(Action a, const char* topic) {
+  bool handleSideAction(Action a, std::string_view topic) {
     if (a == Action::Help) {
       showHelp(ctx_, topic);
       drawScreen();
@@ -175,7 +179,7 @@ class ViewEditor {
       OptionMenu m = offerOptions(st_, {23, 13, 53, 38, 56, 72}, 1);
       showOptionMenu(ctx_, m);
       const int saved = st_.handover.statusCode;
-      st_.handover.statusCode = 20;
+      st_.handover.statusCode = statuscode::kPagedList;
       OptionAnswer answer = chooseOption(ctx_, m);
       st_.handover.statusCode = saved;
       st_.options.wideNumberEntry = savedWide;
@@ -186,7 +190,7 @@ class ViewEditor {
         continue;
       }
       if (a == Action::Help) {
-        showHelp(ctx_, "4.03.2");
+        showHelp(ctx_, helptopic::kViewFields);
         drawScreen();
         continue;
       }
@@ -256,7 +260,7 @@ class ViewEditor {
       Reply r = ask(row, prompt, width, "", clear);
       action = actionOf(r.keyCode, st_);
       if (action == Action::Help) {
-        showHelp(ctx_, "4.03.2");
+        showHelp(ctx_, helptopic::kViewFields);
         drawScreen();
         continue;
       }
@@ -277,7 +281,7 @@ class ViewEditor {
     Action a;
     const int n = askNumberIn(st_.screen.messageRow, "ENTER FIELD NUMBER =>", 3, rowCount(), a);
     if (n == 0) return a;
-    const int already = sequencePositionOf(st_, st_.view.viewFields.at(n, 1));
+    const int already = sequencePositionOf(st_, st_.view.viewFields.at(n, viewslot::kField));
     if (already > 0) {
       showMessage(ctx_,
                   "FIELD " + basicStr(n) + " IS ALREADY SEQUENCED AS " + basicStr(already) + " ");
@@ -319,7 +323,7 @@ class ViewEditor {
       Reply r = ask(st_.screen.messageRow, "ENTER DESCRIPTOR:", 40, v_.viewDescriptor);
       Action a = actionOf(r.keyCode, st_);
       if (a == Action::Help) {
-        showHelp(ctx_, "0.06.2");
+        showHelp(ctx_, helptopic::kViewSequence);
         drawScreen();
         drawFrameLine(ctx_, "ENTER VIEW DESCRIPTOR NAME THEN PRESS " + kEnterKey + " Key");
         continue;
@@ -357,10 +361,10 @@ class ViewEditor {
       formula.clear();
       const int j = computedIndex(st_, r);
       if (r <= rowCount() && j >= 1 && j <= view.computedFields.rows()) {
-        header = view.computedFields.at(j, 1);
-        length = view.computedFields.at(j, 2);
-        format = view.computedFields.at(j, 3);
-        formula = view.computedFields.at(j, 4);
+        header = view.computedFields.at(j, computedslot::kHeader);
+        length = view.computedFields.at(j, computedslot::kLength);
+        format = view.computedFields.at(j, computedslot::kFormat);
+        formula = view.computedFields.at(j, computedslot::kFormula);
       }
     };
     auto draw = [&]() {
@@ -394,7 +398,7 @@ class ViewEditor {
                        offeredField(value, static_cast<size_t>(widths[input]))};
       scr_.locate(r, cols[input]);
       const int saved = st_.handover.statusCode;
-      st_.handover.statusCode = 20;
+      st_.handover.statusCode = statuscode::kPagedList;
       const int keyCode = editField(ctx_, field);
       st_.handover.statusCode = saved;
       Action a = actionOf(keyCode, st_);
@@ -405,7 +409,7 @@ class ViewEditor {
         return endEntry(Action::None);
       }
       if (a == Action::Help) {
-        showHelp(ctx_, "4.03.3");
+        showHelp(ctx_, helptopic::kViewFinish);
         drawScreen();
         draw();
         continue;
@@ -488,12 +492,12 @@ class ViewEditor {
     auto& view = st_.view;
     const int j = computedIndex(st_, r);
     if (j < 1 || j > view.computedFields.rows() || r > view.viewFields.rows()) return;
-    view.computedFields.at(j, 1) = header;
-    view.computedFields.at(j, 2) = length;
-    view.computedFields.at(j, 3) = format;
-    view.computedFields.at(j, 4) = formula;
-    view.viewFields.at(r, 1) = kComputedRowBase + r;
-    view.viewFields.at(r, 3) = 0;
+    view.computedFields.at(j, computedslot::kHeader) = header;
+    view.computedFields.at(j, computedslot::kLength) = length;
+    view.computedFields.at(j, computedslot::kFormat) = format;
+    view.computedFields.at(j, computedslot::kFormula) = formula;
+    view.viewFields.at(r, viewslot::kField) = viewslot::kComputedRowBase + r;
+    view.viewFields.at(r, viewslot::kFile) = 0;
     view.candidateCaption.at(r) = header;
     view.rowCount = std::max(view.rowCount, r);
   }
@@ -512,7 +516,7 @@ class ViewEditor {
       KeyRead key = readOneKey(ctx_);
       if (key.keyCode == keycode::kF3) return Action::Abandon;
       if (key.keyCode == keycode::kF4OrBack && st_.helpAvailable()) {
-        showHelp(ctx_, "4.03.3");
+        showHelp(ctx_, helptopic::kViewFinish);
         drawScreen();
         continue;
       }

@@ -3,9 +3,11 @@
 #include "formats/byte_codec.h"
 #include "formats/format_error.h"
 #include "foundation/frames.h"
+#include "foundation/help_topics.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/status_codes.h"
 #include "menu/data_dictionary.h"
 #include "menu/menu_screen.h"
 #include "menu/name_prompt.h"
@@ -84,7 +86,7 @@ Flow askSaveView(ProgramContext& ctx, HomeValues& values) {
       if (key.keyCode == keycode::kF1 || key.keyCode == keycode::kF2) return Flow::BackToList;
       if (key.keyCode == keycode::kF3) return Flow::Exit;
       if (key.keyCode == keycode::kF4OrBack && st.helpAvailable()) {
-        showHelp(ctx, "4.03.4");
+        showHelp(ctx, helptopic::kViewSave);
         drawDefaultFrame(ctx);
         continue;
       }
@@ -101,7 +103,7 @@ Flow askSaveView(ProgramContext& ctx, HomeValues& values) {
     while (!askAgain) {
       values.nameWord = "VIEW";
       const int saved = st.handover.statusCode;
-      st.handover.statusCode = 2;
+      st.handover.statusCode = statuscode::kNameMode;
       askName(ctx, values);
       st.handover.statusCode = saved;
       if (values.listResult == 1) {
@@ -109,7 +111,7 @@ Flow askSaveView(ProgramContext& ctx, HomeValues& values) {
         return Flow::BackToList;
       }
       if (values.keyCode == keycode::kHelp) {
-        showHelp(ctx, "4.03.4");
+        showHelp(ctx, helptopic::kViewSave);
         drawDefaultFrame(ctx);
         if (existing) {
           showSaveHint(ctx);

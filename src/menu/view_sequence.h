@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "foundation/shared_state.h"
+#include "foundation/table_slots.h"
 
 namespace lister {
-
-constexpr int kComputedRowBase = 1000;
 
 // The sequence position holding the field number, or 0.
 int sequencePositionOf(const SharedState& st, int fieldNumber);

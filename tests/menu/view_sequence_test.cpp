@@ -18,7 +18,7 @@ SharedState viewState() {
   }
   st.view.candidateCount = 5;
   st.view.rowCount = 6;
-  st.view.viewFields.at(6, 1) = kComputedRowBase + 6;
+  st.view.viewFields.at(6, 1) = viewslot::kComputedRowBase + 6;
   st.view.computedFields.at(1, 4) = "COMPUTE #4+#5";
   return st;
 }
