@@ -65,10 +65,12 @@ OptionAnswer runOptionMenu(ProgramContext& ctx, const MenuTable& table, const Me
 }
 
 YesNoAnswer askYesNo(ProgramContext& ctx, std::string_view question, std::string_view topic,
-                     const std::function<void()>& afterHelp, bool notes) {
+                     const std::function<void()>& afterHelp, bool notes,
+                     const std::function<void()>& lead) {
   Screen& scr = ctx.screen();
   for (;;) {
     clearMessageArea(ctx);
+    if (lead) lead();
     paint(scr, colour::kBright);
     scr.print(question);
     paint(scr, colour::kText);

@@ -73,9 +73,11 @@ struct YesNoAnswer {
 
 // Clears the message area, asks `question` in bright white and reads one key; F4 with help
 // shows `topic`, calls afterHelp and asks again; with `notes` Alt-F4 takes notes and asks
-// again, without it Alt-F4 is any other key.  The letter is read through the key map.
+// again, without it Alt-F4 is any other key.  The letter is read through the key map.  `lead`,
+// when given, writes what stands before the question on the cleared message area.
 YesNoAnswer askYesNo(ProgramContext& ctx, std::string_view question, std::string_view topic,
-                     const std::function<void()>& afterHelp, bool notes = false);
+                     const std::function<void()>& afterHelp, bool notes = false,
+                     const std::function<void()>& lead = {});
 
 // statusCode set to a screen mode for the lifetime of the object, the caller's mode restored
 // on every way out.

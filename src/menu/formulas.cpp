@@ -1,5 +1,6 @@
 #include "menu/formulas.h"
 
+#include "foundation/dialogue.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "foundation/report_codes.h"
@@ -81,11 +82,9 @@ bool checkTypedFormula(ProgramContext& ctx, const std::string& formula, int leng
   SharedState& st = ctx.state;
   std::string format{static_cast<char>(35 + length), formatChar};
   std::vector<FormulaItem> items{{length, format, formula, "", ""}};
-  const int saved = st.handover.statusCode;
-  st.handover.statusCode = statuscode::kNormal;
+  ScopedScreenMode normal(st, statuscode::kNormal);
   FormulaResult r = checkFormula(items, 1, 1, FormulaMode::Typing, limitsOf(st));
   if (r.error != 0) showFormulaError(ctx, r, 1, "", FormulaMode::Typing);
-  st.handover.statusCode = saved;
   return r.error == 0;
 }
 

@@ -1,5 +1,6 @@
 #include "menu/list_home.h"
 
+#include "foundation/dialogue.h"
 #include "foundation/frames.h"
 #include "foundation/help_topics.h"
 #include "foundation/help_viewer.h"
@@ -259,14 +260,17 @@ ListHome::Step ListHome::menu() {
     KeyRead key = readOneKey(ctx_);
     ctx_.screen().color(7, 0);
     st_.report.reportOption = reportoption::kAllQuestions;
-    if (key.keyCode == keycode::kF3) return Step::Exit;
-    if (key.keyCode == keycode::kF4OrBack && st_.helpAvailable()) {
-      showHelp(ctx_, helptopic::kRelations);
-      return Step::FunctionStart;
-    }
-    if (key.keyCode == keycode::kNotepad) {
-      takeNotes(ctx_);
-      continue;
+    switch (handleCommonKeys(ctx_, key.keyCode, helptopic::kRelations, keycode::kF4OrBack)) {
+      case CommonKey::kLeave:
+        if (key.keyCode == keycode::kF3) return Step::Exit;
+        continue;
+      case CommonKey::kHelpShown:
+        return Step::FunctionStart;
+      case CommonKey::kNoHelp:
+      case CommonKey::kNotesTaken:
+        continue;
+      case CommonKey::kOther:
+        break;
     }
     if (key.keyCode != keycode::kTyped || key.key.size() != 1) continue;
     const int choice = answerNumber(key.key);
@@ -444,26 +448,15 @@ ListHome::Step ListHome::definitionLoop() {
     // 3.
     if (st_.report.reportOption != reportoption::kUnattended &&
         st_.hostFunction() <= hostfunction::kReports) {
-      while (true) {
-        clearMessageArea(ctx_);
-        ctx_.screen().color(15, 0);
-        ctx_.screen().print(" DO YOU WANT TO UPDATE CURRENT VIEW ?(Y/N)");
-        ctx_.screen().color(7, 0);
-        KeyRead key = readOneKey(ctx_);
-        if (key.keyCode == keycode::kF1 || key.keyCode == keycode::kF2) return Step::BackToList;
-        if (key.keyCode == keycode::kF3) return Step::Leave;
-        if (key.keyCode == keycode::kF4OrBack && st_.helpAvailable()) {
-          showHelp(ctx_, helptopic::kViewUpdate);
-          drawDefaultFrame(ctx_);
-          continue;
-        }
-        if (key.keyCode == keycode::kTyped && translateKeys(st_, key.key) == "Y") {
-          st_.view.viewChanged = 1;
-          v_.viewDescriptor = descriptorOfChoice();
-          st_.viewEditState() = 2;
-          define = true;
-        }
-        break;
+      const YesNoAnswer update = askYesNo(ctx_, " DO YOU WANT TO UPDATE CURRENT VIEW ?(Y/N)",
+                                          helptopic::kViewUpdate, [&] { drawDefaultFrame(ctx_); });
+      if (update.kind == YesNoAnswer::kLeave)
+        return update.keyCode == keycode::kF3 ? Step::Leave : Step::BackToList;
+      if (update.kind == YesNoAnswer::kYes) {
+        st_.view.viewChanged = 1;
+        v_.viewDescriptor = descriptorOfChoice();
+        st_.viewEditState() = 2;
+        define = true;
       }
     }
   }

@@ -15,10 +15,6 @@ namespace {
 constexpr int kNameWidth = 8;
 constexpr int kHintColumn = 44;
 
-bool isF1ToF3(int keyCode) {
-  return keyCode == keycode::kF1 || keyCode == keycode::kF2 || keyCode == keycode::kF3;
-}
-
 }  // namespace
 
 DriveAnswer askDrive(ProgramContext& ctx) {
@@ -80,7 +76,7 @@ void askName(ProgramContext& ctx, HomeValues& values) {
       scr.color(7, 0);
       return;
     }
-    if (isF1ToF3(keyCode)) {
+    if (keycode::isLeaveKey(keyCode)) {
       values.listResult = 1;
       scr.color(7, 0);
       return;
@@ -137,7 +133,7 @@ void askName(ProgramContext& ctx, HomeValues& values) {
       scr.locate(row, kHintColumn);
       scr.color(15, bg);
       DriveAnswer d = askDrive(ctx);
-      if (isF1ToF3(d.keyCode)) {
+      if (keycode::isLeaveKey(d.keyCode)) {
         values.listResult = 1;
         scr.color(7, 0);
         return;

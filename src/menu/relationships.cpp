@@ -1,6 +1,7 @@
 #include "menu/relationships.h"
 
 #include "formats/format_error.h"
+#include "foundation/dialogue.h"
 #include "foundation/frames.h"
 #include "foundation/help_topics.h"
 #include "foundation/help_viewer.h"
@@ -101,7 +102,6 @@ void storeResults(SharedState& st, const RelationCheckResult& r) {
 
 void checkRelationships(ProgramContext& ctx, HomeValues& values) {
   SharedState& st = ctx.state;
-  // 1.
   values.indexOutdated = 0;
   values.listResult = 0;
   st.multi.relationIndexName = withoutExtension(st.fields.controlFileName) + ".CTR";
@@ -153,31 +153,20 @@ void listRelationFiles(ProgramContext& ctx) {
 
 Flow warnOutdatedIndex(ProgramContext& ctx, HomeValues& values) {
   SharedState& st = ctx.state;
-  // 1.
   if (values.indexOutdated == 0) return Flow::Next;
   values.indexOutdated = 0;
-  while (true) {
-    // 2.
-    clearMessageArea(ctx);
+  auto because = [&] {
     ctx.screen().print("118- RELATION FILE " + withoutExtension(st.multi.relationIndexName) +
                        " SHOULD BE RE-BUILT");
     ctx.screen().locate(st.screen.messageRow + 1, st.screen.leftColumn);
     ctx.screen().print("BECAUSE " + values.updatedFileName + " WAS UPDATED,");
-    ctx.screen().color(15, 0);
-    ctx.screen().print(" DO YOU WANT TO CONTINUE ? (Y/N)");
-    ctx.screen().color(7, 0);
-    // 3.
-    KeyRead key = readOneKey(ctx);
-    if (key.keyCode == keycode::kF1 || key.keyCode == keycode::kF2) return Flow::BackToList;
-    if (key.keyCode == keycode::kF3) return Flow::Leave;
-    if (key.keyCode == keycode::kF4OrBack && st.helpAvailable()) {
-      showHelp(ctx, helptopic::kRelations);
-      drawDefaultFrame(ctx);
-      continue;
-    }
-    if (key.keyCode != keycode::kTyped) return Flow::BackToList;
-    return translateKeys(st, key.key) == "Y" ? Flow::Next : Flow::BackToList;
-  }
+  };
+  const YesNoAnswer go = askYesNo(
+      ctx, " DO YOU WANT TO CONTINUE ? (Y/N)", helptopic::kRelations,
+      [&] { drawDefaultFrame(ctx); }, false, because);
+  if (go.kind == YesNoAnswer::kLeave)
+    return go.keyCode == keycode::kF3 ? Flow::Leave : Flow::BackToList;
+  return go.kind == YesNoAnswer::kYes ? Flow::Next : Flow::BackToList;
 }
 
 }  // namespace lister

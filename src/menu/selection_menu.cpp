@@ -4,6 +4,7 @@
 
 #include "formats/byte_codec.h"
 #include "formats/format_error.h"
+#include "foundation/dialogue.h"
 #include "foundation/frames.h"
 #include "foundation/help_topics.h"
 #include "foundation/help_viewer.h"
@@ -60,10 +61,6 @@ class NamePrinter {
 };
 
 std::string repeat(char c, int n) { return std::string(static_cast<size_t>(std::max(n, 0)), c); }
-
-bool isF1ToF3(int keyCode) {
-  return keyCode == keycode::kF1 || keyCode == keycode::kF2 || keyCode == keycode::kF3;
-}
 
 // Where the menu's answer is read.
 struct MenuPrompt {
@@ -201,10 +198,11 @@ class SelectionMenu {
                        std::string(static_cast<size_t>(width), ' ')};
       printAt(ctx_, prompt.row, answerCol, field.fieldText, 15, 0);
       ctx_.screen().locate(prompt.row, answerCol);
-      const int saved = st_.handover.statusCode;
-      st_.handover.statusCode = statuscode::kPagedList;
-      int keyCode = editField(ctx_, field);
-      st_.handover.statusCode = saved;
+      int keyCode = 0;
+      {
+        ScopedScreenMode paged(st_, statuscode::kPagedList);
+        keyCode = editField(ctx_, field);
+      }
       ctx_.screen().color(7, 0);
       const std::string& answer = field.fieldText;
       if (keyCode == keycode::kHelp && st_.helpAvailable()) {
@@ -219,7 +217,7 @@ class SelectionMenu {
         first_ = keyCode == keycode::kPgUp ? pageUp(first_, count) : pageDown(first_, count);
         return false;
       }
-      if (answer.find('E') != std::string::npos || isF1ToF3(keyCode)) {
+      if (answer.find('E') != std::string::npos || keycode::isLeaveKey(keyCode)) {
         end();
         return true;
       }
@@ -258,7 +256,7 @@ class SelectionMenu {
     ctx_.screen().color(15, 0);
     DriveAnswer d = askDrive(ctx_);
     ctx_.screen().color(7, 0);
-    if (isF1ToF3(d.keyCode)) {
+    if (keycode::isLeaveKey(d.keyCode)) {
       end();
       ended = true;
       return;

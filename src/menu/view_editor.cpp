@@ -3,11 +3,13 @@
 #include <fmt/format.h>
 
 #include "formats/byte_codec.h"
+#include "foundation/dialogue.h"
 #include "foundation/frames.h"
 #include "foundation/help_topics.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/option_numbers.h"
 #include "foundation/status_codes.h"
 #include "foundation/table_slots.h"
 #include "menu/formula_check.h"
@@ -27,23 +29,6 @@ const std::string kEnterKey = "\x11\xC4\xD9";
 
 // What a key at a prompt of the definition screen does besides answering it.
 enum class Action { None, Restart, Finish, Abandon, Help, Notes };
-
-Action actionOf(int keyCode, const SharedState& st) {
-  switch (keyCode) {
-    case keycode::kF1:
-      return Action::Restart;
-    case keycode::kF2:
-      return Action::Finish;
-    case keycode::kF3:
-      return Action::Abandon;
-    case keycode::kNotepad:
-      return Action::Notes;
-    case keycode::kHelp:
-      return st.helpAvailable() ? Action::Help : Action::None;
-    default:
-      return Action::None;
-  }
-}
 
 struct Reply {
   int keyCode = 0;
@@ -130,8 +115,7 @@ class ViewEditor {
     scr_.color(7, 0);
   }
 
-  void showCommand(int place) {
-    const int option = st_.options.optionList.at(place);
+  void showCommand(int option) {
     printAt(ctx_, st_.screen.messageRow - 1, 31,
             " " + st_.options.optionTable.at(optionslot::kText, option), 0, 7);
     scr_.color(7, 0);
@@ -148,52 +132,42 @@ class ViewEditor {
     InputField field{start, start + width - 1, offeredField(prefill, static_cast<size_t>(width))};
     printAt(ctx_, row, start, field.fieldText, 15, 0);
     scr_.locate(row, start);
-    const int saved = st_.handover.statusCode;
-    st_.handover.statusCode = statuscode::kPagedList;
     Reply reply;
-    reply.keyCode = editField(ctx_, field);
-    st_.handover.statusCode = saved;
+    {
+      ScopedScreenMode paged(st_, statuscode::kPagedList);
+      reply.keyCode = editField(ctx_, field);
+    }
     scr_.color(7, 0);
     reply.text = field.fieldText;
     return reply;
   }
 
-  // Shows help or notes for an action; true when the action ends the current prompt.
-  bool handleSideAction(Action a, std::string_view topic) {
-    if (a == Action::Help) {
-      showHelp(ctx_, topic);
-      drawScreen();
-      return true;
+  // The keys every prompt of the screen answers alike: F1 restarts, F2 finishes, F3 abandons;
+  // the help key shows `topic` and draws the screen again (Help); Alt-F4 takes notes (Notes).
+  Action commonAction(int keyCode, std::string_view topic) {
+    switch (handleCommonKeys(ctx_, keyCode, topic)) {
+      case CommonKey::kLeave:
+        return keyCode == keycode::kF1   ? Action::Restart
+               : keyCode == keycode::kF2 ? Action::Finish
+                                         : Action::Abandon;
+      case CommonKey::kHelpShown:
+        drawScreen();
+        return Action::Help;
+      case CommonKey::kNotesTaken:
+        return Action::Notes;
+      case CommonKey::kNoHelp:
+      case CommonKey::kOther:
+        break;
     }
-    if (a == Action::Notes) {
-      takeNotes(ctx_);
-      return true;
-    }
-    return false;
+    return Action::None;
   }
 
   Action menu() {
     while (true) {
-      const int savedWide = st_.options.wideNumberEntry;
-      if (rowCount() > 99) st_.options.wideNumberEntry = 2;
-      OptionMenu m = offerOptions(st_, {23, 13, 53, 38, 56, 72}, 1);
-      showOptionMenu(ctx_, m);
-      const int saved = st_.handover.statusCode;
-      st_.handover.statusCode = statuscode::kPagedList;
-      OptionAnswer answer = chooseOption(ctx_, m);
-      st_.handover.statusCode = saved;
-      st_.options.wideNumberEntry = savedWide;
-      Action a = actionOf(answer.keyCode, st_);
-      if (a == Action::Restart || a == Action::Finish || a == Action::Abandon) return a;
-      if (a == Action::Notes) {
-        takeNotes(ctx_);
-        continue;
-      }
-      if (a == Action::Help) {
-        showHelp(ctx_, helptopic::kViewFields);
-        drawScreen();
-        continue;
-      }
+      OptionAnswer answer = chooseCommand();
+      Action a = commonAction(answer.keyCode, helptopic::kViewFields);
+      if (a == Action::Help || a == Action::Notes) continue;
+      if (a != Action::None) return a;
       if (answer.keyCode == keycode::kPgUp || answer.keyCode == keycode::kPgDn) {
         page(answer.keyCode == keycode::kPgUp);
         drawScreen();
@@ -203,34 +177,50 @@ class ViewEditor {
         drawScreen();
         continue;
       }
-      Action done = Action::None;
-      switch (answer.optionChoice) {
-        case 0:
-          done = addTyped(answer.fieldText);
-          break;
-        case 1:
-          done = insert();
-          break;
-        case 2:
-          done = remove();
-          break;
-        case 3:
-          done = computedEntry();
-          break;
-        case 4:
-          done = goTo();
-          break;
-        case 5:
-          done = enterDescriptor();
-          break;
-        case 6:
-          drawFrameLine(ctx_);
-          return Action::Finish;
-        default:
-          break;
+      const int option = optionAt(st_, answer);
+      if (option == opt::kFinish) {
+        drawFrameLine(ctx_);
+        return Action::Finish;
       }
+      Action done = command(option, answer.fieldText);
       if (done != Action::None) return done;
       drawScreen();
+    }
+  }
+
+  // The command menu, answered in paged list mode; three-digit field numbers are typed whole
+  // when there are more than 99 rows.
+  OptionAnswer chooseCommand() {
+    const int savedWide = st_.options.wideNumberEntry;
+    if (rowCount() > 99) st_.options.wideNumberEntry = 2;
+    OptionMenu m = offerMenu(st_, kViewDefinitionMenu);
+    showOptionMenu(ctx_, m);
+    OptionAnswer answer;
+    {
+      ScopedScreenMode paged(st_, statuscode::kPagedList);
+      answer = chooseOption(ctx_, m);
+    }
+    st_.options.wideNumberEntry = savedWide;
+    return answer;
+  }
+
+  // A command other than finishing; a typed field number (no option) adds that field.
+  Action command(int option, const std::string& typed) {
+    switch (option) {
+      case 0:
+        return addTyped(typed);
+      case opt::kInsert:
+        return insert();
+      case opt::kRemove:
+        return remove();
+      case opt::kComputedField:
+        return computedEntry();
+      case opt::kList:
+        return goTo();
+      case opt::kDescriptor:
+        return enterDescriptor();
+      default:
+        return Action::None;
     }
   }
 
@@ -258,16 +248,8 @@ class ViewEditor {
                   bool clear = true) {
     while (true) {
       Reply r = ask(row, prompt, width, "", clear);
-      action = actionOf(r.keyCode, st_);
-      if (action == Action::Help) {
-        showHelp(ctx_, helptopic::kViewFields);
-        drawScreen();
-        continue;
-      }
-      if (action == Action::Notes) {
-        takeNotes(ctx_);
-        continue;
-      }
+      action = commonAction(r.keyCode, helptopic::kViewFields);
+      if (action == Action::Help || action == Action::Notes) continue;
       if (action != Action::None) return 0;
       const int n = answerNumber(fieldContent(r.text));
       if (n >= 1 && n <= max) return n;
@@ -277,7 +259,7 @@ class ViewEditor {
   Action insert() {
     if (st_.fields.fieldCount == 0 || st_.fields.fieldCount >= st_.capacity.maxFields)
       return Action::None;
-    showCommand(1);
+    showCommand(opt::kInsert);
     Action a;
     const int n = askNumberIn(st_.screen.messageRow, "ENTER FIELD NUMBER =>", 3, rowCount(), a);
     if (n == 0) return a;
@@ -299,7 +281,7 @@ class ViewEditor {
 
   Action remove() {
     if (st_.fields.fieldCount == 0) return Action::None;
-    showCommand(2);
+    showCommand(opt::kRemove);
     Action a;
     const int s =
         askNumberIn(st_.screen.messageRow, "ENTER SEQUENCE NUMBER=>", 2, st_.fields.fieldCount, a);
@@ -309,7 +291,7 @@ class ViewEditor {
   }
 
   Action goTo() {
-    showCommand(4);
+    showCommand(opt::kList);
     Action a;
     const int n = askNumberIn(st_.screen.messageRow, "ENTER FIELD NUMBER =>", 3, rowCount(), a);
     if (n == 0) return a;
@@ -321,17 +303,10 @@ class ViewEditor {
     drawFrameLine(ctx_, "ENTER VIEW DESCRIPTOR NAME THEN PRESS " + kEnterKey + " Key");
     while (true) {
       Reply r = ask(st_.screen.messageRow, "ENTER DESCRIPTOR:", 40, v_.viewDescriptor);
-      Action a = actionOf(r.keyCode, st_);
-      if (a == Action::Help) {
-        showHelp(ctx_, helptopic::kViewSequence);
-        drawScreen();
+      Action a = commonAction(r.keyCode, helptopic::kViewSequence);
+      if (a == Action::Help)
         drawFrameLine(ctx_, "ENTER VIEW DESCRIPTOR NAME THEN PRESS " + kEnterKey + " Key");
-        continue;
-      }
-      if (a == Action::Notes) {
-        takeNotes(ctx_);
-        continue;
-      }
+      if (a == Action::Help || a == Action::Notes) continue;
       drawFrameLine(ctx_);
       if (a != Action::None) return a;
       std::string text = r.text.substr(0, r.text.find('_'));
@@ -347,7 +322,7 @@ class ViewEditor {
     auto& view = st_.view;
     const int left = st_.screen.leftColumn;
     const int row = st_.screen.messageRow;
-    showCommand(3);
+    showCommand(opt::kComputedField);
     printAt(ctx_, st_.screen.keyBarRow, left,
             padTo("USE SEQUENCE NUMBERS IN FORMULA", static_cast<size_t>(st_.screen.areaWidth)), 0,
             7);
@@ -397,20 +372,15 @@ class ViewEditor {
       InputField field{cols[input], cols[input] + widths[input] - 1,
                        offeredField(value, static_cast<size_t>(widths[input]))};
       scr_.locate(r, cols[input]);
-      const int saved = st_.handover.statusCode;
-      st_.handover.statusCode = statuscode::kPagedList;
-      const int keyCode = editField(ctx_, field);
-      st_.handover.statusCode = saved;
-      Action a = actionOf(keyCode, st_);
-      if (a == Action::Restart) return endEntry(Action::None);
-      if (a == Action::Finish || a == Action::Abandon) return endEntry(a);
-      if (a == Action::Notes) {
-        takeNotes(ctx_);
-        return endEntry(Action::None);
+      int keyCode = 0;
+      {
+        ScopedScreenMode paged(st_, statuscode::kPagedList);
+        keyCode = editField(ctx_, field);
       }
+      Action a = commonAction(keyCode, helptopic::kViewFinish);
+      if (a == Action::Restart || a == Action::Notes) return endEntry(Action::None);
+      if (a == Action::Finish || a == Action::Abandon) return endEntry(a);
       if (a == Action::Help) {
-        showHelp(ctx_, helptopic::kViewFinish);
-        drawScreen();
         draw();
         continue;
       }
@@ -508,20 +478,12 @@ class ViewEditor {
     std::vector<int> unselected = unselectedComputedRows(st_);
     for (int r : unselected)
       showMessage(ctx_, "117- COMPUTATION FIELD NO." + basicStr(r) + " HAS NOT BEEN SELECTED");
-    while (!unselected.empty()) {
-      clearMessageArea(ctx_);
-      scr_.color(15, 0);
-      scr_.print("DO YOU WANT TO CONTINUE ?(Y/N)");
-      scr_.color(7, 0);
-      KeyRead key = readOneKey(ctx_);
-      if (key.keyCode == keycode::kF3) return Action::Abandon;
-      if (key.keyCode == keycode::kF4OrBack && st_.helpAvailable()) {
-        showHelp(ctx_, helptopic::kViewFinish);
-        drawScreen();
-        continue;
-      }
-      if (key.keyCode == keycode::kF1 || translateKeys(st_, key.key) == "Y") break;
-      return Action::None;  // back to the screen
+    if (!unselected.empty()) {
+      const YesNoAnswer go = askYesNo(ctx_, "DO YOU WANT TO CONTINUE ?(Y/N)",
+                                      helptopic::kViewFinish, [&] { drawScreen(); });
+      if (go.keyCode == keycode::kF3) return Action::Abandon;
+      if (go.kind != YesNoAnswer::kYes && go.keyCode != keycode::kF1)
+        return Action::None;  // back to the screen
     }
     buildFieldTable(ctx_);
     return Action::Finish;

@@ -2,6 +2,7 @@
 
 #include "formats/byte_codec.h"
 #include "formats/format_error.h"
+#include "foundation/dialogue.h"
 #include "foundation/frames.h"
 #include "foundation/help_topics.h"
 #include "foundation/help_viewer.h"
@@ -76,24 +77,12 @@ bool saveView(ProgramContext& ctx, HomeValues& values, bool isNew) {
 Flow askSaveView(ProgramContext& ctx, HomeValues& values) {
   SharedState& st = ctx.state;
   while (true) {
-    // The question.
-    while (true) {
-      clearMessageArea(ctx);
-      ctx.screen().color(15, 0);
-      ctx.screen().print(" DO YOU WANT TO SAVE CURRENT VIEW ?(Y/N)");
-      ctx.screen().color(7, 0);
-      KeyRead key = readOneKey(ctx);
-      if (key.keyCode == keycode::kF1 || key.keyCode == keycode::kF2) return Flow::BackToList;
-      if (key.keyCode == keycode::kF3) return Flow::Exit;
-      if (key.keyCode == keycode::kF4OrBack && st.helpAvailable()) {
-        showHelp(ctx, helptopic::kViewSave);
-        drawDefaultFrame(ctx);
-        continue;
-      }
-      const std::string answer = translateKeys(st, key.key);
-      if (answer == "N") return Flow::Next;
-      if (answer == "Y") break;
-    }
+    const YesNoAnswer save = askYesNo(ctx, " DO YOU WANT TO SAVE CURRENT VIEW ?(Y/N)",
+                                      helptopic::kViewSave, [&] { drawDefaultFrame(ctx); });
+    if (save.kind == YesNoAnswer::kLeave)
+      return save.keyCode == keycode::kF3 ? Flow::Exit : Flow::BackToList;
+    if (save.kind == YesNoAnswer::kNo) return Flow::Next;
+    if (save.kind != YesNoAnswer::kYes) continue;
     const bool existing = st.view.viewChanged == 1;
     const std::string oldName = existing ? st.fields.screenFileName : std::string();
     const FileNames before = FileNames::of(st);
@@ -102,10 +91,10 @@ Flow askSaveView(ProgramContext& ctx, HomeValues& values) {
     bool askAgain = false;
     while (!askAgain) {
       values.nameWord = "VIEW";
-      const int saved = st.handover.statusCode;
-      st.handover.statusCode = statuscode::kNameMode;
-      askName(ctx, values);
-      st.handover.statusCode = saved;
+      {
+        ScopedScreenMode naming(st, statuscode::kNameMode);
+        askName(ctx, values);
+      }
       if (values.listResult == 1) {
         before.restore(st, true);
         return Flow::BackToList;

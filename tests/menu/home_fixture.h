@@ -23,6 +23,7 @@
 #include "formats/relation_lines.h"
 #include "formats/screen_definition.h"
 #include "foundation/console_fixture.h"
+#include "foundation/option_numbers.h"
 #include "menu/list_home.h"
 #include "platform/file_ops.h"
 #include "platform/temp_dir.h"
@@ -52,12 +53,12 @@ struct HomeFixture {
     f.env.drives.set('B', dir.path());
     SharedState& s = f.state;
     s.handover.driveOverride = " ";
-    setOption(s, 23, "I", "INSERT");
-    setOption(s, 13, "R", "REMOVE");
-    setOption(s, 53, "C", "COMPUTED FIELD");
-    setOption(s, 38, "L", "LIST");
-    setOption(s, 56, "D", "DESCRIPTOR");
-    setOption(s, 72, "F", "FINISH");
+    setOption(s, opt::kInsert, "I", "INSERT");
+    setOption(s, opt::kRemove, "R", "REMOVE");
+    setOption(s, opt::kComputedField, "C", "COMPUTED FIELD");
+    setOption(s, opt::kList, "L", "LIST");
+    setOption(s, opt::kDescriptor, "D", "DESCRIPTOR");
+    setOption(s, opt::kFinish, "F", "FINISH");
   }
 
   SharedState& state() { return f.state; }
