@@ -49,6 +49,8 @@ inline constexpr Shade kPanel{{kBrightWhite, kBlue}, {kBrightWhite, kBlack}};
 inline constexpr Shade kMenuBox{{kBrightWhite, kMagenta}, {kBrightWhite, kBlack}};
 // The highlighted text of a help page.
 inline constexpr Shade kHelpMark{{kBrightWhite, kRed}, {kBlack, kWhite}};
+// The right part of the selection menu's box (the kind or the name of each entry).
+inline constexpr Shade kListSide{{kBrightWhite, kRed}, {kBrightWhite, kBlack}};
 // The status band of the view definition screens.
 inline constexpr Shade kViewBand{{kBrightWhite, kMagenta}, {kWhite, kBlack}};
 

@@ -3,6 +3,7 @@
 #include "foundation/dialogue.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/palette.h"
 #include "foundation/report_codes.h"
 #include "foundation/status_codes.h"
 #include "foundation/table_slots.h"
@@ -35,7 +36,7 @@ void showFormulaError(ProgramContext& ctx, const FormulaResult& result, int item
   SharedState& st = ctx.state;
   Screen& scr = ctx.screen();
   if (mode == FormulaMode::Final) {
-    scr.color(7, 0);
+    paint(scr, colour::kText);
     scr.cls();
   }
   clearMessageArea(ctx);

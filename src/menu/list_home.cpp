@@ -247,18 +247,18 @@ ListHome::Step ListHome::menu() {
   st_.procedureRunState() = 0;
   st_.lists.listMode = 1;
   drawDefaultFrame(ctx_);
-  printAt(ctx_, 6, 29, " MULTI FILE REPORT  ", 9, 0);
-  const int bg = isMonochrome(st_) ? 0 : 5;
-  printAt(ctx_, 9, 26, "\xDA" + std::string(27, '\xC4') + "\xBF", 15, bg);
+  printAt(ctx_, 6, 29, " MULTI FILE REPORT  ", colour::kTitle);
+  const colour::Pair box = colour::kMenuBox.pick(isMonochrome(st_));
+  printAt(ctx_, 9, 26, "\xDA" + std::string(27, '\xC4') + "\xBF", box);
   for (int i = 0; i < 6; ++i)
-    printAt(ctx_, 10 + i, 26, std::string("\xB3") + kMenuItems[i] + "\xB3", 15, bg);
-  printAt(ctx_, 16, 26, "\xC0" + std::string(27, '\xC4') + "\xD9", 15, bg);
+    printAt(ctx_, 10 + i, 26, std::string("\xB3") + kMenuItems[i] + "\xB3", box);
+  printAt(ctx_, 16, 26, "\xC0" + std::string(27, '\xC4') + "\xD9", box);
   while (true) {
-    printAt(ctx_, 18, 18, "OPTION =>", 15, 0);
+    printAt(ctx_, 18, 18, "OPTION =>", colour::kBright);
     ctx_.screen().print(" ");
     ctx_.screen().locate(18, 27);
     KeyRead key = readOneKey(ctx_);
-    ctx_.screen().color(7, 0);
+    paint(ctx_.screen(), colour::kText);
     st_.report.reportOption = reportoption::kAllQuestions;
     switch (handleCommonKeys(ctx_, key.keyCode, helptopic::kRelations, keycode::kF4OrBack)) {
       case CommonKey::kLeave:

@@ -7,9 +7,9 @@
 
 namespace lister {
 
-void printAt(ProgramContext& ctx, int row, int col, std::string_view text, int fg, int bg) {
+void printAt(ProgramContext& ctx, int row, int col, std::string_view text, colour::Pair pair) {
   Screen& s = ctx.screen();
-  s.color(fg, bg);
+  paint(s, pair);
   s.locate(row, col);
   s.print(text);
 }
@@ -21,9 +21,10 @@ void drawFrameLine(ProgramContext& ctx, std::string_view text, int col) {
   std::string line;
   for (int i = 0; i < st.screen.areaWidth; ++i) line += st.screen.frameHorizontal;
   const int row = st.screen.messageRow - 1;
-  printAt(ctx, row, st.screen.leftColumn, line, 0, 7);
-  if (!text.empty()) printAt(ctx, row, col > 0 ? col : st.screen.leftColumn, text, 0, 7);
-  ctx.screen().color(7, 0);
+  printAt(ctx, row, st.screen.leftColumn, line, colour::kReverse);
+  if (!text.empty())
+    printAt(ctx, row, col > 0 ? col : st.screen.leftColumn, text, colour::kReverse);
+  paint(ctx.screen(), colour::kText);
 }
 
 std::string fieldContent(std::string_view fieldText) {

@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/palette.h"
 #include "foundation/program_context.h"
 
 namespace lister {
 
-// Prints text at (row, col) in fg on bg; the colours stay set.
-void printAt(ProgramContext& ctx, int row, int col, std::string_view text, int fg, int bg);
+// Prints text at (row, col) in the pair; the colours stay set.
+void printAt(ProgramContext& ctx, int row, int col, std::string_view text, colour::Pair pair);
 // The row above the message area redrawn as frame line (black on white) from leftColumn.
 void drawFrameLine(ProgramContext& ctx);
 // The frame line with a text written over its start, in black on white.

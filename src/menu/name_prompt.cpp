@@ -41,19 +41,19 @@ void askName(ProgramContext& ctx, HomeValues& values) {
   Screen& scr = ctx.screen();
   const int mode = st.handover.statusCode;
   const int row = st.screen.messageRow;
-  const int bg = isMonochrome(st) ? 0 : 1;
+  const colour::Pair prompt = colour::kPanel.pick(isMonochrome(st));
   values.keyCode = 0;
   while (true) {
     // 1.-2.
     values.listResult = 0;
     st.lists.listMode = 0;
-    scr.color(15, bg);
+    paint(scr, prompt);
     clearMessageArea(ctx);
     scr.setCursorVisible(true);
     scr.locate(row, st.screen.leftColumn + 8);
     scr.print("ENTER " + values.nameWord + " NAME =>");
     const int fieldStart = scr.col();
-    printAt(ctx, row, kHintColumn, "( L - LIST OF EXISTING NAMES )", 15, bg);
+    printAt(ctx, row, kHintColumn, "( L - LIST OF EXISTING NAMES )", prompt);
     // 3. The offered name: the last name used, without drive and extension.
     std::string offered(kNameWidth, ' '), drive;
     if (mode == statuscode::kNormal) {
@@ -67,18 +67,18 @@ void askName(ProgramContext& ctx, HomeValues& values) {
     }
     // 4.
     InputField field{fieldStart, fieldStart + kNameWidth - 1, offered};
-    printAt(ctx, row, fieldStart, field.fieldText, 15, bg);
+    printAt(ctx, row, fieldStart, field.fieldText, prompt);
     scr.locate(row, fieldStart);
     int keyCode = editField(ctx, field);
     // 5.
     if (keyCode == keycode::kHelp && st.helpAvailable()) {
       values.keyCode = keycode::kHelp;
-      scr.color(7, 0);
+      paint(scr, colour::kText);
       return;
     }
     if (keycode::isLeaveKey(keyCode)) {
       values.listResult = 1;
-      scr.color(7, 0);
+      paint(scr, colour::kText);
       return;
     }
     // A view is named only by Enter or by a name typed to the end of the field: any other key
@@ -90,19 +90,19 @@ void askName(ProgramContext& ctx, HomeValues& values) {
     std::string upper = translateKeys(st, answer);
     if (mode == statuscode::kNameMode && upper == "L") {
       st.lists.listMode = 4;
-      scr.color(7, 0);
+      paint(scr, colour::kText);
       return;
     }
     if (mode == statuscode::kNormal) {
       if (!field.fieldText.empty() && field.fieldText[0] == '%' && st.accessLevel() > 3 &&
           st.layouterFlag() > 0) {
         st.lists.listMode = 3;
-        scr.color(7, 0);
+        paint(scr, colour::kText);
         return;
       }
       if (upper == "L") {
         st.lists.listMode = 2;
-        scr.color(7, 0);
+        paint(scr, colour::kText);
         return;
       }
     }
@@ -110,7 +110,7 @@ void askName(ProgramContext& ctx, HomeValues& values) {
     if (answer.empty()) {
       if (mode == statuscode::kNameMode) {
         st.lists.listMode = 1;
-        scr.color(7, 0);
+        paint(scr, colour::kText);
         return;
       }
       continue;
@@ -122,7 +122,7 @@ void askName(ProgramContext& ctx, HomeValues& values) {
     // 9.
     for (int r = row; r <= row + 2; ++r)
       printAt(ctx, r, kHintColumn, std::string(std::max(st.screen.areaWidth - kHintColumn, 0), ' '),
-              15, bg);
+              prompt);
     // 10. The drive.
     std::string driveText;
     if (values.askDriveAlways == 0 && field.fieldText == offered && !drive.empty()) {
@@ -131,17 +131,17 @@ void askName(ProgramContext& ctx, HomeValues& values) {
       driveText = std::string(1, st.handover.driveOverride[0]) + ":";
     } else {
       scr.locate(row, kHintColumn);
-      scr.color(15, bg);
+      paint(scr, prompt);
       DriveAnswer d = askDrive(ctx);
       if (keycode::isLeaveKey(d.keyCode)) {
         values.listResult = 1;
-        scr.color(7, 0);
+        paint(scr, colour::kText);
         return;
       }
       if (d.keyCode == keycode::kF4OrBack) {
         if (st.helpAvailable()) {
           values.keyCode = keycode::kHelp;
-          scr.color(7, 0);
+          paint(scr, colour::kText);
           return;
         }
         continue;
@@ -154,7 +154,7 @@ void askName(ProgramContext& ctx, HomeValues& values) {
     st.fields.indexFileName = stem + "IND";
     st.fields.screenFileName = stem + "SCR";
     st.fields.controlFileName = stem + "CTL";
-    scr.color(7, 0);
+    paint(scr, colour::kText);
     scr.setCursorVisible(false);
     return;
   }

@@ -130,23 +130,23 @@ bool prepareStep(ProgramContext& ctx, HomeValues& values) {
   return false;
 }
 
-std::vector<std::pair<std::string, int>> failedStepPieces(const SharedState& st, int k) {
+std::vector<std::pair<std::string, colour::Pair>> failedStepPieces(const SharedState& st, int k) {
   std::string procedure;
   const int chosen = st.lists.chosenRecord;
   if (chosen >= 1 && chosen <= st.lists.nameList.size())
     procedure = st.lists.nameList.at(chosen).listScreen;
-  std::vector<std::pair<std::string, int>> pieces = {{"VIEW ", 7},
-                                                     {st.procedure.stepScreen.at(k), 15}};
+  std::vector<std::pair<std::string, colour::Pair>> pieces = {
+      {"VIEW ", colour::kText}, {st.procedure.stepScreen.at(k), colour::kBright}};
   if (!trimRight(st.procedure.stepTableName.at(k)).empty()) {
-    pieces.emplace_back(" USING TABLE=", 7);
-    pieces.emplace_back(st.procedure.stepTableName.at(k), 15);
+    pieces.emplace_back(" USING TABLE=", colour::kText);
+    pieces.emplace_back(st.procedure.stepTableName.at(k), colour::kBright);
   }
   // A step the host runs on its own belongs to no procedure of the list.
   if (chosen >= 1) {
-    pieces.emplace_back(" IN PROCEDURE ", 7);
-    pieces.emplace_back(procedure, 15);
+    pieces.emplace_back(" IN PROCEDURE ", colour::kText);
+    pieces.emplace_back(procedure, colour::kBright);
   }
-  pieces.emplace_back(" IS INCORRECT", 7);
+  pieces.emplace_back(" IS INCORRECT", colour::kText);
   return pieces;
 }
 
@@ -163,11 +163,11 @@ void reportFailedSteps(ProgramContext& ctx) {
     if (st.procedure.stepFailed.at(k) != 1) continue;
     ctx.screen().locate(++row, col);
     for (const auto& [text, colour] : failedStepPieces(st, k)) {
-      ctx.screen().color(colour, 0);
+      paint(ctx.screen(), colour);
       ctx.screen().print(text);
     }
   }
-  ctx.screen().color(7, 0);
+  paint(ctx.screen(), colour::kText);
   clearMessageArea(ctx);
   waitAnyKey(ctx);
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/palette.h"
 #include "foundation/program_context.h"
 #include "menu/home_values.h"
 
@@ -24,7 +25,7 @@ bool prepareStep(ProgramContext& ctx, HomeValues& values);
 void reportFailedSteps(ProgramContext& ctx);
 
 // The line that lists failed step k ("VIEW B:ORDDETL   USING TABLE=... IN PROCEDURE ... IS
-// INCORRECT") as pieces, each with its foreground colour (on black).
-std::vector<std::pair<std::string, int>> failedStepPieces(const SharedState& st, int k);
+// INCORRECT") as pieces, each with its colours.
+std::vector<std::pair<std::string, colour::Pair>> failedStepPieces(const SharedState& st, int k);
 
 }  // namespace lister

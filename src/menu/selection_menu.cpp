@@ -46,7 +46,7 @@ class NamePrinter {
       drawDefaultFrame(ctx_);
       row_ = 6;
     }
-    printAt(ctx_, row_, col_, text, 7, 0);
+    printAt(ctx_, row_, col_, text, colour::kText);
     if (col_ == left_) {
       col_ = right_;
     } else {
@@ -121,7 +121,7 @@ class SelectionMenu {
     const int last = std::min(first_ + kPageEntries - 1, count);
     if (count > kPageEntries)
       printAt(ctx_, st_.screen.messageRow - 1, st_.screen.leftColumn,
-              "PRESS  PgUp/PgDn  KEYS TO SCROLL", 0, 7);
+              "PRESS  PgUp/PgDn  KEYS TO SCROLL", colour::kReverse);
     ListContext lc = listContext(st_);
     const bool descriptors = descriptorForm(lc);
     const int labelLength =
@@ -130,24 +130,25 @@ class SelectionMenu {
     const int W = box.innerWidth, V = box.leftWidth;
     const bool plain =
         isMonochrome(st_) || (st_.handover.statusCode == statuscode::kNormal && count == 0);
-    const int leftBg = plain ? 0 : 1, rightBg = plain ? 0 : 4;
+    const colour::Pair leftPair = colour::kPanel.pick(plain),
+                       rightPair = colour::kListSide.pick(plain);
     // 5. Titles.
     const std::string& title = st_.lists.reportTitle;
     int titleCol = cintRound((box.titleWidth - static_cast<int>(title.size()) + 2) * 0.5 + 12);
-    printAt(ctx_, 2, titleCol, "*** " + title + " ***", 15, 0);
+    printAt(ctx_, 2, titleCol, "*** " + title + " ***", colour::kBright);
     if (st_.hostFunction() == hostfunction::kReports) {
       std::string name = st_.lists.listMode == 3                          ? "REPORT PROCEDURES"
                          : st_.handover.statusCode == statuscode::kNormal ? "REPORT VIEWS"
                                                                           : "SELECTION MENU";
       int col = cintRound((box.titleWidth - static_cast<int>(name.size()) + 2) * 0.5 + 16);
-      printAt(ctx_, 4, col, name, 9, 0);
+      printAt(ctx_, 4, col, name, colour::kTitle);
     }
     // 6. The box and its entries.
     int row = kBoxRow;
     auto line = [&](const std::string& leftPart, const std::string& rightPart, char end) {
-      printAt(ctx_, row, kBoxColumn, leftPart, 15, leftBg);
+      printAt(ctx_, row, kBoxColumn, leftPart, leftPair);
       if (!box.narrow) {
-        ctx_.screen().color(15, rightBg);
+        paint(ctx_.screen(), rightPair);
         ctx_.screen().print(rightPart);
       }
       ctx_.screen().print(std::string(1, end));
@@ -182,7 +183,7 @@ class SelectionMenu {
                      st_.handover.statusCode != statuscode::kNormal || st_.lists.listMode == 3 ||
                      st_.hostFunction() > hostfunction::kReports;
     prompt.row = gap ? row + 1 : row;
-    ctx_.screen().color(7, 0);
+    paint(ctx_.screen(), colour::kText);
     return prompt;
   }
 
@@ -192,18 +193,18 @@ class SelectionMenu {
     const int width = count > 9 ? 2 : 1;
     while (true) {
       const int col = st_.screen.leftColumn + 6;
-      printAt(ctx_, prompt.row, col, "OPTION =>" + repeat('_', width), 15, 0);
+      printAt(ctx_, prompt.row, col, "OPTION =>" + repeat('_', width), colour::kBright);
       const int answerCol = col + 9;
       InputField field{answerCol, answerCol + width - 1,
                        std::string(static_cast<size_t>(width), ' ')};
-      printAt(ctx_, prompt.row, answerCol, field.fieldText, 15, 0);
+      printAt(ctx_, prompt.row, answerCol, field.fieldText, colour::kBright);
       ctx_.screen().locate(prompt.row, answerCol);
       int keyCode = 0;
       {
         ScopedScreenMode paged(st_, statuscode::kPagedList);
         keyCode = editField(ctx_, field);
       }
-      ctx_.screen().color(7, 0);
+      paint(ctx_.screen(), colour::kText);
       const std::string& answer = field.fieldText;
       if (keyCode == keycode::kHelp && st_.helpAvailable()) {
         showHelp(ctx_, v_.helpTopic);
@@ -253,9 +254,9 @@ class SelectionMenu {
 
   void askEntryDrive(int n, bool& redraw, bool& ended) {
     clearMessageArea(ctx_);
-    ctx_.screen().color(15, 0);
+    paint(ctx_.screen(), colour::kBright);
     DriveAnswer d = askDrive(ctx_);
-    ctx_.screen().color(7, 0);
+    paint(ctx_.screen(), colour::kText);
     if (keycode::isLeaveKey(d.keyCode)) {
       end();
       ended = true;
@@ -314,7 +315,7 @@ void collectEntries(ProgramContext& ctx) {
   const bool printing = st.lists.listMode == 2;
   if (printing) {
     drawDefaultFrame(ctx);
-    printAt(ctx, 3, 26, "LIST OF EXISTING NAMES", 9, 0);
+    printAt(ctx, 3, 26, "LIST OF EXISTING NAMES", colour::kTitle);
   }
   NamePrinter printer(ctx, 10, 50);
   ListContext lc = listContext(st);
@@ -339,7 +340,7 @@ void collectEntries(ProgramContext& ctx) {
   } catch (const FileError&) {
   } catch (const FormatError&) {
   }
-  ctx.screen().color(7, 0);
+  paint(ctx.screen(), colour::kText);
 }
 
 void chooseFromList(ProgramContext& ctx, HomeValues& values) { SelectionMenu(ctx, values).run(); }
@@ -347,7 +348,7 @@ void chooseFromList(ProgramContext& ctx, HomeValues& values) { SelectionMenu(ctx
 void listViewNames(ProgramContext& ctx) {
   SharedState& st = ctx.state;
   drawDefaultFrame(ctx);
-  printAt(ctx, 3, 26, " LIST OF EXISTING NAMES ", 9, 0);
+  printAt(ctx, 3, 26, " LIST OF EXISTING NAMES ", colour::kTitle);
   NamePrinter printer(ctx, 5, 45);
   const std::string access = padTo(st.handover.currentAccess, kAdminAccessWidth);
   try {
@@ -365,7 +366,7 @@ void listViewNames(ProgramContext& ctx) {
   } catch (const FileError&) {
   } catch (const FormatError&) {
   }
-  ctx.screen().color(7, 0);
+  paint(ctx.screen(), colour::kText);
 }
 
 }  // namespace lister

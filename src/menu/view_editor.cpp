@@ -60,27 +60,27 @@ class ViewEditor {
 
  private:
   int rowCount() const { return st_.view.rowCount; }
-  int bandBg() const { return isMonochrome(st_) ? 0 : 5; }
-  int bandFg() const { return isMonochrome(st_) ? 7 : 15; }
+  colour::Pair bandColours() const { return colour::kViewBand.pick(isMonochrome(st_)); }
 
   void drawScreen() {
     const int left = st_.screen.leftColumn;
     drawDefaultFrame(ctx_);
-    printAt(ctx_, 1, 30, " MULTI FILE REPORT ", 0, 7);
-    printAt(ctx_, 3, left + 10, "SEQ. NO.", 9, 0);
-    printAt(ctx_, 3, left + 20, "FIELD NO.", 9, 0);
-    printAt(ctx_, 3, left + 35, "FIELD NAME", 9, 0);
-    printAt(ctx_, 3, left + 58, "FILE NAME/*COMPUTE", 9, 0);
+    printAt(ctx_, 1, 30, " MULTI FILE REPORT ", colour::kReverse);
+    printAt(ctx_, 3, left + 10, "SEQ. NO.", colour::kTitle);
+    printAt(ctx_, 3, left + 20, "FIELD NO.", colour::kTitle);
+    printAt(ctx_, 3, left + 35, "FIELD NAME", colour::kTitle);
+    printAt(ctx_, 3, left + 58, "FILE NAME/*COMPUTE", colour::kTitle);
     const std::string band(kBandWidth, ' ');
-    printAt(ctx_, 4, left + 18, band, bandFg(), bandBg());
+    printAt(ctx_, 4, left + 18, band, bandColours());
     int screenRow = 5;
     for (int r = v_.firstShownRow; r < v_.firstShownRow + kPageRows && r <= rowCount(); ++r)
       drawRow(r, screenRow++);
-    printAt(ctx_, screenRow, left + 18, band, bandFg(), bandBg());
+    printAt(ctx_, screenRow, left + 18, band, bandColours());
     if (rowCount() > kPageRows)
-      printAt(ctx_, st_.screen.messageRow - 1, 48, "PRESS PgUp/PgDn Keys TO SCROLL ", 0, 7);
-    printAt(ctx_, st_.screen.messageRow - 1, left, "USE FIELD NUMBERS", 0, 7);
-    scr_.color(7, 0);
+      printAt(ctx_, st_.screen.messageRow - 1, 48, "PRESS PgUp/PgDn Keys TO SCROLL ",
+              colour::kReverse);
+    printAt(ctx_, st_.screen.messageRow - 1, left, "USE FIELD NUMBERS", colour::kReverse);
+    paint(scr_, colour::kText);
   }
 
   int screenRowOf(int r) const { return 5 + r - v_.firstShownRow; }
@@ -91,8 +91,8 @@ class ViewEditor {
   void drawSequenceNumber(int r) {
     const int s = sequencePositionOf(st_, st_.view.viewFields.at(r, viewslot::kField));
     printAt(ctx_, screenRowOf(r), st_.screen.leftColumn + 14,
-            s > 0 ? fmt::format("{:02}", s) : "  ", 9, 0);
-    scr_.color(7, 0);
+            s > 0 ? fmt::format("{:02}", s) : "  ", colour::kTitle);
+    paint(scr_, colour::kText);
   }
 
   void drawRow(int r, int screenRow) {
@@ -111,14 +111,14 @@ class ViewEditor {
     } else {
       text += "( *COMPUTE )  ";
     }
-    printAt(ctx_, screenRow, bandStart, text, bandFg(), bandBg());
-    scr_.color(7, 0);
+    printAt(ctx_, screenRow, bandStart, text, bandColours());
+    paint(scr_, colour::kText);
   }
 
   void showCommand(int option) {
     printAt(ctx_, st_.screen.messageRow - 1, 31,
-            " " + st_.options.optionTable.at(optionslot::kText, option), 0, 7);
-    scr_.color(7, 0);
+            " " + st_.options.optionTable.at(optionslot::kText, option), colour::kReverse);
+    paint(scr_, colour::kText);
   }
 
   // A prompt at (row, leftColumn) with a field of `width` positions right after it, read in
@@ -127,17 +127,17 @@ class ViewEditor {
             bool clear = true, int col = 0) {
     if (clear) clearMessageArea(ctx_);
     const int at = col > 0 ? col : st_.screen.leftColumn;
-    printAt(ctx_, row, at, prompt, 15, 0);
+    printAt(ctx_, row, at, prompt, colour::kBright);
     const int start = scr_.col();
     InputField field{start, start + width - 1, offeredField(prefill, static_cast<size_t>(width))};
-    printAt(ctx_, row, start, field.fieldText, 15, 0);
+    printAt(ctx_, row, start, field.fieldText, colour::kBright);
     scr_.locate(row, start);
     Reply reply;
     {
       ScopedScreenMode paged(st_, statuscode::kPagedList);
       reply.keyCode = editField(ctx_, field);
     }
-    scr_.color(7, 0);
+    paint(scr_, colour::kText);
     reply.text = field.fieldText;
     return reply;
   }
@@ -269,9 +269,10 @@ class ViewEditor {
                   "FIELD " + basicStr(n) + " IS ALREADY SEQUENCED AS " + basicStr(already) + " ");
       return Action::None;
     }
-    printAt(ctx_, st_.screen.messageRow - 1, st_.screen.leftColumn, "USE SEQUENCE NUMBERS", 0, 7);
+    printAt(ctx_, st_.screen.messageRow - 1, st_.screen.leftColumn, "USE SEQUENCE NUMBERS",
+            colour::kReverse);
     printAt(ctx_, st_.screen.messageRow + 2, st_.screen.leftColumn,
-            "FIELD " + basicStr(n) + " WILL BE SEQUENCED AHEAD OF THIS NUMBER", 15, 0);
+            "FIELD " + basicStr(n) + " WILL BE SEQUENCED AHEAD OF THIS NUMBER", colour::kBright);
     const int s = askNumberIn(st_.screen.messageRow + 1, "ENTER SEQUENCE NUMBER =>", 2,
                               st_.fields.fieldCount, a, false);
     if (s == 0) return a;
@@ -324,8 +325,8 @@ class ViewEditor {
     const int row = st_.screen.messageRow;
     showCommand(opt::kComputedField);
     printAt(ctx_, st_.screen.keyBarRow, left,
-            padTo("USE SEQUENCE NUMBERS IN FORMULA", static_cast<size_t>(st_.screen.areaWidth)), 0,
-            7);
+            padTo("USE SEQUENCE NUMBERS IN FORMULA", static_cast<size_t>(st_.screen.areaWidth)),
+            colour::kReverse);
     int current = rowCount() + 1;
     std::string header, length, format, formula;
     auto loadRow = [&](int r) {
@@ -348,14 +349,14 @@ class ViewEditor {
               "FIELD NO.:" + fmt::format("{:03}", current) + "  FIELD HEADER:" +
                   offeredField(header, 20) + "  LENGTH:" + offeredField(length, 2) +
                   " FORMAT(Q,I,$,*):" + offeredField(format, 1),
-              15, 0);
-      printAt(ctx_, row + 1, left + 1, "FORMULA:" + offeredField(formula, 65), 15, 0);
-      scr_.color(7, 0);
+              colour::kBright);
+      printAt(ctx_, row + 1, left + 1, "FORMULA:" + offeredField(formula, 65), colour::kBright);
+      paint(scr_, colour::kText);
     };
     auto endEntry = [&](Action a) {
       printAt(ctx_, st_.screen.keyBarRow, left,
-              std::string(static_cast<size_t>(st_.screen.areaWidth), ' '), 0, 7);
-      scr_.color(7, 0);
+              std::string(static_cast<size_t>(st_.screen.areaWidth), ' '), colour::kReverse);
+      paint(scr_, colour::kText);
       return a;
     };
     const int cols[] = {left + 11, left + 29, left + 58, left + 77, left + 9};
