@@ -36,128 +36,160 @@ DriveAnswer askDrive(ProgramContext& ctx) {
   }
 }
 
-void askName(ProgramContext& ctx, HomeValues& values) {
+namespace {
+
+// The name offered in normal mode: the last name used, without drive and extension, and its
+// drive ("B:"); blanks and no drive otherwise.
+struct OfferedName {
+  std::string name = std::string(kNameWidth, ' ');
+  std::string drive;
+};
+
+OfferedName offeredName(const SharedState& st, int mode) {
+  OfferedName offered;
+  if (mode != statuscode::kNormal) return offered;
+  const std::string& from =
+      !st.lists.previousScreenName.empty() ? st.lists.previousScreenName : st.fields.dataFileName;
+  if (from.size() > 2) {
+    offered.drive = from.substr(0, 2);
+    offered.name = padTo(from.substr(2, from.size() >= 6 ? from.size() - 6 : 0), kNameWidth);
+  }
+  return offered;
+}
+
+// "ENTER <word> NAME =>" and the list hint on a cleared message area; returns the column of
+// the field.
+int drawNamePrompt(ProgramContext& ctx, const std::string& nameWord, colour::Pair prompt) {
+  const SharedState& st = ctx.state;
+  Screen& scr = ctx.screen();
+  const int row = st.screen.messageRow;
+  paint(scr, prompt);
+  clearMessageArea(ctx);
+  scr.setCursorVisible(true);
+  scr.locate(row, st.screen.leftColumn + 8);
+  scr.print("ENTER " + nameWord + " NAME =>");
+  const int fieldStart = scr.col();
+  printAt(ctx, row, kHintColumn, "( L - LIST OF EXISTING NAMES )", prompt);
+  return fieldStart;
+}
+
+// The answers that ask for a list instead of naming a file: "L" for the names (the printed
+// list in normal mode, the list of views when naming one) and "%" for the procedures.  True
+// when the answer was one of them (listMode set).
+bool takeListAnswer(SharedState& st, int mode, const std::string& fieldText,
+                    const std::string& answer) {
+  const std::string upper = translateKeys(st, answer);
+  if (mode == statuscode::kNameMode && upper == "L") {
+    st.lists.listMode = 4;
+    return true;
+  }
+  if (mode != statuscode::kNormal) return false;
+  if (!fieldText.empty() && fieldText[0] == '%' && st.accessLevel() > 3 && st.layouterFlag() > 0) {
+    st.lists.listMode = 3;
+    return true;
+  }
+  if (upper == "L") {
+    st.lists.listMode = 2;
+    return true;
+  }
+  return false;
+}
+
+// Only what a stored name may hold: a "." (an extension) or anything that could lead outside
+// the drive's directory is refused without a message.
+bool isStorableName(const std::string& name) {
+  return name.find('.') == std::string::npos && isSafeStoredName("A:" + name);
+}
+
+// The drive of the name: the remembered one when given, else the override, else asked at the
+// hint's place.  Empty when the question ended the round: values.listResult 1 for F1-F3,
+// values.keyCode the help key for F4 with help, neither when the name is to be asked again.
+std::string driveOfName(ProgramContext& ctx, HomeValues& values, const std::string& remembered,
+                        colour::Pair prompt) {
+  const SharedState& st = ctx.state;
+  if (!remembered.empty()) return remembered;
+  if (!st.handover.driveOverride.empty() && st.handover.driveOverride[0] != ' ')
+    return std::string(1, st.handover.driveOverride[0]) + ":";
+  ctx.screen().locate(st.screen.messageRow, kHintColumn);
+  paint(ctx.screen(), prompt);
+  const DriveAnswer d = askDrive(ctx);
+  if (keycode::isLeaveKey(d.keyCode)) {
+    values.listResult = 1;
+    return {};
+  }
+  if (d.keyCode == keycode::kF4OrBack) {
+    if (st.helpAvailable()) values.keyCode = keycode::kHelp;
+    return {};
+  }
+  return std::string(1, d.drive) + ":";
+}
+
+void setFileNames(SharedState& st, const std::string& drive, const std::string& name) {
+  const std::string stem = drive + name + ".";
+  st.fields.dataFileName = stem + "DAT";
+  st.fields.indexFileName = stem + "IND";
+  st.fields.screenFileName = stem + "SCR";
+  st.fields.controlFileName = stem + "CTL";
+}
+
+enum class Round { kAnswered, kAskAgain };
+
+// One round of the prompt: the field, then the list answers, the name and its drive.
+Round askNameOnce(ProgramContext& ctx, HomeValues& values) {
   SharedState& st = ctx.state;
   Screen& scr = ctx.screen();
   const int mode = st.handover.statusCode;
   const int row = st.screen.messageRow;
   const colour::Pair prompt = colour::kPanel.pick(isMonochrome(st));
-  values.keyCode = 0;
-  while (true) {
-    // 1.-2.
-    values.listResult = 0;
-    st.lists.listMode = 0;
-    paint(scr, prompt);
-    clearMessageArea(ctx);
-    scr.setCursorVisible(true);
-    scr.locate(row, st.screen.leftColumn + 8);
-    scr.print("ENTER " + values.nameWord + " NAME =>");
-    const int fieldStart = scr.col();
-    printAt(ctx, row, kHintColumn, "( L - LIST OF EXISTING NAMES )", prompt);
-    // 3. The offered name: the last name used, without drive and extension.
-    std::string offered(kNameWidth, ' '), drive;
-    if (mode == statuscode::kNormal) {
-      const std::string& from = !st.lists.previousScreenName.empty() ? st.lists.previousScreenName
-                                                                     : st.fields.dataFileName;
-      if (from.size() > 2) {
-        drive = from.substr(0, 2);
-        std::string bare = from.substr(2, from.size() >= 6 ? from.size() - 6 : 0);
-        offered = padTo(bare, kNameWidth);
-      }
-    }
-    // 4.
-    InputField field{fieldStart, fieldStart + kNameWidth - 1, offered};
-    printAt(ctx, row, fieldStart, field.fieldText, prompt);
-    scr.locate(row, fieldStart);
-    int keyCode = editField(ctx, field);
-    // 5.
-    if (keyCode == keycode::kHelp && st.helpAvailable()) {
-      values.keyCode = keycode::kHelp;
-      paint(scr, colour::kText);
-      return;
-    }
-    if (keycode::isLeaveKey(keyCode)) {
-      values.listResult = 1;
-      paint(scr, colour::kText);
-      return;
-    }
-    // A view is named only by Enter or by a name typed to the end of the field: any other key
-    // that leaves it (End, F5, Alt-F4, ...) asks again.
-    if (mode == statuscode::kNameMode && keyCode != keycode::kEnter && keyCode != keycode::kTyped)
-      continue;
-    // 6. One-letter answers.
-    std::string answer = fieldContent(field.fieldText);
-    std::string upper = translateKeys(st, answer);
-    if (mode == statuscode::kNameMode && upper == "L") {
-      st.lists.listMode = 4;
-      paint(scr, colour::kText);
-      return;
-    }
-    if (mode == statuscode::kNormal) {
-      if (!field.fieldText.empty() && field.fieldText[0] == '%' && st.accessLevel() > 3 &&
-          st.layouterFlag() > 0) {
-        st.lists.listMode = 3;
-        paint(scr, colour::kText);
-        return;
-      }
-      if (upper == "L") {
-        st.lists.listMode = 2;
-        paint(scr, colour::kText);
-        return;
-      }
-    }
-    // 7.
-    if (answer.empty()) {
-      if (mode == statuscode::kNameMode) {
-        st.lists.listMode = 1;
-        paint(scr, colour::kText);
-        return;
-      }
-      continue;
-    }
-    // 8. Only what a stored name may hold: a "." (an extension) or anything that could lead
-    // outside the drive's directory is refused without a message.
-    std::string name = translateKeys(st, answer);
-    if (name.find('.') != std::string::npos || !isSafeStoredName("A:" + name)) continue;
-    // 9.
-    for (int r = row; r <= row + 2; ++r)
-      printAt(ctx, r, kHintColumn, std::string(std::max(st.screen.areaWidth - kHintColumn, 0), ' '),
-              prompt);
-    // 10. The drive.
-    std::string driveText;
-    if (values.askDriveAlways == 0 && field.fieldText == offered && !drive.empty()) {
-      driveText = drive;
-    } else if (!st.handover.driveOverride.empty() && st.handover.driveOverride[0] != ' ') {
-      driveText = std::string(1, st.handover.driveOverride[0]) + ":";
-    } else {
-      scr.locate(row, kHintColumn);
-      paint(scr, prompt);
-      DriveAnswer d = askDrive(ctx);
-      if (keycode::isLeaveKey(d.keyCode)) {
-        values.listResult = 1;
-        paint(scr, colour::kText);
-        return;
-      }
-      if (d.keyCode == keycode::kF4OrBack) {
-        if (st.helpAvailable()) {
-          values.keyCode = keycode::kHelp;
-          paint(scr, colour::kText);
-          return;
-        }
-        continue;
-      }
-      driveText = std::string(1, d.drive) + ":";
-    }
-    // 11.
-    st.fields.dataFileName = driveText + name + ".DAT";
-    std::string stem = driveText + name + ".";
-    st.fields.indexFileName = stem + "IND";
-    st.fields.screenFileName = stem + "SCR";
-    st.fields.controlFileName = stem + "CTL";
-    paint(scr, colour::kText);
-    scr.setCursorVisible(false);
-    return;
+  values.listResult = 0;
+  st.lists.listMode = 0;
+  const int fieldStart = drawNamePrompt(ctx, values.nameWord, prompt);
+  const OfferedName offered = offeredName(st, mode);
+  InputField field{fieldStart, fieldStart + kNameWidth - 1, offered.name};
+  printAt(ctx, row, fieldStart, field.fieldText, prompt);
+  scr.locate(row, fieldStart);
+  const int keyCode = editField(ctx, field);
+  if (keyCode == keycode::kHelp && st.helpAvailable()) {
+    values.keyCode = keycode::kHelp;
+    return Round::kAnswered;
   }
+  if (keycode::isLeaveKey(keyCode)) {
+    values.listResult = 1;
+    return Round::kAnswered;
+  }
+  // A view is named only by Enter or by a name typed to the end of the field: any other key
+  // that leaves it (End, F5, Alt-F4, ...) asks again.
+  if (mode == statuscode::kNameMode && keyCode != keycode::kEnter && keyCode != keycode::kTyped)
+    return Round::kAskAgain;
+  const std::string answer = fieldContent(field.fieldText);
+  if (takeListAnswer(st, mode, field.fieldText, answer)) return Round::kAnswered;
+  if (answer.empty()) {
+    if (mode != statuscode::kNameMode) return Round::kAskAgain;
+    st.lists.listMode = 1;
+    return Round::kAnswered;
+  }
+  const std::string name = translateKeys(st, answer);
+  if (!isStorableName(name)) return Round::kAskAgain;
+  for (int r = row; r <= row + 2; ++r)
+    printAt(ctx, r, kHintColumn, std::string(std::max(st.screen.areaWidth - kHintColumn, 0), ' '),
+            prompt);
+  const bool unchanged = values.askDriveAlways == 0 && field.fieldText == offered.name;
+  const std::string drive = driveOfName(ctx, values, unchanged ? offered.drive : "", prompt);
+  if (drive.empty())
+    return values.listResult == 1 || values.keyCode == keycode::kHelp ? Round::kAnswered
+                                                                      : Round::kAskAgain;
+  setFileNames(st, drive, name);
+  scr.setCursorVisible(false);
+  return Round::kAnswered;
+}
+
+}  // namespace
+
+void askName(ProgramContext& ctx, HomeValues& values) {
+  values.keyCode = 0;
+  while (askNameOnce(ctx, values) == Round::kAskAgain) {
+  }
+  paint(ctx.screen(), colour::kText);
 }
 
 }  // namespace lister
