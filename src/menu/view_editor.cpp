@@ -318,158 +318,184 @@ class ViewEditor {
     }
   }
 
-  // The computed field entry: five inputs edited in turn.
+  // A computed row as the computed field entry edits it.
+  struct ComputedRow {
+    int number = 0;
+    std::string header, length, format, formula;
+  };
+
+  // The inputs of the entry in the order they are edited; kStored: the row is complete.
+  enum Input { kNumberInput, kHeaderInput, kLengthInput, kFormatInput, kFormulaInput, kStored };
+
+  // Row r as stored, or an empty row numbered r when it is not a computed row yet.
+  ComputedRow computedRow(int r) const {
+    const auto& view = st_.view;
+    ComputedRow c;
+    c.number = r;
+    const int j = computedIndex(st_, r);
+    if (r <= rowCount() && j >= 1 && j <= view.computedFields.rows()) {
+      c.header = view.computedFields.at(j, computedslot::kHeader);
+      c.length = view.computedFields.at(j, computedslot::kLength);
+      c.format = view.computedFields.at(j, computedslot::kFormat);
+      c.formula = view.computedFields.at(j, computedslot::kFormula);
+    }
+    return c;
+  }
+
+  // The computed field entry: the five inputs edited in turn, Left before an input's first
+  // position going back to the one before.
   Action computedEntry() {
-    auto& view = st_.view;
-    const int left = st_.screen.leftColumn;
-    const int row = st_.screen.messageRow;
     showCommand(opt::kComputedField);
-    printAt(ctx_, st_.screen.keyBarRow, left,
+    printAt(ctx_, st_.screen.keyBarRow, st_.screen.leftColumn,
             padTo("USE SEQUENCE NUMBERS IN FORMULA", static_cast<size_t>(st_.screen.areaWidth)),
             colour::kReverse);
-    int current = rowCount() + 1;
-    std::string header, length, format, formula;
-    auto loadRow = [&](int r) {
-      current = r;
-      header.clear();
-      length.clear();
-      format.clear();
-      formula.clear();
-      const int j = computedIndex(st_, r);
-      if (r <= rowCount() && j >= 1 && j <= view.computedFields.rows()) {
-        header = view.computedFields.at(j, computedslot::kHeader);
-        length = view.computedFields.at(j, computedslot::kLength);
-        format = view.computedFields.at(j, computedslot::kFormat);
-        formula = view.computedFields.at(j, computedslot::kFormula);
-      }
-    };
-    auto draw = [&]() {
-      clearMessageArea(ctx_);
-      printAt(ctx_, row, left + 1,
-              "FIELD NO.:" + fmt::format("{:03}", current) + "  FIELD HEADER:" +
-                  offeredField(header, 20) + "  LENGTH:" + offeredField(length, 2) +
-                  " FORMAT(Q,I,$,*):" + offeredField(format, 1),
-              colour::kBright);
-      printAt(ctx_, row + 1, left + 1, "FORMULA:" + offeredField(formula, 65), colour::kBright);
-      paint(scr_, colour::kText);
-    };
-    auto endEntry = [&](Action a) {
-      printAt(ctx_, st_.screen.keyBarRow, left,
-              std::string(static_cast<size_t>(st_.screen.areaWidth), ' '), colour::kReverse);
-      paint(scr_, colour::kText);
-      return a;
-    };
-    const int cols[] = {left + 11, left + 29, left + 58, left + 77, left + 9};
-    const int widths[] = {3, 20, 2, 1, 65};
-    int input = 0;
-    draw();
+    ComputedRow c = computedRow(rowCount() + 1);
+    int input = kNumberInput;
+    drawComputedEntry(c);
     while (true) {
-      const int r = input == 4 ? row + 1 : row;
-      std::string value = input == 0   ? fmt::format("{:03}", current)
-                          : input == 1 ? header
-                          : input == 2 ? length
-                          : input == 3 ? format
-                                       : formula;
-      InputField field{cols[input], cols[input] + widths[input] - 1,
-                       offeredField(value, static_cast<size_t>(widths[input]))};
-      scr_.locate(r, cols[input]);
-      int keyCode = 0;
-      {
-        ScopedScreenMode paged(st_, statuscode::kPagedList);
-        keyCode = editField(ctx_, field);
-      }
+      std::string text;
+      const int keyCode = editComputedInput(c, input, text);
       Action a = commonAction(keyCode, helptopic::kViewFinish);
-      if (a == Action::Restart || a == Action::Notes) return endEntry(Action::None);
-      if (a == Action::Finish || a == Action::Abandon) return endEntry(a);
+      if (a == Action::Restart || a == Action::Notes) return endComputedEntry(Action::None);
+      if (a == Action::Finish || a == Action::Abandon) return endComputedEntry(a);
       if (a == Action::Help) {
-        draw();
+        drawComputedEntry(c);
         continue;
       }
       if (keyCode == keycode::kF4OrBack) {
-        if (input > 0) --input;
+        if (input > kNumberInput) --input;
         continue;
       }
-      const std::string text = fieldContent(field.fieldText);
-      switch (input) {
-        case 0: {  // 1. field number
-          const int n = text.empty() ? current : answerNumber(text);
-          if (n == current) {
-            ++input;
-          } else if (n <= view.candidateCount || n > view.viewRowCapacity) {
-            // not a computed row: asked again
-          } else if (n > rowCount() + 1 ||
-                     n > view.candidateCount + st_.capacity.maxComputedFields) {
-            current = view.candidateCount + 1;
-          } else {
-            const bool fresh = n == rowCount() + 1;
-            loadRow(n);
-            input = fresh ? 1 : 0;
-          }
-          break;
-        }
-        case 1:  // 2. header
-          if (text.find('"') != std::string::npos) break;
-          header = text;
-          ++input;
-          break;
-        case 2: {  // 3. length
-          const int n = answerNumber(text);
-          if (n >= 1 && n <= st_.screen.screenWidth - 1) {
-            length = padTo(text, 2);
-            ++input;
-          }
-          break;
-        }
-        case 3:  // 4. format
-          if (text.size() == 1 && (text == "*" || st_.screen.wholeFieldFormatChars.find(text[0]) !=
-                                                      std::string::npos)) {
-            format = text;
-            ++input;
-          }
-          break;
-        case 4: {  // 5. formula
-          if (text.find('"') != std::string::npos) break;
-          formula = text;
-          if (findFormulaKeyword(formula).keyword.empty()) {
-            clearMessageArea(ctx_);
-            scr_.print("132-COMPUTE OR TALLY KEYWORD IS MISSING");
-            waitAnyKey(ctx_);
-            draw();
-            break;
-          }
-          if (formula.find("COMPUTE-DATE ") != std::string::npos) {
-            format = "*";
-            length = answerNumber(length) == 10 ? "10" : "8 ";
-          } else if (format == "*") {
-            input = 3;
-            break;
-          }
-          if (!checkTypedFormula(ctx_, formula, answerNumber(length), format[0])) {
-            draw();
-            break;
-          }
-          store(current, header, length, format, formula);
-          return endEntry(Action::None);
-        }
-        default:
-          break;
+      input = takeComputedInput(c, input, text);
+      if (input == kStored) {
+        store(c);
+        return endComputedEntry(Action::None);
       }
-      draw();
+      drawComputedEntry(c);
     }
   }
 
-  void store(int r, const std::string& header, const std::string& length, const std::string& format,
-             const std::string& formula) {
+  void drawComputedEntry(const ComputedRow& c) {
+    const int left = st_.screen.leftColumn;
+    const int row = st_.screen.messageRow;
+    clearMessageArea(ctx_);
+    printAt(ctx_, row, left + 1,
+            "FIELD NO.:" + fmt::format("{:03}", c.number) + "  FIELD HEADER:" +
+                offeredField(c.header, 20) + "  LENGTH:" + offeredField(c.length, 2) +
+                " FORMAT(Q,I,$,*):" + offeredField(c.format, 1),
+            colour::kBright);
+    printAt(ctx_, row + 1, left + 1, "FORMULA:" + offeredField(c.formula, 65), colour::kBright);
+    paint(scr_, colour::kText);
+  }
+
+  // The key bar cleared as the entry ends.
+  Action endComputedEntry(Action a) {
+    printAt(ctx_, st_.screen.keyBarRow, st_.screen.leftColumn,
+            std::string(static_cast<size_t>(st_.screen.areaWidth), ' '), colour::kReverse);
+    paint(scr_, colour::kText);
+    return a;
+  }
+
+  // Edits one input in paged list mode; returns the key that ended it and the answer in `text`.
+  int editComputedInput(const ComputedRow& c, int input, std::string& text) {
+    const int left = st_.screen.leftColumn;
+    static constexpr int kOffsets[] = {11, 29, 58, 77, 9};
+    static constexpr int kWidths[] = {3, 20, 2, 1, 65};
+    const int col = left + kOffsets[input];
+    const int width = kWidths[input];
+    const std::string value = input == kNumberInput   ? fmt::format("{:03}", c.number)
+                              : input == kHeaderInput ? c.header
+                              : input == kLengthInput ? c.length
+                              : input == kFormatInput ? c.format
+                                                      : c.formula;
+    InputField field{col, col + width - 1, offeredField(value, static_cast<size_t>(width))};
+    scr_.locate(input == kFormulaInput ? st_.screen.messageRow + 1 : st_.screen.messageRow, col);
+    int keyCode = 0;
+    {
+      ScopedScreenMode paged(st_, statuscode::kPagedList);
+      keyCode = editField(ctx_, field);
+    }
+    text = fieldContent(field.fieldText);
+    return keyCode;
+  }
+
+  // Takes the answer of an input; returns the input edited next.
+  int takeComputedInput(ComputedRow& c, int input, const std::string& text) {
+    switch (input) {
+      case kNumberInput:
+        return takeComputedNumber(c, text);
+      case kHeaderInput:
+        if (text.find('"') != std::string::npos) return input;
+        c.header = text;
+        return kLengthInput;
+      case kLengthInput: {
+        const int n = answerNumber(text);
+        if (n < 1 || n > st_.screen.screenWidth - 1) return input;
+        c.length = padTo(text, 2);
+        return kFormatInput;
+      }
+      case kFormatInput:
+        if (text.size() != 1 ||
+            (text != "*" && st_.screen.wholeFieldFormatChars.find(text[0]) == std::string::npos))
+          return input;
+        c.format = text;
+        return kFormulaInput;
+      default:
+        return takeComputedFormula(c, text);
+    }
+  }
+
+  // The field number: the row's own goes on to its header, a new row after the last one starts
+  // empty, an existing computed row is loaded; a number out of range offers the first computed
+  // row, any other number is asked again.
+  int takeComputedNumber(ComputedRow& c, const std::string& text) {
+    const auto& view = st_.view;
+    const int n = text.empty() ? c.number : answerNumber(text);
+    if (n == c.number) return kHeaderInput;
+    if (n <= view.candidateCount || n > view.viewRowCapacity) return kNumberInput;
+    if (n > rowCount() + 1 || n > view.candidateCount + st_.capacity.maxComputedFields) {
+      c.number = view.candidateCount + 1;
+      return kNumberInput;
+    }
+    const bool fresh = n == rowCount() + 1;
+    c = computedRow(n);
+    return fresh ? kHeaderInput : kNumberInput;
+  }
+
+  // The formula: it needs its keyword; a date formula fixes the format and length, "*" is
+  // only a date's format; the formula is checked as typed before the row is stored.
+  int takeComputedFormula(ComputedRow& c, const std::string& text) {
+    if (text.find('"') != std::string::npos) return kFormulaInput;
+    c.formula = text;
+    if (findFormulaKeyword(c.formula).keyword.empty()) {
+      clearMessageArea(ctx_);
+      scr_.print("132-COMPUTE OR TALLY KEYWORD IS MISSING");
+      waitAnyKey(ctx_);
+      return kFormulaInput;
+    }
+    if (c.formula.find("COMPUTE-DATE ") != std::string::npos) {
+      c.format = "*";
+      c.length = answerNumber(c.length) == 10 ? "10" : "8 ";
+    } else if (c.format == "*") {
+      return kFormatInput;
+    }
+    if (!checkTypedFormula(ctx_, c.formula, answerNumber(c.length), c.format[0]))
+      return kFormulaInput;
+    return kStored;
+  }
+
+  void store(const ComputedRow& c) {
     auto& view = st_.view;
+    const int r = c.number;
     const int j = computedIndex(st_, r);
     if (j < 1 || j > view.computedFields.rows() || r > view.viewFields.rows()) return;
-    view.computedFields.at(j, computedslot::kHeader) = header;
-    view.computedFields.at(j, computedslot::kLength) = length;
-    view.computedFields.at(j, computedslot::kFormat) = format;
-    view.computedFields.at(j, computedslot::kFormula) = formula;
+    view.computedFields.at(j, computedslot::kHeader) = c.header;
+    view.computedFields.at(j, computedslot::kLength) = c.length;
+    view.computedFields.at(j, computedslot::kFormat) = c.format;
+    view.computedFields.at(j, computedslot::kFormula) = c.formula;
     view.viewFields.at(r, viewslot::kField) = viewslot::kComputedRowBase + r;
     view.viewFields.at(r, viewslot::kFile) = 0;
-    view.candidateCaption.at(r) = header;
+    view.candidateCaption.at(r) = c.header;
     view.rowCount = std::max(view.rowCount, r);
   }
 
