@@ -58,7 +58,7 @@ class Checker {
   }
   bool afterOpening(size_t i) const { return i > 0 && body_[i - 1] == '('; }
 
-  // 1. A date formula on an 8- or 10-character item, or a whole-field format.
+  // A date formula on an 8- or 10-character item, or a whole-field format.
   bool formatPasses(const FormulaItem& self) const {
     if ((self.length == 8 || self.length == 10) &&
         self.header.find("COMPUTE-DATE ") != std::string::npos)
@@ -67,7 +67,7 @@ class Checker {
            limits_.wholeFieldFormatChars.find(self.format[1]) != std::string::npos;
   }
 
-  // 3. The body without blanks and "_", with the separators of date constants masked.
+  // The body without blanks and "_", with the separators of date constants masked.
   void prepareBody(const std::string& formula) {
     FormulaKeyword kw = findFormulaKeyword(formula);
     for (size_t i = kw.bodyStart; i < formula.size(); ++i)
@@ -91,7 +91,7 @@ class Checker {
     }
   }
 
-  // 4.
+  // As many closing parentheses as opening ones, and no more groups than a formula may hold.
   bool parenthesesBalance() {
     groupCount_ = 1 + static_cast<int>(std::count(body_.begin(), body_.end(), '('));
     int closings = 1 + static_cast<int>(std::count(body_.begin(), body_.end(), ')'));
@@ -100,7 +100,7 @@ class Checker {
 
   int maxOperands() const { return limits_.maxGroupTokens / 2; }
 
-  // 5.
+  // No operator at the start of the body, and no more operands than a group may hold.
   bool operatorsAllowed() const {
     int count = 0;
     for (size_t i = 0; i < body_.size(); ++i) {
@@ -111,7 +111,7 @@ class Checker {
     return 1 + count <= maxOperands();
   }
 
-  // 6. Every group but the whole body is closed and holds something; "()" and ")(" are wrong.
+  // Every group but the whole body is closed and holds something; "()" and ")(" are wrong.
   bool groupsWellFormed() const {
     std::vector<size_t> open;
     for (size_t i = 0; i < body_.size(); ++i) {
@@ -127,7 +127,7 @@ class Checker {
     return open.empty();
   }
 
-  // 7. Operators split the body into operands; a sign after "(" belongs to its operand.
+  // Operators split the body into operands; a sign after "(" belongs to its operand.
   bool splitOperands() {
     size_t start = 0;
     for (size_t i = 0; i < body_.size(); ++i) {
@@ -152,7 +152,7 @@ class Checker {
     operands_.push_back({text, end});
   }
 
-  // 8. Operands and group references go into the group open where they stand; the operator
+  // Operands and group references go into the group open where they stand; the operator
   // written before an element stands before it in its group.
   bool placeOperands() {
     result_.compiled.groups.assign(static_cast<size_t>(groupCount_), {});
@@ -189,7 +189,7 @@ class Checker {
     return true;
   }
 
-  // 9. Field references, date constants and numeric constants.
+  // Field references, date constants and numeric constants.
   bool checkOperands() {
     for (const OperandText& operand : operands_) {
       const std::string& text = operand.text;

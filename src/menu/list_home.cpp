@@ -342,12 +342,11 @@ ListHome::Step ListHome::relationName(Step then) {
 }
 
 ListHome::Step ListHome::choose(bool fromListStep) {
-  // 1.
+  // Back from LAYOUTER: the host function it was started for, and on with the choice made.
   if (!fromListStep && hostfunction::isBackFromLayouter(st_.hostFunction())) {
     st_.hostFunction() -= hostfunction::kLayouterOffset;
     return Step::NextStep;
   }
-  // 2.
   if (st_.lists.listMode == 0) st_.lists.listMode = 1;
   collectEntries(ctx_);
   if (st_.lists.listMode == 2) {
@@ -355,17 +354,15 @@ ListHome::Step ListHome::choose(bool fromListStep) {
     return v_.menuOption == menuchoice::kBuild ? Step::RelationName : Step::NextStep;
   }
   while (true) {
-    // 3.
     st_.procedure.stepFailed.fill(0);
     st_.fields.fieldCount = 0;
     chooseFromList(ctx_, v_);
-    // 4.
     if (v_.listResult == 2)
       return st_.hostFunction() > hostfunction::kReports ? Step::Exit : Step::FunctionStart;
     if (v_.listResult == 1) continue;
     break;
   }
-  // 5.
+  // A host screen chosen for an ad hoc report, or a procedure step on one, is LAYOUTER's.
   const int function = st_.hostFunction();
   if ((function == hostfunction::kAdHoc && st_.fields.viewKind != "DB" &&
        st_.lists.listMode != 3) ||
@@ -391,18 +388,16 @@ ListHome::Step ListHome::nextStep() {
 
 ListHome::Step ListHome::prepareView() {
   auto& f = st_.fields;
-  // 1.
   f.masterScreenName = withoutExtension(f.dataFileName) + ".SCR";
   st_.view.viewChanged = 0;
-  // 2.
   checkRelationships(ctx_, v_);
-  if (st_.hostFunction() > hostfunction::kRebuiltOffset) {
+  if (st_.hostFunction() > hostfunction::kRebuiltOffset) {  // the index is rebuilt first
     st_.lists.previousScreenName = f.screenFileName;
     if (st_.procedureRunState() > 0) st_.procedureRunState() = 1;
     return Step::Build;
   }
   if (st_.multi.relationCount <= 0) return Step::ChooseList;
-  // 3.
+  // The candidate rows of the related files, none of them in the sequence yet.
   listRelationFiles(ctx_);
   if (!collectCandidates(ctx_)) return Step::BackToList;
   st_.view.rowCount = st_.view.candidateCount;
@@ -411,17 +406,16 @@ ListHome::Step ListHome::prepareView() {
   Flow warned = warnOutdatedIndex(ctx_, v_);
   if (warned != Flow::Next) return flowStep(warned);
   if (st_.lists.chosenEntry == 0) {
-    // 4. A new view.
+    // A new view.
     st_.handover.statusCode = statuscode::kNewView;
     st_.viewEditState() = 1;
     f.fieldCount = 0;
   } else {
-    // 5.
+    // An existing view: its screen, then its sequence and computed rows.
     loadScreen(ctx_, f.screenFileName);
     if (f.fieldCount < 0) f.fieldCount = 0;
     if (!loadView(ctx_)) return Step::BackToList;
   }
-  // 6.
   // The report kind travels both as the report-wide attribute and as the member LISTASK,
   // LISTSIFT and LISTPRNT read.
   st_.report.reportKind = v_.menuOption == menuchoice::kExtract ? menuchoice::kExtract : 0;
@@ -437,7 +431,6 @@ ListHome::Step ListHome::definitionLoop() {
                  : st_.lists.nameList.at(st_.lists.chosenEntry).listDescriptor;
   };
   bool define = false;
-  // 2.
   if (st_.handover.statusCode == statuscode::kNewView) {
     st_.handover.statusCode = statuscode::kNormal;
     if (isNew) draft.listDescriptor = std::string(40, ' ');
@@ -445,7 +438,7 @@ ListHome::Step ListHome::definitionLoop() {
     define = true;
   } else {
     v_.viewDescriptor = descriptorOfChoice();
-    // 3.
+    // An existing view is changed only when the user says so, and never in an unattended run.
     if (st_.report.reportOption != reportoption::kUnattended &&
         st_.hostFunction() <= hostfunction::kReports) {
       const YesNoAnswer update = askYesNo(ctx_, " DO YOU WANT TO UPDATE CURRENT VIEW ?(Y/N)",
@@ -460,24 +453,21 @@ ListHome::Step ListHome::definitionLoop() {
       }
     }
   }
+  // Defined until every formula compiles.
   while (true) {
-    // 5.
     if (define && defineView(ctx_, v_) == DefineEnd::Abandoned) return Step::BackToList;
     if (isNew) draft.listDescriptor = v_.viewDescriptor;
-    // 6.
     st_.viewEditState() = 0;
     if (compileAllFormulas(ctx_)) break;
-    // 4.
     st_.viewEditState() = isNew ? 1 : 2;
     define = true;
   }
-  // 7.
+  // A new or changed view may be saved before the report is specified.
   if (st_.report.reportOption != reportoption::kUnattended &&
       (isNew || st_.view.viewChanged == 1)) {
     Flow saved = askSaveView(ctx_, v_);
     if (saved != Flow::Next) return flowStep(saved);
   }
-  // 8.
   return Step::ToListAsk;
 }
 

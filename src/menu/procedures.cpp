@@ -41,25 +41,22 @@ std::vector<ProcedureStep> readSteps(ProgramContext& ctx, const std::string& fil
   return steps;
 }
 
-}  // namespace
-
-void readProcedure(ProgramContext& ctx, HomeValues& values) {
-  SharedState& st = ctx.state;
-  // 1.
-  const std::string name = withoutExtension(st.fields.screenFileName);
-  const std::string fileName = name + ".PRC";
-  values.listResult = 0;
-  // 2.
-  std::vector<ProcedureStep> lines = readSteps(ctx, fileName);
-  if (!lines.empty())
-    st.handover.statusCode =
-        isScreenMode(lines[0].mode) ? statuscode::kPlainMode : statuscode::kNormal;
-  // 3.
-  if (lines.empty()) {
-    showMessage(ctx, "121- PROCEDURE " + name + " IS NOT FOUND");
-    values.listResult = 1;
-    return;
+// The dictionary entry a step names: of the current access, a view for a view procedure and a
+// screen otherwise, a master screen for mode "M" and an alternate one for mode "A".
+const AdminEntry* stepEntry(const std::vector<AdminEntry>& entries, const std::string& access,
+                            const ProcedureStep& line, bool viewProcedure) {
+  for (const AdminEntry& e : entries) {
+    if (e.accessName != access || e.entryKind == kKindProcedure) continue;
+    if ((e.entryKind == kKindView) != viewProcedure) continue;
+    if (!sameStoredName(e.entryName, line.name)) continue;
+    const bool master = sameStoredName(e.masterName, e.entryName);
+    if (!viewProcedure && ((line.mode == "A" && master) || (line.mode == "M" && !master))) continue;
+    return &e;
   }
+  return nullptr;
+}
+
+std::vector<AdminEntry> dictionaryEntries(ProgramContext& ctx) {
   std::vector<AdminEntry> entries;
   try {
     AdministrationFile adm(ctx, false);
@@ -68,23 +65,34 @@ void readProcedure(ProgramContext& ctx, HomeValues& values) {
   } catch (const FileError&) {
   } catch (const FormatError&) {
   }
-  // 4.
+  return entries;
+}
+
+}  // namespace
+
+void readProcedure(ProgramContext& ctx, HomeValues& values) {
+  SharedState& st = ctx.state;
+  const std::string name = withoutExtension(st.fields.screenFileName);
+  const std::string fileName = name + ".PRC";
+  values.listResult = 0;
+  // The first line decides the kind of the procedure: screens (plain mode) or views.
+  std::vector<ProcedureStep> lines = readSteps(ctx, fileName);
+  if (!lines.empty())
+    st.handover.statusCode =
+        isScreenMode(lines[0].mode) ? statuscode::kPlainMode : statuscode::kNormal;
+  if (lines.empty()) {
+    showMessage(ctx, "121- PROCEDURE " + name + " IS NOT FOUND");
+    values.listResult = 1;
+    return;
+  }
+  const std::vector<AdminEntry> entries = dictionaryEntries(ctx);
+  // The lines of the procedure's kind whose entry exists become its steps.
   const bool viewProcedure = st.handover.statusCode == statuscode::kNormal;
   const std::string access = padTo(st.handover.currentAccess, kAdminAccessWidth);
   int steps = 0;
   for (const ProcedureStep& line : lines) {
     if (isScreenMode(line.mode) == viewProcedure) continue;
-    const AdminEntry* found = nullptr;
-    for (const AdminEntry& e : entries) {
-      if (e.accessName != access || e.entryKind == kKindProcedure) continue;
-      if ((e.entryKind == kKindView) != viewProcedure) continue;
-      if (!sameStoredName(e.entryName, line.name)) continue;
-      const bool master = sameStoredName(e.masterName, e.entryName);
-      if (!viewProcedure && ((line.mode == "A" && master) || (line.mode == "M" && !master)))
-        continue;
-      found = &e;
-      break;
-    }
+    const AdminEntry* found = stepEntry(entries, access, line, viewProcedure);
     if (!found) {
       showMessage(ctx, "122- FILE " + line.name + " IN PROCEDURE " + name + " IS NOT FOUND");
       values.listResult = 1;
@@ -101,7 +109,6 @@ void readProcedure(ProgramContext& ctx, HomeValues& values) {
     st.procedure.stepMode.at(steps) = line.mode;
     st.procedure.stepTableName.at(steps) = table;
   }
-  // 5.
   st.procedure.procedureStepCount = steps;
   st.procedureRunState() = 1;
 }

@@ -73,7 +73,6 @@ class SelectionMenu {
   SelectionMenu(ProgramContext& ctx, HomeValues& values) : ctx_(ctx), st_(ctx.state), v_(values) {}
 
   void run() {
-    // 1.
     v_.wideLayout = 0;
     st_.procedure.procedureStep = 1;
     st_.procedure.procedureStepCount = 1;
@@ -81,14 +80,14 @@ class SelectionMenu {
     if (st_.layouterFlag() > 0) st_.layouterFlag() = 1;
     first_ = 1;
     const int count = st_.lists.listCount;
-    // 2.
+    // An empty list is shown only for the report views of the main menu.
     if (count == 0 && (st_.hostFunction() > hostfunction::kReports || st_.lists.listMode == 3 ||
                        st_.handover.statusCode != statuscode::kNormal)) {
       showMessage(ctx_, "128- CANNOT PROCESS REQUEST WITH CURRENT ACCESS NAME");
       v_.listResult = 2;
       return;
     }
-    // 9.
+    // The help topic follows the host function; other functions keep the last one.
     switch (st_.hostFunction()) {
       case hostfunction::kReports:
         v_.helpTopic = helptopic::kSelectionMenu;
@@ -114,7 +113,7 @@ class SelectionMenu {
   }
 
  private:
-  // 3.-8.
+  // The page of entries in its box, with the answers offered below them.
   MenuPrompt drawPage() {
     drawDefaultFrame(ctx_);
     const int count = st_.lists.listCount;
@@ -132,7 +131,7 @@ class SelectionMenu {
         isMonochrome(st_) || (st_.handover.statusCode == statuscode::kNormal && count == 0);
     const colour::Pair leftPair = colour::kPanel.pick(plain),
                        rightPair = colour::kListSide.pick(plain);
-    // 5. Titles.
+    // Titles.
     const std::string& title = st_.lists.reportTitle;
     int titleCol = cintRound((box.titleWidth - static_cast<int>(title.size()) + 2) * 0.5 + 12);
     printAt(ctx_, 2, titleCol, "*** " + title + " ***", colour::kBright);
@@ -143,7 +142,7 @@ class SelectionMenu {
       int col = cintRound((box.titleWidth - static_cast<int>(name.size()) + 2) * 0.5 + 16);
       printAt(ctx_, 4, col, name, colour::kTitle);
     }
-    // 6. The box and its entries.
+    // The box and its entries.
     int row = kBoxRow;
     auto line = [&](const std::string& leftPart, const std::string& rightPart, char end) {
       printAt(ctx_, row, kBoxColumn, leftPart, leftPair);
@@ -164,7 +163,7 @@ class SelectionMenu {
       else
         line(number + label, rightText(e.listKind), kVertical);
     }
-    // 7.
+    // "D" is offered where a new view may be defined (the views of the main menu), "E" always.
     MenuPrompt prompt;
     if (st_.lists.listMode != 3 && st_.report.reportOption != reportoption::kUnattended &&
         st_.handover.statusCode == statuscode::kNormal) {
@@ -178,7 +177,7 @@ class SelectionMenu {
     line(std::string(1, kVertical) + " E. END" + repeat(' ', V - 7), repeat(' ', W - V), kVertical);
     line(std::string(1, kBottomLeft) + repeat(kHorizontal, V), repeat(kHorizontal, W - V),
          kBottomRight);
-    // 8.
+    // The prompt row, one row lower for the lists that offer no "D".
     const bool gap = st_.report.reportOption == reportoption::kUnattended ||
                      st_.handover.statusCode != statuscode::kNormal || st_.lists.listMode == 3 ||
                      st_.hostFunction() > hostfunction::kReports;
@@ -235,14 +234,13 @@ class SelectionMenu {
       }
       const int n = answerNumber(answer);
       if (n < 1 || n > count) continue;
-      // 11.
+      // Without a drive override the entry's drive is asked.
       if (st_.handover.driveOverride == " ") {
         bool redraw = false, ended = false;
         askEntryDrive(n, redraw, ended);
         if (ended) return true;
         if (redraw) return false;
       }
-      // 12.-14.
       if (take(n)) return true;
     }
   }
@@ -310,7 +308,6 @@ class SelectionMenu {
 
 void collectEntries(ProgramContext& ctx) {
   SharedState& st = ctx.state;
-  // 1.
   st.lists.listCount = 0;
   const bool printing = st.lists.listMode == 2;
   if (printing) {
@@ -319,7 +316,7 @@ void collectEntries(ProgramContext& ctx) {
   }
   NamePrinter printer(ctx, 10, 50);
   ListContext lc = listContext(st);
-  // 2.-5.  A read error ends the list with the entries found so far.
+  // A read error ends the list with the entries found so far.
   try {
     AdministrationFile adm(ctx, false);
     const int count = adm.count();

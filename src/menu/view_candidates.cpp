@@ -63,11 +63,10 @@ std::string relationScreenName(const SharedState& st, int k) {
 bool collectCandidates(ProgramContext& ctx) {
   SharedState& st = ctx.state;
   auto& v = st.view;
-  // 1.
   int fieldNumber = 0, rows = 0;
   const int limit = std::max(v.viewRowCapacity - st.capacity.maxComputedFields, 1);
   bool failed = false;
-  // 2.
+  // The kept items of every relation file, numbered on across the files.
   for (int k = 1; k <= st.multi.relationFileCount; ++k) {
     KeptItems kept = loadScreenInto(ctx, relationScreenName(st, k));
     const int found = static_cast<int>(kept.items.size());
@@ -80,7 +79,6 @@ bool collectCandidates(ProgramContext& ctx) {
     }
     st.multi.recordLength.at(k) = kept.recordLength;
     fieldNumber += kept.itemCount;
-    // 3.
     if (found == 0 || st.multi.recordLength.at(k) == 0) {
       showMessage(ctx, "111- FIELDS FROM " + st.multi.relationFiles.at(k) + " ARE NOT PRESENT IN " +
                            withoutExtension(st.fields.screenFileName));
@@ -88,24 +86,17 @@ bool collectCandidates(ProgramContext& ctx) {
     }
   }
   v.candidateCount = rows;
-  // 4.
   if (!failed && rows == 0) showMessage(ctx, "112- SPECIFIED RELATIONSHIPS CANNOT BE VIEWED");
   return !failed && rows > 0;
 }
 
-bool loadView(ProgramContext& ctx) {
+namespace {
+
+// The relation file of every item of the view (0: a computed item); false, with the message,
+// when an item names a file outside the relationships.
+bool findItemFiles(ProgramContext& ctx) {
   SharedState& st = ctx.state;
   auto& f = st.fields;
-  auto& v = st.view;
-  // A host screen (an ad hoc report, a screen procedure) is not a view: it names no sources,
-  // and every item of it lies in the screen's own data file, the master, file 1.  Matching it
-  // as a view would take its data fields for computed ones, which are never read from the
-  // records, and drop those beyond the computed-field limit.
-  if (isHostScreen(f)) {
-    for (int i = 1; i <= f.fieldCount; ++i) f.fieldAttr.at(i, attr::kFileNumber) = 1;
-    return f.fieldCount > 0;
-  }
-  // 1. The file of every item.
   for (int i = 1; i <= f.fieldCount; ++i) {
     const std::string& source = f.fieldSource.at(i);
     int file = 0;
@@ -120,7 +111,13 @@ bool loadView(ProgramContext& ctx) {
     }
     f.fieldAttr.at(i, attr::kFileNumber) = file;
   }
-  // 2. Computed items become computed rows.
+  return true;
+}
+
+// The computed items become the computed rows after the candidates, as many as a view may hold.
+void makeComputedRows(SharedState& st) {
+  auto& f = st.fields;
+  auto& v = st.view;
   int row = v.candidateCount;
   for (int i = 1; i <= f.fieldCount; ++i) {
     if (f.fieldAttr.at(i, attr::kFileNumber) != 0) continue;
@@ -144,7 +141,15 @@ bool loadView(ProgramContext& ctx) {
     v.rowCount = row;  // a dropped item renumbers the formulas of the rows made so far
   }
   v.rowCount = row;
-  // 3.-4. Items of the files matched to candidates of the same file.
+}
+
+// The items of the files matched to the candidates of the same file, by caption (an empty
+// caption takes the next empty one); an unmatched item is dropped with a message.  False when
+// it was the only one.
+bool matchFileItems(ProgramContext& ctx) {
+  SharedState& st = ctx.state;
+  auto& f = st.fields;
+  auto& v = st.view;
   std::vector<int> lastMatched(static_cast<size_t>(st.multi.relationFileCount) + 1, 0);
   for (int i = 1; i <= f.fieldCount; ++i) {
     const int file = f.fieldAttr.at(i, attr::kFileNumber);
@@ -171,6 +176,25 @@ bool loadView(ProgramContext& ctx) {
     lastMatched[static_cast<size_t>(file)] = match;
     v.viewFields.at(i, viewslot::kSequence) = v.viewFields.at(match, viewslot::kField);
   }
+  return true;
+}
+
+}  // namespace
+
+bool loadView(ProgramContext& ctx) {
+  SharedState& st = ctx.state;
+  auto& f = st.fields;
+  // A host screen (an ad hoc report, a screen procedure) is not a view: it names no sources,
+  // and every item of it lies in the screen's own data file, the master, file 1.  Matching it
+  // as a view would take its data fields for computed ones, which are never read from the
+  // records, and drop those beyond the computed-field limit.
+  if (isHostScreen(f)) {
+    for (int i = 1; i <= f.fieldCount; ++i) f.fieldAttr.at(i, attr::kFileNumber) = 1;
+    return f.fieldCount > 0;
+  }
+  if (!findItemFiles(ctx)) return false;
+  makeComputedRows(st);
+  if (!matchFileItems(ctx)) return false;
   return f.fieldCount > 0;
 }
 
@@ -178,7 +202,7 @@ void buildFieldTable(ProgramContext& ctx) {
   SharedState& st = ctx.state;
   auto& f = st.fields;
   auto& v = st.view;
-  // 1. Items are the sequence positions.
+  // Items are the sequence positions.
   for (int s = 1; s <= f.fieldCount; ++s) {
     for (int a = 1; a <= attr::kCount; ++a) f.fieldAttr.at(s, a) = 0;
     f.fieldCaption.at(s).clear();
@@ -186,7 +210,7 @@ void buildFieldTable(ProgramContext& ctx) {
     f.fieldHeader.at(s).clear();
     f.fieldSource.at(s).clear();
   }
-  // 2. Fields of the relationship files, read again with the running field number.
+  // Fields of the relationship files, read again with the running field number.
   int fieldNumber = 0;
   for (int k = 1; k <= st.multi.relationFileCount; ++k) {
     const std::string screen = relationScreenName(st, k);
@@ -207,7 +231,7 @@ void buildFieldTable(ProgramContext& ctx) {
     }
     fieldNumber += kept.itemCount;
   }
-  // 3. Computed rows.
+  // Computed rows.
   for (int s = 1; s <= f.fieldCount; ++s) {
     const int number = v.viewFields.at(s, viewslot::kSequence);
     if (number <= viewslot::kComputedRowBase) continue;
@@ -223,7 +247,7 @@ void buildFieldTable(ProgramContext& ctx) {
     f.fieldAttr.at(s, attr::kCaptionLength) = static_cast<int>(f.fieldCaption.at(s).size());
     f.fieldHeader.at(s) = v.computedFields.at(j, computedslot::kFormula);
   }
-  // 4.
+  // The items laid out on the view's screen.
   auto places = layoutView(f.fieldCount);
   for (int s = 1; s <= f.fieldCount; ++s) {
     f.fieldAttr.at(s, attr::kRow) = places[static_cast<size_t>(s - 1)].first;
