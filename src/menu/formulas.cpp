@@ -95,8 +95,9 @@ bool compileAllFormulas(ProgramContext& ctx) {
   int number = 1;
   const FormulaLimits limits = limitsOf(st);
   for (int i = 1; i <= st.fields.fieldCount; ++i) {
-    for (int a = 1; a <= 3; ++a)
-      for (int b = 1; b <= 2; ++b) st.formula.formulaLink.at(a, b, i) = 0;
+    auto& link = st.formula.formulaLink;
+    for (int a = 1; a <= link.size1(); ++a)
+      for (int b = 1; b <= link.size2(); ++b) link.at(a, b, i) = 0;
     if (!hasFormula(st.fields.fieldHeader.at(i))) continue;
     st.handover.statusCode = statuscode::kPlainMode;
     st.fields.fieldAttr.at(i, attr::kComputedFlag) = 0;

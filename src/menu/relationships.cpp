@@ -7,6 +7,7 @@
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/table_slots.h"
 #include "menu/data_dictionary.h"
 #include "menu/menu_screen.h"
 #include "menu/relationship_check.h"
@@ -55,8 +56,8 @@ void storeResults(SharedState& st, const RelationCheckResult& r) {
   const int lines = std::min(m.relationFirstSlot.size(), static_cast<int>(r.lines.size()));
   for (int line = 1; line <= m.relationFirstSlot.size(); ++line) {
     for (int s = 1; s <= kRelationSlots; ++s) {
-      m.relationFileNames.at(1, s, line).clear();
-      m.relationFileNames.at(2, s, line).clear();
+      m.relationFileNames.at(relationnameslot::kMasterName, s, line).clear();
+      m.relationFileNames.at(relationnameslot::kEntryName, s, line).clear();
       m.relationFileNumber.at(s, line) = 0;
       m.relationKeyNames.at(s, line).clear();
       for (int k = 1; k <= SharedState::kRelationKeyValues; ++k)
@@ -71,8 +72,8 @@ void storeResults(SharedState& st, const RelationCheckResult& r) {
     const RelationLineResult& l = r.lines[static_cast<size_t>(line - 1)];
     for (int s = 1; s <= kRelationSlots; ++s) {
       const RelationSlotResult& slot = l.slots[static_cast<size_t>(s - 1)];
-      m.relationFileNames.at(1, s, line) = slot.names.masterName;
-      m.relationFileNames.at(2, s, line) = slot.names.entryName;
+      m.relationFileNames.at(relationnameslot::kMasterName, s, line) = slot.names.masterName;
+      m.relationFileNames.at(relationnameslot::kEntryName, s, line) = slot.names.entryName;
       m.relationFileNumber.at(s, line) = slot.fileNumber;
       m.relationKeyNames.at(s, line) = slot.keyName;
     }
@@ -85,9 +86,11 @@ void storeResults(SharedState& st, const RelationCheckResult& r) {
   for (int line = 1; line <= lines; ++line) {
     for (int s = m.relationFirstSlot.at(line); s >= 1 && s <= kRelationSlots; ++s) {
       const int n = m.relationFileNumber.at(s, line);
-      if (n < 1 || n > m.reportFileSource.cols() || m.reportFileSource.at(1, n) != 0) continue;
-      m.reportFileSource.at(1, n) = s;
-      m.reportFileSource.at(2, n) = line;
+      if (n < 1 || n > m.reportFileSource.cols() ||
+          m.reportFileSource.at(originslot::kSlot, n) != 0)
+        continue;
+      m.reportFileSource.at(originslot::kSlot, n) = s;
+      m.reportFileSource.at(originslot::kLine, n) = line;
     }
   }
   if (r.headerCopied) {
@@ -138,16 +141,17 @@ void listRelationFiles(ProgramContext& ctx) {
     RelationLineResult l;
     l.firstSlot = m.relationFirstSlot.at(line);
     for (int s = 1; s <= kRelationSlots; ++s)
-      l.slots[static_cast<size_t>(s - 1)].names = {m.relationFileNames.at(1, s, line),
-                                                   m.relationFileNames.at(2, s, line)};
+      l.slots[static_cast<size_t>(s - 1)].names = {
+          m.relationFileNames.at(relationnameslot::kMasterName, s, line),
+          m.relationFileNames.at(relationnameslot::kEntryName, s, line)};
     lines.push_back(l);
   }
   RelationFileList list = lister::listRelationFiles(lines);
   m.relationFileCount = std::min(static_cast<int>(list.files.size()), m.relationFiles.size());
   for (int f = 1; f <= m.relationFileCount; ++f) {
     m.relationFiles.at(f) = list.files[static_cast<size_t>(f - 1)];
-    m.relationFileOrigin.at(1, f) = list.origins[static_cast<size_t>(f - 1)].first;
-    m.relationFileOrigin.at(2, f) = list.origins[static_cast<size_t>(f - 1)].second;
+    m.relationFileOrigin.at(originslot::kSlot, f) = list.origins[static_cast<size_t>(f - 1)].first;
+    m.relationFileOrigin.at(originslot::kLine, f) = list.origins[static_cast<size_t>(f - 1)].second;
   }
 }
 
