@@ -120,7 +120,7 @@ ListHome::Step ListHome::start() {
     return Step::FunctionStart;
   }
   if (function == hostfunction::kAdHocBack || function == hostfunction::kProcedureBack) {
-    if (function == hostfunction::kProcedureBack) st_.lists.listMode = 3;
+    if (function == hostfunction::kProcedureBack) st_.lists.listMode = listmode::kProcedures;
     return Step::FunctionStart;
   }
   if (st_.procedureRunState() > 0) {
@@ -140,7 +140,7 @@ ListHome::Step ListHome::start() {
     code = statuscode::kNormal;
     v_.menuOption = menuchoice::kUpdateAndRun;
     st_.report.reportOption = reportoption::kUpdatableView;
-    st_.lists.listMode = 1;
+    st_.lists.listMode = listmode::kSelection;
     st_.fields.controlFileName = st_.lists.savedControlFileName;
     return Step::PrepareView;
   }
@@ -164,7 +164,7 @@ ListHome::Step ListHome::continueProcedure() {
     // The step's view is loaded in normal mode, so its format lines are read.
     st_.handover.statusCode = statuscode::kNormal;
     if (!prepareStep(ctx_, v_)) return Step::ChooseList;
-    st_.lists.listMode = 1;
+    st_.lists.listMode = listmode::kSelection;
     return v_.menuOption == menuchoice::kBuild ? Step::Build : Step::PrepareView;
   };
   if (runState == 1) {
@@ -213,7 +213,7 @@ ListHome::Step ListHome::menuStart() {
   st_.procedureRunState() = 0;
   st_.lists.listCount = 0;
   st_.view.viewChanged = 0;
-  v_.listResult = 0;
+  v_.listResult = listresult::kTaken;
   if (st_.handover.statusCode == statuscode::kIndexBuilt)
     st_.handover.statusCode = statuscode::kNormal;
   else
@@ -228,7 +228,7 @@ ListHome::Step ListHome::functionStart() {
     case hostfunction::kAdHoc:
     case hostfunction::kAdHocBack:
       v_.menuOption = menuchoice::kUpdateAndRun;
-      st_.lists.listMode = 1;
+      st_.lists.listMode = listmode::kSelection;
       return Step::Option;
     case hostfunction::kProcedure:
     case hostfunction::kProcedureBack:
@@ -245,7 +245,7 @@ ListHome::Step ListHome::functionStart() {
 
 ListHome::Step ListHome::menu() {
   st_.procedureRunState() = 0;
-  st_.lists.listMode = 1;
+  st_.lists.listMode = listmode::kSelection;
   drawDefaultFrame(ctx_);
   printAt(ctx_, 6, 29, " MULTI FILE REPORT  ", colour::kTitle);
   const colour::Pair box = colour::kMenuBox.pick(isMonochrome(st_));
@@ -298,7 +298,7 @@ ListHome::Step ListHome::option() {
     case menuchoice::kProcedure:
       st_.procedureRunState() = 2;
       st_.report.reportOption = reportoption::kUnattended;
-      st_.lists.listMode = 3;
+      st_.lists.listMode = listmode::kProcedures;
       return Step::Choose;
     default:
       return Step::Exit;
@@ -321,17 +321,19 @@ ListHome::Step ListHome::relationName(Step then) {
     drawFrameLine(ctx_, "PRESS  F1  Key TO EXIT " + st_.lists.reportTitle);
     v_.nameWord = function == hostfunction::kReports ? "RELATION" : "FILE";
     askName(ctx_, v_);
-    if (v_.listResult == 1) return function > hostfunction::kReports ? Step::Exit : Step::MenuStart;
+    if (v_.listResult == listresult::kNothing)
+      return function > hostfunction::kReports ? Step::Exit : Step::MenuStart;
     if (v_.keyCode == keycode::kHelp) {
       showHelp(ctx_, topic);
       drawDefaultFrame(ctx_);
       continue;
     }
-    if (st_.lists.listMode == 2) {  // the printed list, then the name again below it
+    if (st_.lists.listMode ==
+        listmode::kPrintedNames) {  // the printed list, then the name again below it
       collectEntries(ctx_);
       continue;
     }
-    if (st_.lists.listMode == 3) {  // "%": the procedures instead
+    if (st_.lists.listMode == listmode::kProcedures) {  // "%": the procedures instead
       st_.procedureRunState() = 2;
       st_.report.reportOption = reportoption::kUnattended;
       return Step::Choose;
@@ -347,9 +349,9 @@ ListHome::Step ListHome::choose(bool fromListStep) {
     st_.hostFunction() -= hostfunction::kLayouterOffset;
     return Step::NextStep;
   }
-  if (st_.lists.listMode == 0) st_.lists.listMode = 1;
+  if (st_.lists.listMode == listmode::kNameTyped) st_.lists.listMode = listmode::kSelection;
   collectEntries(ctx_);
-  if (st_.lists.listMode == 2) {
+  if (st_.lists.listMode == listmode::kPrintedNames) {
     afterRelationName_ = Step::Build;
     return v_.menuOption == menuchoice::kBuild ? Step::RelationName : Step::NextStep;
   }
@@ -357,16 +359,16 @@ ListHome::Step ListHome::choose(bool fromListStep) {
     st_.procedure.stepFailed.fill(0);
     st_.fields.fieldCount = 0;
     chooseFromList(ctx_, v_);
-    if (v_.listResult == 2)
+    if (v_.listResult == listresult::kEnd)
       return st_.hostFunction() > hostfunction::kReports ? Step::Exit : Step::FunctionStart;
-    if (v_.listResult == 1) continue;
+    if (v_.listResult == listresult::kNothing) continue;
     break;
   }
   // A host screen chosen for an ad hoc report, or a procedure step on one, is LAYOUTER's.
   const int function = st_.hostFunction();
   if ((function == hostfunction::kAdHoc && st_.fields.viewKind != "DB" &&
-       st_.lists.listMode != 3) ||
-      (function == hostfunction::kProcedure && st_.lists.listMode == 3 &&
+       st_.lists.listMode != listmode::kProcedures) ||
+      (function == hostfunction::kProcedure && st_.lists.listMode == listmode::kProcedures &&
        st_.handover.statusCode == statuscode::kToLayouter))
     return Step::Layouter;
   return Step::NextStep;
@@ -375,7 +377,7 @@ ListHome::Step ListHome::choose(bool fromListStep) {
 ListHome::Step ListHome::nextStep() {
   if (st_.procedureRunState() > 0) {
     if (!prepareStep(ctx_, v_)) return Step::ChooseList;
-    st_.lists.listMode = 1;
+    st_.lists.listMode = listmode::kSelection;
     return v_.menuOption == menuchoice::kBuild ? Step::Build : Step::PrepareView;
   }
   if (st_.options.wideNumberEntry > 0) {
@@ -472,14 +474,14 @@ ListHome::Step ListHome::definitionLoop() {
 }
 
 ListHome::Step ListHome::backToList() {
-  if (st_.lists.listCount <= 1 || st_.lists.listMode == 0) {
+  if (st_.lists.listCount <= 1 || st_.lists.listMode == listmode::kNameTyped) {
     v_.askDriveAlways = 1;
     return Step::MenuStart;
   }
   st_.view.viewChanged = 0;
-  st_.lists.listMode = 1;
+  st_.lists.listMode = listmode::kSelection;
   if (st_.procedureRunState() > 0) {
-    st_.lists.listMode = 3;
+    st_.lists.listMode = listmode::kProcedures;
     st_.report.reportOption = reportoption::kUnattended;
   }
   return Step::ChooseList;

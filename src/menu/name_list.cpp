@@ -14,14 +14,14 @@ bool isHostScreen(const std::string& kind) { return kind != "DB" && kind != "PC"
 }  // namespace
 
 bool descriptorForm(const ListContext& ctx) {
-  return ctx.hostFunction > hostfunction::kReports || ctx.listMode == 3 ||
+  return ctx.hostFunction > hostfunction::kReports || ctx.listMode == listmode::kProcedures ||
          ctx.statusCode == statuscode::kNormal || ctx.layouterFlag > 0;
 }
 
 EntryUse entryUse(const AdminEntry& e, const ListContext& ctx) {
   if (e.accessName != ctx.currentAccess) return EntryUse::Skip;
   bool passes;
-  if (ctx.listMode == 3)
+  if (ctx.listMode == listmode::kProcedures)
     passes = e.entryKind == "PC";
   else if (ctx.hostFunction == hostfunction::kAdHoc)
     passes = e.entryKind == "DB" ? ctx.accessLevel >= 4 : e.entryKind != "PC";
@@ -29,7 +29,7 @@ EntryUse entryUse(const AdminEntry& e, const ListContext& ctx) {
     passes =
         ctx.statusCode == statuscode::kNormal ? e.entryKind == "DB" : isHostScreen(e.entryKind);
   if (!passes) return EntryUse::Skip;
-  return ctx.listMode == 2 ? EntryUse::Print : EntryUse::Take;
+  return ctx.listMode == listmode::kPrintedNames ? EntryUse::Print : EntryUse::Take;
 }
 
 std::optional<NameListEntry> makeListEntry(const AdminEntry& e, int recordNumber,
@@ -58,9 +58,10 @@ std::optional<NameListEntry> makeListEntry(const AdminEntry& e, int recordNumber
         entry.listLabel += " by " + field;
       }
     }
-    entry.listReference = (ctx.listMode == 3 || ctx.statusCode == statuscode::kNormal)
-                              ? recordNumber
-                              : (alternate ? 1 : 0);
+    entry.listReference =
+        (ctx.listMode == listmode::kProcedures || ctx.statusCode == statuscode::kNormal)
+            ? recordNumber
+            : (alternate ? 1 : 0);
   }
   entry.listLabel = padTo(entry.listLabel, descriptorForm(ctx) ? 11 : 27);
   return entry;

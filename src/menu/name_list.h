@@ -8,13 +8,14 @@
 #include "formats/admin_file.h"
 #include "foundation/shared_state.h"
 #include "foundation/status_codes.h"
+#include "menu/home_values.h"
 
 namespace lister {
 
 // What decides how a list is collected and shown.
 struct ListContext {
   int hostFunction = 0;
-  int listMode = 1;
+  int listMode = listmode::kSelection;
   int statusCode = statuscode::kNormal;
   int accessLevel = 0;
   int layouterFlag = 0;

@@ -80,16 +80,16 @@ bool takeListAnswer(SharedState& st, int mode, const std::string& fieldText,
                     const std::string& answer) {
   const std::string upper = translateKeys(st, answer);
   if (mode == statuscode::kNameMode && upper == "L") {
-    st.lists.listMode = 4;
+    st.lists.listMode = listmode::kViewNames;
     return true;
   }
   if (mode != statuscode::kNormal) return false;
   if (!fieldText.empty() && fieldText[0] == '%' && st.accessLevel() > 3 && st.layouterFlag() > 0) {
-    st.lists.listMode = 3;
+    st.lists.listMode = listmode::kProcedures;
     return true;
   }
   if (upper == "L") {
-    st.lists.listMode = 2;
+    st.lists.listMode = listmode::kPrintedNames;
     return true;
   }
   return false;
@@ -102,7 +102,7 @@ bool isStorableName(const std::string& name) {
 }
 
 // The drive of the name: the remembered one when given, else the override, else asked at the
-// hint's place.  Empty when the question ended the round: values.listResult 1 for F1-F3,
+// hint's place.  Empty when the question ended the round: values.listResult kNothing for F1-F3,
 // values.keyCode the help key for F4 with help, neither when the name is to be asked again.
 std::string driveOfName(ProgramContext& ctx, HomeValues& values, const std::string& remembered,
                         colour::Pair prompt) {
@@ -114,7 +114,7 @@ std::string driveOfName(ProgramContext& ctx, HomeValues& values, const std::stri
   paint(ctx.screen(), prompt);
   const DriveAnswer d = askDrive(ctx);
   if (keycode::isLeaveKey(d.keyCode)) {
-    values.listResult = 1;
+    values.listResult = listresult::kNothing;
     return {};
   }
   if (d.keyCode == keycode::kF4OrBack) {
@@ -141,8 +141,8 @@ Round askNameOnce(ProgramContext& ctx, HomeValues& values) {
   const int mode = st.handover.statusCode;
   const int row = st.screen.messageRow;
   const colour::Pair prompt = colour::kPanel.pick(isMonochrome(st));
-  values.listResult = 0;
-  st.lists.listMode = 0;
+  values.listResult = listresult::kTaken;
+  st.lists.listMode = listmode::kNameTyped;
   const int fieldStart = drawNamePrompt(ctx, values.nameWord, prompt);
   const OfferedName offered = offeredName(st, mode);
   InputField field{fieldStart, fieldStart + kNameWidth - 1, offered.name};
@@ -154,7 +154,7 @@ Round askNameOnce(ProgramContext& ctx, HomeValues& values) {
     return Round::kAnswered;
   }
   if (keycode::isLeaveKey(keyCode)) {
-    values.listResult = 1;
+    values.listResult = listresult::kNothing;
     return Round::kAnswered;
   }
   // A view is named only by Enter or by a name typed to the end of the field: any other key
@@ -165,7 +165,7 @@ Round askNameOnce(ProgramContext& ctx, HomeValues& values) {
   if (takeListAnswer(st, mode, field.fieldText, answer)) return Round::kAnswered;
   if (answer.empty()) {
     if (mode != statuscode::kNameMode) return Round::kAskAgain;
-    st.lists.listMode = 1;
+    st.lists.listMode = listmode::kSelection;
     return Round::kAnswered;
   }
   const std::string name = translateKeys(st, answer);
@@ -176,8 +176,9 @@ Round askNameOnce(ProgramContext& ctx, HomeValues& values) {
   const bool unchanged = values.askDriveAlways == 0 && field.fieldText == offered.name;
   const std::string drive = driveOfName(ctx, values, unchanged ? offered.drive : "", prompt);
   if (drive.empty())
-    return values.listResult == 1 || values.keyCode == keycode::kHelp ? Round::kAnswered
-                                                                      : Round::kAskAgain;
+    return values.listResult == listresult::kNothing || values.keyCode == keycode::kHelp
+               ? Round::kAnswered
+               : Round::kAskAgain;
   setFileNames(st, drive, name);
   scr.setCursorVisible(false);
   return Round::kAnswered;

@@ -74,7 +74,7 @@ void readProcedure(ProgramContext& ctx, HomeValues& values) {
   SharedState& st = ctx.state;
   const std::string name = withoutExtension(st.fields.screenFileName);
   const std::string fileName = name + ".PRC";
-  values.listResult = 0;
+  values.listResult = listresult::kTaken;
   // The first line decides the kind of the procedure: screens (plain mode) or views.
   std::vector<ProcedureStep> lines = readSteps(ctx, fileName);
   if (!lines.empty())
@@ -82,7 +82,7 @@ void readProcedure(ProgramContext& ctx, HomeValues& values) {
         isScreenMode(lines[0].mode) ? statuscode::kPlainMode : statuscode::kNormal;
   if (lines.empty()) {
     showMessage(ctx, "121- PROCEDURE " + name + " IS NOT FOUND");
-    values.listResult = 1;
+    values.listResult = listresult::kNothing;
     return;
   }
   const std::vector<AdminEntry> entries = dictionaryEntries(ctx);
@@ -95,7 +95,7 @@ void readProcedure(ProgramContext& ctx, HomeValues& values) {
     const AdminEntry* found = stepEntry(entries, access, line, viewProcedure);
     if (!found) {
       showMessage(ctx, "122- FILE " + line.name + " IN PROCEDURE " + name + " IS NOT FOUND");
-      values.listResult = 1;
+      values.listResult = listresult::kNothing;
       continue;
     }
     std::string table = line.tableName;
@@ -115,7 +115,7 @@ void readProcedure(ProgramContext& ctx, HomeValues& values) {
 
 bool prepareStep(ProgramContext& ctx, HomeValues& values) {
   SharedState& st = ctx.state;
-  st.lists.listMode = 3;
+  st.lists.listMode = listmode::kProcedures;
   while (st.procedure.procedureStep <= st.procedure.procedureStepCount) {
     const int k = st.procedure.procedureStep;
     deriveFileNames(st, st.procedure.stepMaster.at(k), st.procedure.stepScreen.at(k));

@@ -106,7 +106,7 @@ void storeResults(SharedState& st, const RelationCheckResult& r) {
 void checkRelationships(ProgramContext& ctx, HomeValues& values) {
   SharedState& st = ctx.state;
   values.indexOutdated = 0;
-  values.listResult = 0;
+  values.listResult = listresult::kTaken;
   st.multi.relationIndexName = withoutExtension(st.fields.controlFileName) + ".CTR";
   RelationCheckInput in = readRelationIndex(ctx, values);
   RelationCheckResult r = checkRelationLines(in);

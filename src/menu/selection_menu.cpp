@@ -76,15 +76,16 @@ class SelectionMenu {
     v_.wideLayout = 0;
     st_.procedure.procedureStep = 1;
     st_.procedure.procedureStepCount = 1;
-    v_.listResult = 0;
+    v_.listResult = listresult::kTaken;
     if (st_.layouterFlag() > 0) st_.layouterFlag() = 1;
     first_ = 1;
     const int count = st_.lists.listCount;
     // An empty list is shown only for the report views of the main menu.
-    if (count == 0 && (st_.hostFunction() > hostfunction::kReports || st_.lists.listMode == 3 ||
+    if (count == 0 && (st_.hostFunction() > hostfunction::kReports ||
+                       st_.lists.listMode == listmode::kProcedures ||
                        st_.handover.statusCode != statuscode::kNormal)) {
       showMessage(ctx_, "128- CANNOT PROCESS REQUEST WITH CURRENT ACCESS NAME");
-      v_.listResult = 2;
+      v_.listResult = listresult::kEnd;
       return;
     }
     // The help topic follows the host function; other functions keep the last one.
@@ -136,7 +137,7 @@ class SelectionMenu {
     int titleCol = cintRound((box.titleWidth - static_cast<int>(title.size()) + 2) * 0.5 + 12);
     printAt(ctx_, 2, titleCol, "*** " + title + " ***", colour::kBright);
     if (st_.hostFunction() == hostfunction::kReports) {
-      std::string name = st_.lists.listMode == 3                          ? "REPORT PROCEDURES"
+      std::string name = st_.lists.listMode == listmode::kProcedures      ? "REPORT PROCEDURES"
                          : st_.handover.statusCode == statuscode::kNormal ? "REPORT VIEWS"
                                                                           : "SELECTION MENU";
       int col = cintRound((box.titleWidth - static_cast<int>(name.size()) + 2) * 0.5 + 16);
@@ -165,7 +166,8 @@ class SelectionMenu {
     }
     // "D" is offered where a new view may be defined (the views of the main menu), "E" always.
     MenuPrompt prompt;
-    if (st_.lists.listMode != 3 && st_.report.reportOption != reportoption::kUnattended &&
+    if (st_.lists.listMode != listmode::kProcedures &&
+        st_.report.reportOption != reportoption::kUnattended &&
         st_.handover.statusCode == statuscode::kNormal) {
       st_.options.wideNumberEntry = 0;
       if (st_.hostFunction() == hostfunction::kReports) {
@@ -179,7 +181,8 @@ class SelectionMenu {
          kBottomRight);
     // The prompt row, one row lower for the lists that offer no "D".
     const bool gap = st_.report.reportOption == reportoption::kUnattended ||
-                     st_.handover.statusCode != statuscode::kNormal || st_.lists.listMode == 3 ||
+                     st_.handover.statusCode != statuscode::kNormal ||
+                     st_.lists.listMode == listmode::kProcedures ||
                      st_.hostFunction() > hostfunction::kReports;
     prompt.row = gap ? row + 1 : row;
     paint(ctx_.screen(), colour::kText);
@@ -247,7 +250,7 @@ class SelectionMenu {
 
   void end() {
     drawFrameLine(ctx_);
-    v_.listResult = 2;
+    v_.listResult = listresult::kEnd;
   }
 
   void askEntryDrive(int n, bool& redraw, bool& ended) {
@@ -277,7 +280,7 @@ class SelectionMenu {
     st_.lists.chosenRecord = e.listReference;
     st_.fields.screenFileName = std::string(upToBlank(e.listScreen)) + ".SCR";
     st_.fields.viewKind = e.listKind;
-    if (st_.lists.listMode == 3) {
+    if (st_.lists.listMode == listmode::kProcedures) {
       st_.lists.chosenRecord = n;
       readProcedure(ctx_, v_);
       return true;
@@ -289,12 +292,12 @@ class SelectionMenu {
     const ScreenCount c = countChosenScreen(ctx_, st_.fields.screenFileName);
     if (c.count <= 0 || c.widestItem == 0) {
       if (st_.lists.listCount == 1) {
-        v_.listResult = 1;
+        v_.listResult = listresult::kNothing;
         return true;
       }
       return false;
     }
-    v_.listResult = 0;
+    v_.listResult = listresult::kTaken;
     return true;
   }
 
@@ -309,7 +312,7 @@ class SelectionMenu {
 void collectEntries(ProgramContext& ctx) {
   SharedState& st = ctx.state;
   st.lists.listCount = 0;
-  const bool printing = st.lists.listMode == 2;
+  const bool printing = st.lists.listMode == listmode::kPrintedNames;
   if (printing) {
     drawDefaultFrame(ctx);
     printAt(ctx, 3, 26, "LIST OF EXISTING NAMES", colour::kTitle);

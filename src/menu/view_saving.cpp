@@ -95,7 +95,7 @@ Flow askSaveView(ProgramContext& ctx, HomeValues& values) {
         ScopedScreenMode naming(st, statuscode::kNameMode);
         askName(ctx, values);
       }
-      if (values.listResult == 1) {
+      if (values.listResult == listresult::kNothing) {
         before.restore(st, true);
         return Flow::BackToList;
       }
@@ -109,12 +109,12 @@ Flow askSaveView(ProgramContext& ctx, HomeValues& values) {
         }
         continue;
       }
-      if (st.lists.listMode == 4) {
+      if (st.lists.listMode == listmode::kViewNames) {
         listViewNames(ctx);
         if (existing) showSaveHint(ctx);
         continue;
       }
-      if (st.lists.listMode == 1) {  // Enter on an empty field
+      if (st.lists.listMode == listmode::kSelection) {  // Enter on an empty field
         if (!existing) continue;
         before.restore(st, true);
         saveView(ctx, values, false);
