@@ -208,19 +208,23 @@ class SelectionMenu {
       }
       paint(ctx_.screen(), colour::kText);
       const std::string& answer = field.fieldText;
-      if (keyCode == keycode::kHelp && st_.helpAvailable()) {
-        showHelp(ctx_, v_.helpTopic);
-        return false;
-      }
-      if (keyCode == keycode::kNotepad) {
-        takeNotes(ctx_);
-        continue;
+      switch (handleCommonKeys(ctx_, keyCode, v_.helpTopic)) {
+        case CommonKey::kHelpShown:
+          return false;
+        case CommonKey::kNotesTaken:
+          continue;
+        case CommonKey::kLeave:
+          end();
+          return true;
+        case CommonKey::kNoHelp:
+        case CommonKey::kOther:
+          break;
       }
       if (keyCode == keycode::kPgUp || keyCode == keycode::kPgDn) {
         first_ = keyCode == keycode::kPgUp ? pageUp(first_, count) : pageDown(first_, count);
         return false;
       }
-      if (answer.find('E') != std::string::npos || keycode::isLeaveKey(keyCode)) {
+      if (answer.find('E') != std::string::npos) {
         end();
         return true;
       }
