@@ -14,7 +14,7 @@ namespace lister {
 
 // What decides how a list is collected and shown.
 struct ListContext {
-  int hostFunction = 0;
+  int hostFunction = hostfunction::kReports;
   int listMode = listmode::kSelection;
   int statusCode = statuscode::kNormal;
   int accessLevel = 0;

@@ -124,7 +124,7 @@ bool prepareStep(ProgramContext& ctx, HomeValues& values) {
       if (st.procedure.stepMode.at(k) == "B") {
         st.procedureRunState() = 1;
         st.lists.previousScreenName = st.fields.screenFileName;
-        values.menuOption = 1;
+        values.menuOption = menuchoice::kBuild;
       } else {
         st.procedureRunState() = 2;
       }

@@ -12,6 +12,7 @@
 #include "formats/admin_file.h"
 #include "formats/relation_index.h"
 #include "formats/relation_lines.h"
+#include "foundation/status_codes.h"
 
 namespace lister {
 
@@ -23,7 +24,7 @@ struct RelationCheckInput {
   std::string relationIndexName;    // the ".CTR" name, for messages
   std::string currentAccess;
   int menuOption = 0;  // 1: checked for building the index
-  int hostFunction = 0;
+  int hostFunction = hostfunction::kReports;
   int blockEntries = 0;
 };
 
@@ -50,7 +51,7 @@ struct RelationLineResult {
 struct RelationCheckResult {
   int relationCount = -1;
   bool rebuildRequested = false;  // hostFunction raised by 100, menuOption set to 1
-  int hostFunction = 0;
+  int hostFunction = hostfunction::kReports;
   int menuOption = 0;
   bool indexOutdated = false;
   std::string updatedFileName;
