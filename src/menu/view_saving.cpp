@@ -6,7 +6,6 @@
 #include "foundation/frames.h"
 #include "foundation/help_topics.h"
 #include "foundation/help_viewer.h"
-#include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "foundation/status_codes.h"
 #include "menu/data_dictionary.h"
