@@ -10,6 +10,8 @@
 #include "formats/byte_codec.h"
 #include "formats/format_error.h"
 #include "foundation/program_context.h"
+#include "foundation/report_codes.h"
+#include "foundation/status_codes.h"
 #include "menu/data_dictionary.h"
 #include "menu/home_values.h"
 #include "menu/name_list.h"
@@ -24,8 +26,6 @@ namespace lister {
 
 namespace {
 
-constexpr int kFunctionProcedureChosen = 23;  // 13 with the choice made before it
-constexpr int kCodeNormal = 6, kCodeBuild = 180;
 // A report shown on the screen is paged on, but never for ever: a screen that asks again at
 // every answer is a question after all.
 constexpr long kMostPagesAnswered = 1000000;
@@ -46,7 +46,7 @@ class UnattendedConsole : public Console {
   // about the report: Enter pages on.  Any other wait is a question.
   std::string waitKey() override {
     const int output = state_.report.outputCode;
-    if (reportRunning && (output == 1 || output == -2) && ++pagesAnswered_ < kMostPagesAnswered)
+    if (reportRunning && (output == outputcode::kListOnScreen || output == outputcode::kFormOnScreen) && ++pagesAnswered_ < kMostPagesAnswered)
       return std::string(1, keys::kEnter);
     throw UnattendedQuestion(question());
   }
@@ -157,7 +157,7 @@ class UnattendedRun {
       const int prepared =
           job_.kind == UnattendedJob::Kind::Procedure ? chooseProcedure() : prepareReport();
       if (prepared != kExitOk) return prepared;
-      st_.hostFunction() = kFunctionProcedureChosen;
+      st_.hostFunction() = hostfunction::kProcedureBack;
       runUntilHost(ProgramName::ListHome, st_, console_, env_, watched());
     } catch (const UnattendedQuestion& question) {
       if (!procedureFinished(st_)) {
@@ -176,10 +176,10 @@ class UnattendedRun {
     auto name = typedName(job_.name, 'B', lastDrive());
     if (!name) return usage("run: " + job_.name + ": a procedure name is 1 to 8 letters or digits");
     auto& lists = st_.lists;
-    st_.handover.statusCode = kCodeNormal;
+    st_.handover.statusCode = statuscode::kNormal;
     st_.handover.currentAccess = st_.handover.hostAccessName;
-    st_.hostFunction() = kFunctionProcedureChosen - 10;
-    lists.listMode = 3;
+    st_.hostFunction() = hostfunction::kProcedure;
+    lists.listMode = listmode::kProcedures;
     collectEntries(ctx_);
     int chosen = 0;
     for (int n = 1; n <= lists.listCount && chosen == 0; ++n)
@@ -212,7 +212,7 @@ class UnattendedRun {
   int prepareReport() {
     auto view = typedName(job_.name, 'B', lastDrive());
     if (!view) return usage("report: " + job_.name + ": a view name is 1 to 8 letters or digits");
-    st_.handover.statusCode = kCodeNormal;
+    st_.handover.statusCode = statuscode::kNormal;
     st_.handover.currentAccess = st_.handover.hostAccessName;
     const std::string access = padTo(st_.handover.currentAccess, kAdminAccessWidth);
     std::optional<AdminEntry> found;
@@ -279,7 +279,7 @@ class UnattendedRun {
     };
     set.listSift = [this](SharedState& st, Console& c, Environment& e) {
       const int step = st.procedure.procedureStep;
-      if (st.handover.statusCode == kCodeBuild) {
+      if (st.handover.statusCode == statuscode::kBuildRelations) {
         say(step, "building the relation index " + withoutExtension(st.fields.controlFileName));
         return programs_.listSift(st, c, e);
       }
@@ -313,11 +313,11 @@ class UnattendedRun {
         r.printCopies > 1 ? ", " + std::to_string(r.printCopies) + " copies" : "";
     const std::string wide = r.printWidthFactor > 1.0f ? " in wide print" : "";
     switch (r.outputCode) {
-      case 1:
+      case outputcode::kListOnScreen:
         return "listing on the screen";
-      case -2:
+      case outputcode::kFormOnScreen:
         return "form report on the screen";
-      case 0:
+      case outputcode::kFormOnPrinter:
         return "form report on " + printer + copies;
       default:
         return "listing on " + printer + wide + copies;
