@@ -2,14 +2,24 @@
 
 #include <fmt/format.h>
 
-#include "foundation/help_viewer.h"
+#include <optional>
+
+#include "foundation/dialogue.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/palette.h"
+#include "foundation/report_codes.h"
+#include "foundation/usage_codes.h"
 #include "platform/basic_num.h"
+#include "platform/keys.h"
+#include "query/ask_menus.h"
 #include "query/report_fields.h"
 
 namespace lister {
 namespace {
+
+constexpr int kHeaderWidth = 20;  // the column header field
+constexpr int kMaskWidth = 16;    // the format mask field
 
 int itemLength(const SharedState& s, int i) { return s.fields.fieldAttr.at(i, attr::kLength); }
 int typedItem(const SharedState& s, const std::string& text) {
@@ -23,11 +33,19 @@ void showActive(ProgramContext& ctx, int item) {
 bool takesValue(int code) {
   return exitForKey(code) == AskExit::Done && code != keycode::kHelp && code != keycode::kNotepad;
 }
-// The notepad from a screen of this module: afterwards its title row again.
-void notesThenTitle(ProgramContext& ctx, int option) {
-  takeNotes(ctx);
+// The title row of a screen of this module: the rule and the option's label on it.
+void drawTitle(ProgramContext& ctx, int option) {
   drawRuleAboveMessages(ctx);
   writeAboveMessages(ctx, ctx.state.screen.leftColumn + 31, " " + optionLabel(ctx.state, option));
+}
+// Blanks the row below the message line and puts the cursor at its start.
+void blankRowBelow(ProgramContext& ctx) {
+  const SharedState& s = ctx.state;
+  Screen& scr = ctx.screen();
+  const int below = s.screen.messageRow + 2;
+  scr.locate(below, s.screen.leftColumn);
+  scr.print(std::string(static_cast<size_t>(s.screen.areaWidth), ' '));
+  scr.locate(below, s.screen.leftColumn);
 }
 // The columns of the current values line: "LENGTH:" and its field, the format label and the
 // 16-position mask, the header label and the 20-position header.  A report's 2-position length
@@ -37,7 +55,7 @@ struct ValuesLine {
   int length, formatLabel, mask, headerLabel, header;
 };
 ValuesLine valuesLine(int left, int lengthWidth) {
-  constexpr int kLabelWidth = 16, kMaskWidth = 16;
+  constexpr int kLabelWidth = 16;
   ValuesLine l{};
   l.length = left + 7;
   l.formatLabel = l.length + lengthWidth;
@@ -51,267 +69,354 @@ void incorrect(ProgramContext& ctx, const std::string& text) {
   showMessage(ctx, "39-" + trimAnswer(text) + " IS INCORRECT");
 }
 
+// The field specifications screen: an item is named by its number, then its length, decimals
+// and column header are edited on the row below the messages; the report title as well.
+class FieldSpecScreen {
+ public:
+  explicit FieldSpecScreen(ProgramContext& ctx)
+      : ctx_(ctx),
+        s_(ctx.state),
+        lengthWidth_(s_.report.reportKind > 0 ? 3 : 2),
+        layout_(valuesLine(s_.screen.leftColumn, lengthWidth_)) {}
+
+  AskExit run() {
+    restart();
+    const MenuRedraw redraw{.afterHelp = [&] { redrawAndRestart(); },
+                            .afterNotes = [&] { drawTitle(ctx_, opt::kFieldSpecs); }};
+    for (;;) {
+      const OptionAnswer a = runOptionMenu(ctx_, askmenu::kFieldSpecs, redraw);
+      if (keycode::isLeaveKey(a.keyCode)) return exitForKey(a.keyCode);
+      const int option = optionAt(s_, a);
+      if (option == 0) {
+        nameItem(a.fieldText);
+        continue;
+      }
+      if (option == opt::kEnd) {
+        if (const auto exit = leave(AskExit::Done)) return *exit;
+        continue;
+      }
+      if (option != opt::kReportTitle && current_ == 0) {
+        notSpecified(ctx_);
+        continue;
+      }
+      const std::optional<int> code = option == opt::kReportTitle ? editTitle() : editValues(option);
+      if (!code) continue;
+      if (const auto exit = afterEdit(*code)) return *exit;
+    }
+  }
+
+ private:
+  // The title row again and no current item.
+  void restart() {
+    drawTitle(ctx_, opt::kFieldSpecs);
+    current_ = 0;
+  }
+  void redrawAndRestart() {
+    redrawScreenImage(ctx_);
+    restart();
+  }
+
+  // A typed item number makes the item current and selected.
+  void nameItem(const std::string& text) {
+    if (trimAnswer(text).empty()) return;
+    const int n = typedItem(s_, text);
+    if (n == 0 || itemLength(s_, n) <= 0 || s_.hiddenAndExcluded(n)) {
+      incorrect(ctx_, text);
+      return;
+    }
+    current_ = n;
+    s_.report.fieldSelected.at(n) = 1;
+    s_.report.fieldsSelected = 1;
+    numberRedraw(ctx_);
+    showActive(ctx_, n);
+    blankRowBelow(ctx_);
+  }
+
+  // The current values, then the one the option names edited in place; the key that ended the
+  // edit, or nothing when the item has no decimals to edit.
+  std::optional<int> editValues(int option) {
+    std::string length = std::to_string(s_.report.printLength.at(current_));
+    std::string mask = displayMask(s_, current_);
+    std::string header = s_.report.columnHeader.at(current_);
+    showValues(length, mask, header);
+    switch (option) {
+      case opt::kLength: return editLength(length);
+      case opt::kDecimals: {
+        if (!hasDecimals(s_, current_)) return std::nullopt;
+        mask.resize(kMaskWidth, ' ');
+        mask.resize(std::min<size_t>(kMaskWidth, static_cast<size_t>(itemLength(s_, current_))));
+        const int code = editHere(layout_.mask, static_cast<int>(mask.size()), mask);
+        if (takesValue(code)) setDecimalsFromMask(s_, current_, mask);
+        return code;
+      }
+      default: {
+        const int code = editHere(layout_.header, kHeaderWidth, header);
+        if (takesValue(code)) s_.report.columnHeader.at(current_) = trimAnswer(header);
+        return code;
+      }
+    }
+  }
+
+  void showValues(const std::string& length, const std::string& mask, const std::string& header) {
+    Screen& scr = ctx_.screen();
+    const int below = s_.screen.messageRow + 2;
+    paint(scr, colour::kBright);
+    blankRowBelow(ctx_);
+    scr.print("LENGTH:");
+    scr.print(fmt::format("{:_<{}}", length, lengthWidth_));
+    const bool decimals =
+        hasDecimals(s_, current_) && decimalsOf(s_, current_) < itemLength(s_, current_);
+    scr.locate(below, layout_.formatLabel);
+    scr.print(decimals ? ", DECIMAL POINT:" : ",  FIELD FORMAT:");
+    scr.locate(below, layout_.mask);
+    scr.print(mask);
+    scr.locate(below, layout_.headerLabel);
+    scr.print(", COLUMN HEADER:");
+    scr.locate(below, layout_.header);
+    scr.print(fmt::format("{:_<{}}", header.substr(0, kHeaderWidth), kHeaderWidth));
+    paint(scr, colour::kText);
+  }
+
+  // A report column wider than the screen is asked again; 0 or no number keeps the length.
+  int editLength(std::string& length) {
+    for (;;) {
+      const int code = editHere(layout_.length, lengthWidth_, length);
+      const int v = static_cast<int>(basicVal(length));
+      if (!takesValue(code) || v < 1) return code;
+      if (s_.report.reportKind == 0 && v > s_.screen.screenWidth - 1) {
+        length = std::to_string(s_.report.printLength.at(current_));
+        continue;
+      }
+      s_.report.printLength.at(current_) = v;
+      return code;
+    }
+  }
+
+  // The report title, after its prompt on the row below the messages.
+  int editTitle() {
+    Screen& scr = ctx_.screen();
+    const int report = s_.capacity.maxFields + 1;
+    scr.locate(s_.screen.messageRow + 2, s_.screen.leftColumn);
+    paint(scr, colour::kBright);
+    const std::string prompt = "ENTER " + optionLabel(s_, opt::kReportTitle) + ":";
+    scr.print(prompt);
+    paint(scr, colour::kText);
+    const int start = s_.screen.leftColumn + static_cast<int>(prompt.size());
+    std::string title = s_.fields.fieldHeader.at(report);
+    const size_t cut = title.find('_');
+    if (cut != std::string::npos) title.resize(cut);
+    const int code = editHere(start, std::max(1, s_.screen.areaWidth - start + 1), title);
+    if (takesValue(code)) {
+      const std::string t = trimAnswer(title);
+      s_.fields.fieldHeader.at(report) = t.empty() ? "_" : t;
+    }
+    return code;
+  }
+
+  int editHere(int column, int width, std::string& text) {
+    return editAt(ctx_, s_.screen.messageRow + 2, column, width, text);
+  }
+
+  // The key that ended an edit: F1 back to the menu, help and notes as on the menu, F2 and F3
+  // leave the screen.
+  std::optional<AskExit> afterEdit(int code) {
+    if (code == keycode::kF1) return std::nullopt;
+    switch (handleCommonKeys(ctx_, code, askmenu::kFieldSpecs.helpTopic)) {
+      case CommonKey::kHelpShown: redrawAndRestart(); return std::nullopt;
+      case CommonKey::kNotesTaken: drawTitle(ctx_, opt::kFieldSpecs); return std::nullopt;
+      case CommonKey::kLeave: return leave(exitForKey(code));
+      case CommonKey::kNoHelp:
+      case CommonKey::kOther: return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  // Leaving the screen with the status line drawn again; an extract record over its limit is
+  // refused and the screen starts again.
+  std::optional<AskExit> leave(AskExit exit) {
+    const int excess = selectedRecordLength(s_) - kMaxExtractRecord;
+    if (s_.report.reportKind > 0 && excess > 0) {
+      showMessage(ctx_, "40-RECORD LENGTH EXCEEDS 1580 COLUMNS BY " + basicStr(excess).substr(1));
+      restart();
+      return std::nullopt;
+    }
+    drawStatusLine(ctx_);
+    return exit;
+  }
+
+  ProgramContext& ctx_;
+  SharedState& s_;
+  const int lengthWidth_;
+  const ValuesLine layout_;
+  int current_ = 0;
+};
+
+// The kind of a totalled item as the list of the totals screen shows it.
+struct TotalsKind {
+  bool first = false;   // computed item of the first kind, in bright white
+  bool second = false;  // of the second kind, in reverse video
+  bool average = false;
+};
+std::optional<TotalsKind> totalsKind(int code) {
+  using namespace usagecode;
+  switch (code) {
+    case kTally: return TotalsKind{true, false, false};
+    case kCompute: return TotalsKind{false, true, false};
+    case kTallyAverage: return TotalsKind{true, false, true};
+    case kComputeAverage: return TotalsKind{false, true, true};
+    case kTotalAverage: return TotalsKind{false, false, true};
+    default: return std::nullopt;
+  }
+}
+
+// The totals screen: an item is named by its number, then its kind and average are set; the
+// list shows the items with totals.
+class TotalsScreen {
+ public:
+  explicit TotalsScreen(ProgramContext& ctx) : ctx_(ctx), s_(ctx.state) {}
+
+  AskExit run() {
+    restart();
+    const MenuRedraw redraw{.afterHelp = [&] { redrawAndRestart(); },
+                            .afterNotes = [&] { drawTitle(ctx_, opt::kTotals); }};
+    for (;;) {
+      const OptionAnswer a = runOptionMenu(ctx_, askmenu::kTotals, redraw);
+      if (keycode::isLeaveKey(a.keyCode)) return exitForKey(a.keyCode);
+      switch (const int option = optionAt(s_, a)) {
+        case 0: nameItem(a.fieldText); break;
+        case opt::kList:
+          listTotals();
+          restart();
+          break;
+        case opt::kEnd: drawStatusLine(ctx_); return AskExit::Done;
+        default: applyOption(option); break;
+      }
+    }
+  }
+
+ private:
+  void restart() {
+    drawTitle(ctx_, opt::kTotals);
+    current_ = 0;
+  }
+  void redrawAndRestart() {
+    redrawScreenImage(ctx_);
+    restart();
+  }
+
+  // A typed item number makes a totalled item current.
+  void nameItem(const std::string& text) {
+    if (trimAnswer(text).empty()) return;
+    const int n = typedItem(s_, text);
+    const int code = n > 0 ? usageCodeOf(s_, n) : usagecode::kNone;
+    if (n == 0 || !usagecode::isTotalled(code) || s_.hiddenAndExcluded(n)) {
+      incorrect(ctx_, text);
+      return;
+    }
+    current_ = n;
+    showActive(ctx_, n);
+  }
+
+  // The kind or the average of the current item, its option's code shown on the title row.
+  void applyOption(int option) {
+    if (current_ == 0) {
+      notSpecified(ctx_);
+      return;
+    }
+    Screen& scr = ctx_.screen();
+    paint(scr, colour::kReverse);
+    scr.locate(s_.screen.messageRow - 1, s_.screen.leftColumn + 14);
+    scr.print("(" + optionCode(s_, option) + ")");
+    paint(scr, colour::kText);
+    if (!applyTotalsOption(s_, current_, option))
+      showMessage(ctx_, "131-ONLY AVERAGE CAN BE SPECIFIED FOR THIS FIELD");
+  }
+
+  // The items with totals on the message rows; with a current item Alt-S shows its formula.
+  void listTotals() {
+    Screen& scr = ctx_.screen();
+    const int left = s_.screen.leftColumn;
+    clearMessageArea(ctx_);
+    scr.print("FIELDS:");
+    for (int i = 1; i <= s_.fields.fieldCount; ++i)
+      if (const auto kind = totalsKind(usageCodeOf(s_, i))) listItem(i, *kind);
+    if (current_ > 0) showKeyBar("PRESS  ALT  Key  and  S  Key, TO DISPLAY EDIT SPECS.");
+    const std::string key = ctx_.console.waitKey();
+    if (current_ > 0 && key == keys::extended(keys::kAltS)) {
+      const std::string& formula = s_.fields.fieldHeader.at(current_);
+      scr.locate(s_.screen.messageRow + 2, left);
+      scr.print(formula.empty() ? std::string(static_cast<size_t>(itemLength(s_, current_)), '_')
+                                : formula);
+      ctx_.console.waitKey();
+    }
+    showKeyBar(std::string(static_cast<size_t>(s_.screen.areaWidth), ' '));
+  }
+
+  // One item of the list: the average label, the kind in its colour, the number; on the next
+  // row when the row is full (the last row is written over).
+  void listItem(int item, const TotalsKind& kind) {
+    Screen& scr = ctx_.screen();
+    const std::string average = kind.average ? optionLabel(s_, opt::kTotalAndAverage) + "-" : "";
+    const std::string name = kind.first    ? optionLabel(s_, opt::kTally) + "-"
+                             : kind.second ? optionLabel(s_, opt::kCompute) + "-"
+                                           : "";
+    const std::string number = std::to_string(item) + "  ";
+    const int width = static_cast<int>(1 + average.size() + name.size() + number.size());
+    if (scr.col() + width > s_.screen.areaWidth - 10) {
+      const int last = s_.screen.messageRow + 2;
+      scr.locate(scr.row() >= last ? last : scr.row() + 1, s_.screen.leftColumn);
+    }
+    scr.print(" " + average);
+    if (kind.first) paint(scr, colour::kBright);
+    if (kind.second) paint(scr, colour::kReverse);
+    scr.print(name);
+    paint(scr, colour::kText);
+    scr.print(number);
+  }
+
+  void showKeyBar(const std::string& text) {
+    Screen& scr = ctx_.screen();
+    paint(scr, colour::kReverse);
+    scr.locate(s_.screen.keyBarRow, s_.screen.leftColumn);
+    scr.print(text);
+    paint(scr, colour::kText);
+  }
+
+  ProgramContext& ctx_;
+  SharedState& s_;
+  int current_ = 0;
+};
+
 }  // namespace
 
-AskExit runFieldSpecifications(ProgramContext& ctx) {
-  SharedState& s = ctx.state;
-  Screen& scr = ctx.screen();
-  const int left = s.screen.leftColumn, below = s.screen.messageRow + 2;
-  for (;;) {
-    // 1. The title row; no current item.
-    drawRuleAboveMessages(ctx);
-    writeAboveMessages(ctx, left + 31, " " + optionLabel(s, 26));
-    int current = 0;
-    const int lengthWidth = s.report.reportKind > 0 ? 3 : 2;
-    const ValuesLine layout = valuesLine(left, lengthWidth);
-    bool leave = false;
-    AskExit exit = AskExit::Done;
-    OptionMenu m = offerOptions(s, {25, 19, 29, 39, 78}, 1);
-    while (!leave) {
-      showOptionMenu(ctx, m);
-      const OptionAnswer a = chooseOption(ctx, m);
-      if (a.keyCode == keycode::kF1 || a.keyCode == keycode::kF2 || a.keyCode == keycode::kF3)
-        return exitForKey(a.keyCode);
-      if (a.keyCode == keycode::kHelp && offerHelp(ctx, "2.07")) {
-        redrawScreenImage(ctx);
-        break;
-      }
-      if (a.keyCode == keycode::kNotepad) {
-        notesThenTitle(ctx, 26);
-        continue;
-      }
-      const int p = a.optionChoice;
-      if (p == 0) {
-        if (trimAnswer(a.fieldText).empty()) continue;
-        // 3. A typed item number.
-        const int n = typedItem(s, a.fieldText);
-        if (n == 0 || itemLength(s, n) <= 0 || s.hiddenAndExcluded(n)) {
-          incorrect(ctx, a.fieldText);
-          continue;
-        }
-        current = n;
-        s.report.fieldSelected.at(n) = 1;
-        s.report.fieldsSelected = 1;
-        numberRedraw(ctx);
-        showActive(ctx, n);
-        scr.locate(below, left);
-        scr.print(std::string(static_cast<size_t>(s.screen.areaWidth), ' '));
-        continue;
-      }
-      if (p <= 3 && current == 0) {
-        notSpecified(ctx);
-        continue;
-      }
-      int code = 0;
-      if (p <= 3) {
-        // 5. The current values, editable in place.
-        scr.color(15, 0);
-        scr.locate(below, left);
-        scr.print(std::string(static_cast<size_t>(s.screen.areaWidth), ' '));
-        scr.locate(below, left);
-        scr.print("LENGTH:");
-        std::string length = std::to_string(s.report.printLength.at(current));
-        scr.print(fmt::format("{:_<{}}", length, lengthWidth));
-        const bool decimals = hasDecimals(s, current) && decimalsOf(s, current) < itemLength(s, current);
-        scr.locate(below, layout.formatLabel);
-        scr.print(decimals ? ", DECIMAL POINT:" : ",  FIELD FORMAT:");
-        std::string mask = displayMask(s, current);
-        scr.locate(below, layout.mask);
-        scr.print(mask);
-        scr.locate(below, layout.headerLabel);
-        scr.print(", COLUMN HEADER:");
-        std::string header = s.report.columnHeader.at(current);
-        scr.locate(below, layout.header);
-        scr.print(fmt::format("{:_<20}", header.substr(0, 20)));
-        scr.color(7, 0);
-        if (p == 1) {
-          // A report column wider than the screen is asked again; 0 or no number keeps the
-          // length.
-          for (;;) {
-            code = editAt(ctx, below, layout.length, lengthWidth, length);
-            const int v = static_cast<int>(basicVal(length));
-            if (!takesValue(code) || v < 1) break;
-            if (s.report.reportKind == 0 && v > s.screen.screenWidth - 1) {
-              length = std::to_string(s.report.printLength.at(current));
-              continue;
-            }
-            s.report.printLength.at(current) = v;
-            break;
-          }
-        } else if (p == 2) {
-          if (!hasDecimals(s, current)) continue;
-          mask.resize(16, ' ');
-          mask = mask.substr(0, std::min<size_t>(16, static_cast<size_t>(itemLength(s, current))));
-          code = editAt(ctx, below, layout.mask, static_cast<int>(mask.size()), mask);
-          if (takesValue(code)) setDecimalsFromMask(s, current, mask);
-        } else {
-          code = editAt(ctx, below, layout.header, 20, header);
-          if (takesValue(code)) s.report.columnHeader.at(current) = trimAnswer(header);
-        }
-      } else if (p == 4) {
-        // 9. The report title.
-        const int report = s.capacity.maxFields + 1;
-        scr.locate(below, left);
-        scr.color(15, 0);
-        const std::string prompt = "ENTER " + optionLabel(s, 39) + ":";
-        scr.print(prompt);
-        scr.color(7, 0);
-        const int start = left + static_cast<int>(prompt.size());
-        std::string title = s.fields.fieldHeader.at(report);
-        const size_t cut = title.find('_');
-        if (cut != std::string::npos) title.resize(cut);
-        code = editAt(ctx, below, start, std::max(1, s.screen.areaWidth - start + 1), title);
-        if (takesValue(code)) {
-          const std::string t = trimAnswer(title);
-          s.fields.fieldHeader.at(report) = t.empty() ? "_" : t;
-        }
-      }
-      // 10. Keys in an edit.
-      if (code == keycode::kF1) continue;
-      if (code == keycode::kHelp && offerHelp(ctx, "2.07")) {
-        redrawScreenImage(ctx);
-        break;
-      }
-      if (code == keycode::kNotepad) {
-        notesThenTitle(ctx, 26);
-        continue;
-      }
-      if (code == keycode::kF2 || code == keycode::kF3 || p == 5) {
-        exit = exitForKey(code);
-        // 11. An extract record may not exceed its limit.
-        const int excess = selectedRecordLength(s) - kMaxExtractRecord;
-        if (s.report.reportKind > 0 && excess > 0) {
-          showMessage(ctx, "40-RECORD LENGTH EXCEEDS 1580 COLUMNS BY " + basicStr(excess).substr(1));
-          break;
-        }
-        drawStatusLine(ctx);
-        return exit;
-      }
-    }
-  }
-}
+AskExit runFieldSpecifications(ProgramContext& ctx) { return FieldSpecScreen(ctx).run(); }
 
-AskExit runTotals(ProgramContext& ctx) {
-  SharedState& s = ctx.state;
-  Screen& scr = ctx.screen();
-  const int left = s.screen.leftColumn;
-  for (;;) {
-    drawRuleAboveMessages(ctx);
-    writeAboveMessages(ctx, left + 31, " " + optionLabel(s, 43));
-    int current = 0;
-    OptionMenu m = offerOptions(s, {44, 45, 46, 38, 78}, 1);
-    for (;;) {
-      showOptionMenu(ctx, m);
-      const OptionAnswer a = chooseOption(ctx, m);
-      if (a.keyCode == keycode::kF1 || a.keyCode == keycode::kF2 || a.keyCode == keycode::kF3)
-        return exitForKey(a.keyCode);
-      if (a.keyCode == keycode::kHelp && offerHelp(ctx, "2.06")) {
-        redrawScreenImage(ctx);
-        break;
-      }
-      if (a.keyCode == keycode::kNotepad) {
-        notesThenTitle(ctx, 43);
-        continue;
-      }
-      const int p = a.optionChoice;
-      if (p == 0) {
-        if (trimAnswer(a.fieldText).empty()) continue;
-        const int n = typedItem(s, a.fieldText);
-        const int code = n > 0 ? usageCodeOf(s, n) : 0;
-        if (n == 0 || code < 1 || code > 10 || s.hiddenAndExcluded(n)) {
-          incorrect(ctx, a.fieldText);
-          continue;
-        }
-        current = n;
-        showActive(ctx, n);
-        continue;
-      }
-      if (p <= 3) {
-        if (current == 0) {
-          notSpecified(ctx);
-          continue;
-        }
-        scr.color(0, 7);
-        scr.locate(s.screen.messageRow - 1, left + 14);
-        scr.print("(" + optionCode(s, s.options.optionList.at(p)) + ")");
-        scr.color(7, 0);
-        if (!applyTotalsOption(s, current, p))
-          showMessage(ctx, "131-ONLY AVERAGE CAN BE SPECIFIED FOR THIS FIELD");
-        continue;
-      }
-      if (p == 4) {
-        // The items with totals.
-        clearMessageArea(ctx);
-        scr.print("FIELDS:");
-        for (int i = 1; i <= s.fields.fieldCount; ++i) {
-          const int code = usageCodeOf(s, i);
-          if (code != 1 && code != 2 && code != 5 && code != 6 && code != 8) continue;
-          // The kind in bright white (first kind) or reverse video (second kind).
-          const std::string average = code >= 5 ? optionLabel(s, 46) + "-" : "";
-          const bool first = code == 1 || code == 5, second = code == 2 || code == 6;
-          const std::string kind = first ? optionLabel(s, 44) + "-" : second ? optionLabel(s, 45) + "-" : "";
-          const std::string number = std::to_string(i) + "  ";
-          const int width = static_cast<int>(1 + average.size() + kind.size() + number.size());
-          if (scr.col() + width > s.screen.areaWidth - 10) {
-            const int next = scr.row() >= s.screen.messageRow + 2 ? s.screen.messageRow + 2 : scr.row() + 1;
-            scr.locate(next, left);
-          }
-          scr.print(" " + average);
-          if (first) scr.color(15, 0);
-          if (second) scr.color(0, 7);
-          scr.print(kind);
-          scr.color(7, 0);
-          scr.print(number);
-        }
-        if (current > 0) {
-          scr.color(0, 7);
-          scr.locate(s.screen.keyBarRow, left);
-          scr.print("PRESS  ALT  Key  and  S  Key, TO DISPLAY EDIT SPECS.");
-          scr.color(7, 0);
-        }
-        const std::string key = ctx.console.waitKey();
-        if (current > 0 && key == std::string{'\0', static_cast<char>(31)}) {
-          const std::string& formula = s.fields.fieldHeader.at(current);
-          scr.locate(s.screen.messageRow + 2, left);
-          scr.print(formula.empty() ? std::string(static_cast<size_t>(itemLength(s, current)), '_')
-                                    : formula);
-          ctx.console.waitKey();
-        }
-        scr.color(0, 7);
-        scr.locate(s.screen.keyBarRow, left);
-        scr.print(std::string(static_cast<size_t>(s.screen.areaWidth), ' '));
-        scr.color(7, 0);
-        break;
-      }
-      drawStatusLine(ctx);
-      return AskExit::Done;
-    }
-  }
-}
+AskExit runTotals(ProgramContext& ctx) { return TotalsScreen(ctx).run(); }
 
 void runReportStyleMenu(ProgramContext& ctx) {
   SharedState& s = ctx.state;
-  for (;;) {
-    // Its title on a rule of its own: the main menu's status is drawn again afterwards.
+  // Its title on a rule of its own: the main menu's status is drawn again afterwards.
+  const auto title = [&] {
     drawRuleAboveMessages(ctx);
-    writeAboveMessages(ctx, s.screen.leftColumn + 33, optionLabel(s, 50));
-    OptionMenu m = offerOptions(s, {47, 48, 49, 78}, 0);
-    showOptionMenu(ctx, m);
-    const OptionAnswer a = chooseOption(ctx, m);
-    if (a.keyCode == keycode::kF1 || a.keyCode == keycode::kF2 || a.keyCode == keycode::kF3) return;
-    if (a.keyCode == keycode::kHelp && offerHelp(ctx, "2.08.2")) {
-      redrawScreenImage(ctx);
-      continue;
+    writeAboveMessages(ctx, s.screen.leftColumn + 33, optionLabel(s, opt::kStyle));
+  };
+  const MenuRedraw redraw{.afterHelp =
+                              [&] {
+                                redrawScreenImage(ctx);
+                                title();
+                              },
+                          .afterNotes = title};
+  for (;;) {
+    title();
+    const OptionAnswer a = runOptionMenu(ctx, askmenu::kReportStyle, redraw);
+    if (keycode::isLeaveKey(a.keyCode)) return;
+    switch (optionAt(s, a)) {
+      case opt::kDetailAndTotals: setReportStyle(s, reportstyle::kDetailAndTotals); return;
+      case opt::kDetailOnly: setReportStyle(s, reportstyle::kDetailOnly); return;
+      case opt::kTotalsOnly: setReportStyle(s, reportstyle::kTotalsOnly); return;
+      case opt::kEnd: return;
+      default: break;
     }
-    if (a.keyCode == keycode::kNotepad) {
-      takeNotes(ctx);
-      continue;
-    }
-    if (a.optionChoice >= 1 && a.optionChoice <= 3) {
-      setReportStyle(s, a.optionChoice);
-      return;
-    }
-    if (a.optionChoice == 4) return;
   }
 }
 

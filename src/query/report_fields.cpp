@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "foundation/input_line.h"
+#include "foundation/option_numbers.h"
+#include "foundation/usage_codes.h"
 #include "platform/dos_path.h"
 #include "query/sort_keys.h"
 
@@ -139,19 +141,21 @@ int selectedRecordLength(const SharedState& state) {
   return total;
 }
 
-bool applyTotalsOption(SharedState& state, int item, int position) {
+bool applyTotalsOption(SharedState& state, int item, int option) {
+  using namespace usagecode;
   const int code = usageCodeOf(state, item);
-  switch (position) {
-    case 1:
-    case 2: {
-      const int kind = position;  // 1 first kind, 2 second kind
-      if (code == 1 || code == 2) setUsageCode(state, item, kind);
-      else if (code == 5 || code == 6) setUsageCode(state, item, kind + 4);
+  switch (option) {
+    case opt::kTally:
+    case opt::kCompute: {
+      const int kind = option == opt::kTally ? kTally : kCompute;
+      if (code == kTally || code == kCompute) setUsageCode(state, item, kind);
+      else if (code == kTallyAverage || code == kComputeAverage)
+        setUsageCode(state, item, kind + kAverageOffset);
       else return false;
       return true;
     }
-    case 3:
-      if (code >= 1 && code <= 4) setUsageCode(state, item, code + 4);
+    case opt::kTotalAndAverage:
+      if (code >= kTally && code <= kTotal) setUsageCode(state, item, code + kAverageOffset);
       return true;
     default:
       return true;

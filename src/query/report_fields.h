@@ -50,9 +50,9 @@ void setDecimalsFromMask(SharedState& state, int item, const std::string& mask);
 // The sum of printLength over the selected items.
 int selectedRecordLength(const SharedState& state);
 
-// Totals screen options 1..3 on the current item: 1 and 2 choose the kind of a computed
-// item (an average stays), 3 adds the average to codes 1..4.  False (message 131) when the
-// item is not a computed item for options 1 and 2.
-bool applyTotalsOption(SharedState& state, int item, int position);
+// A totals screen option on the current item: opt::kTally and opt::kCompute choose the kind of
+// a computed item (an average stays), opt::kTotalAndAverage adds the average to codes 1..4.
+// False (message 131) when the item is not a computed item for the first two.
+bool applyTotalsOption(SharedState& state, int item, int option);
 
 }  // namespace lister

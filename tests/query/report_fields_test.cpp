@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "query/ask_menus.h"
 #include "query_fixture.h"
 
 namespace lister {
@@ -86,7 +87,7 @@ TEST(ReportFields, DecimalsFollowTheEditedMask) {
 TEST(ReportFields, TotalsOptionsKeepTheAverageAndRefuseOtherItems) {
   SharedState s = testing::itemState();
   struct Case {
-    int code, position, after;
+    int code, position, after;  // position: the option's place on the totals menu
     bool ok;
   };
   const Case cases[] = {{2, 1, 1, true}, {6, 1, 5, true}, {1, 1, 1, true}, {4, 1, 4, false},
@@ -94,7 +95,8 @@ TEST(ReportFields, TotalsOptionsKeepTheAverageAndRefuseOtherItems) {
                         {4, 3, 8, true}, {8, 3, 8, true}, {12, 3, 12, true}};
   for (const Case& c : cases) {
     setUsageCode(s, 1, c.code);
-    EXPECT_EQ(applyTotalsOption(s, 1, c.position), c.ok) << c.code << " " << c.position;
+    const int option = askmenu::kTotalsOptions[c.position - 1];
+    EXPECT_EQ(applyTotalsOption(s, 1, option), c.ok) << c.code << " " << c.position;
     EXPECT_EQ(usageCodeOf(s, 1), c.after) << c.code << " " << c.position;
   }
 }
