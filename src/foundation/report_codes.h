@@ -28,6 +28,9 @@ inline constexpr std::int32_t kExtractRun = 7;
 inline constexpr std::int32_t kUnattended = 9;
 }  // namespace reportoption
 
+// printWidthFactor of wide print: the condensed characters of the printer.
+inline constexpr float kWidePrintFactor = 1.65f;
+
 // formulaLink(3, 1, item) holds kFormulaLinkBase + f for the item whose formula is number f.
 inline constexpr std::int32_t kFormulaLinkBase = 1000;
 

@@ -5,6 +5,10 @@
 #include "foundation/frames.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
+#include "foundation/option_numbers.h"
+#include "foundation/palette.h"
+#include "foundation/report_codes.h"
+#include "foundation/table_slots.h"
 #include "query/sort_keys.h"
 
 namespace lister {
@@ -63,10 +67,15 @@ AskExit exitForKey(int keyCode) {
 }
 
 std::string optionCode(const SharedState& state, int option) {
-  return state.options.optionTable.at(1, option);
+  return state.options.optionTable.at(optionslot::kCode, option);
 }
 std::string optionLabel(const SharedState& state, int option) {
-  return state.options.optionTable.at(2, option);
+  return state.options.optionTable.at(optionslot::kText, option);
+}
+
+std::string styleLabel(const SharedState& state) {
+  return optionLabel(state, opt::kDetailAndTotals + state.report.reportStyle -
+                                reportstyle::kDetailAndTotals);
 }
 
 bool offerHelp(ProgramContext& ctx, std::string_view topic) {

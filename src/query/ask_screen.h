@@ -22,6 +22,8 @@ AskExit exitForKey(int keyCode);  // 5, 6, 7 -> TopLevel, Restart, Leave; others
 
 std::string optionCode(const SharedState& state, int option);
 std::string optionLabel(const SharedState& state, int option);
+// The label of the option of the current report style.
+std::string styleLabel(const SharedState& state);
 
 
 // F4 on a screen of LISTASK: shows `topic` when help is available and returns true; without

@@ -1,11 +1,18 @@
 #include "query/list_ask.h"
 
+#include "foundation/dialogue.h"
 #include "foundation/frames.h"
+#include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/palette.h"
+#include "foundation/report_codes.h"
+#include "foundation/status_codes.h"
+#include "foundation/table_slots.h"
 #include "platform/basic_num.h"
 #include "platform/dos_path.h"
-#include "foundation/help_viewer.h"
+#include "query/ask_menus.h"
+#include "query/field_spec_screens.h"
 #include "query/form_prompt.h"
 #include "query/overview_screen.h"
 #include "query/query_screen.h"
@@ -13,24 +20,38 @@
 #include "query/selection_tables.h"
 #include "query/sort_keys.h"
 #include "query/sort_screen.h"
-#include "query/field_spec_screens.h"
 #include "query/table_dialogs.h"
 
 namespace lister {
 namespace {
+
+// reentryCode: how LISTASK goes on when it is started again after a screen of its own.
+constexpr int kReenterTopLevel = 100;  // the field screen or the main menu, as it was
+constexpr int kReenterRestart = 106;   // the entry screen, once
+
+constexpr int kHiddenIntensity = 3;  // attr::kIntensity of an item never shown
 
 bool selectableByNumber(const SharedState& s, int i) {
   const auto& f = s.fields;
   if (i < 1 || i > f.fieldCount) return false;
   return f.fieldAttr.at(i, attr::kLength) > 0 && f.fieldAttr.at(i, attr::kPosition) != -1 &&
          !s.hiddenAndExcluded(i) &&
-         !(s.report.reportOption == 7 && f.hiddenItemsExcluded > 0 &&
+         !(s.report.reportOption == reportoption::kExtractRun && f.hiddenItemsExcluded > 0 &&
            f.fieldAttr.at(i, attr::kWriteFlag) != 2);
 }
 
 int typedNumber(const std::string& text) {
   const double v = basicVal(text);
   return v >= 1 && v <= 32767 ? static_cast<int>(v) : 0;
+}
+
+void blankKeyBar(ProgramContext& ctx) {
+  const SharedState& s = ctx.state;
+  Screen& scr = ctx.screen();
+  paint(scr, colour::kReverse);
+  scr.locate(s.screen.keyBarRow, s.screen.leftColumn);
+  scr.print(std::string(static_cast<size_t>(s.screen.areaWidth), ' '));
+  paint(scr, colour::kText);
 }
 
 }  // namespace
@@ -40,12 +61,10 @@ ListAsk::ListAsk(SharedState& state, Console& console, Environment& env)
 
 ProgramName ListAsk::run() {
   SharedState& s = ctx_.state;
-  // 1. Start.
   startUp_ = startProgram(s);
   if (startUp_.skipJob()) return finishReport();
-  // 2. Fresh start.
-  if (startUp_.incomingCode == 130) {
-    s.handover.statusCode = 6;
+  if (startUp_.incomingCode == statuscode::kSpecify) {
+    s.handover.statusCode = statuscode::kNormal;
     startFreshSpecification(s);
   }
   Next next = Next::Dispatch;
@@ -63,32 +82,33 @@ ProgramName ListAsk::run() {
   }
 }
 
-// 3. Dispatch by reentryCode.
+// Where a started LISTASK goes on, by reentryCode.
 ListAsk::Next ListAsk::dispatch() {
   SharedState& s = ctx_.state;
   const int code = s.report.reentryCode;
-  if (code == 100) {
+  if (code == kReenterTopLevel) {
     s.report.reentryCode = 0;
     return Next::TopLevel;
   }
-  if (code == 106) s.report.reentryCode = 0;
+  if (code == kReenterRestart) s.report.reentryCode = 0;
   return Next::EntryScreen;
 }
 
-// 4. The entry screen.
+// The entry screen: the screen form, then the field screen, an unattended run or a step of a
+// procedure.
 ListAsk::Next ListAsk::entryScreen() {
   SharedState& s = ctx_.state;
-  s.report.outputCode = 0;
+  s.report.outputCode = outputcode::kFormOnPrinter;
   if (s.procedureRunState() > 0) return procedureStep();
   drawScreenForm(ctx_);
-  if (s.report.reportOption == 9) return unattendedRun();
+  if (s.report.reportOption == reportoption::kUnattended) return unattendedRun();
   drawRuleAboveMessages(ctx_);
   s.report.fieldScreenActive = 1;
   setUp_ = true;
   return Next::TopLevel;
 }
 
-// 5a. The unattended run with the stored table.
+// The unattended run with the stored table.
 ListAsk::Next ListAsk::unattendedRun() {
   SharedState& s = ctx_.state;
   if (!loadNamedTable(ctx_, withoutExtension(s.fields.screenFileName) + ".SEL", false)) {
@@ -99,21 +119,22 @@ ListAsk::Next ListAsk::unattendedRun() {
     return Next::TopLevel;
   }
   if (!loadForm(ctx_, s.report.formFileName, true)) {
-    s.report.outputCode = 1;
+    s.report.outputCode = outputcode::kListOnScreen;
     return outputMenu();
   }
   return Next::Finish;
 }
 
-// 5b. A step of a report procedure.
+// A step of a report procedure.
 ListAsk::Next ListAsk::procedureStep() {
   SharedState& s = ctx_.state;
   auto& p = s.procedure;
   const int k = p.procedureStep;
   const int report = s.capacity.maxFields + 1;
   if (k < 1 || k > p.stepFlags.size()) return Next::Finish;
-  s.report.outputCode = 1;
-  s.report.printWidthFactor = p.stepFlags.at(k).find('W') != std::string::npos ? 1.65f : 1.0f;
+  s.report.outputCode = outputcode::kListOnScreen;
+  s.report.printWidthFactor =
+      p.stepFlags.at(k).find('W') != std::string::npos ? kWidePrintFactor : 1.0f;
   setReportStyle(s, s.fields.fieldAttr.at(report, attr::kComputedFlag));
   const std::string& table = p.stepTableName.at(k);
   if (table.substr(0, 3).find_first_not_of(' ') == std::string::npos) {
@@ -146,7 +167,7 @@ void ListAsk::setUpFieldScreen() {
   SharedState& s = ctx_.state;
   s.report.formItemCount = 0;
   s.report.printWidthFactor = 1.0f;
-  s.handover.lastExitKey = 0;
+  s.handover.lastExitKey = keycode::kNone;
   s.report.fieldScreenActive = 1;
   drawItemNumbers(ctx_);
   drawStatusLine(ctx_);
@@ -168,303 +189,310 @@ ListAsk::Next ListAsk::afterSubScreen(AskExit exit) {
   return Next::TopLevel;
 }
 
-// 6. The field screen.
+// The field screen: items selected by number, the screens of the specification, the tables.
 ListAsk::Next ListAsk::fieldScreen() {
   SharedState& s = ctx_.state;
   if (setUp_) {
     setUpFieldScreen();
     setUp_ = false;
   }
-  const bool adHoc = s.hostFunction() > 0;
+  const MenuTable& menu = s.hostFunction() > 0 ? askmenu::kAdHocFieldScreen : askmenu::kFieldScreen;
   for (;;) {
     // Offered again each time: the screens behind the options fill the option list too.
-    OptionMenu m =
-        adHoc ? offerOptions(s, {35, 33, 26, 43, 12, 28, 37, 17, 75, 51, 30, 76}, 1)
-              : offerOptions(s, {35, 33, 26, 43, 12, 28, 37, 17, 75, 51, 30, 52, 76}, 1);
+    OptionMenu m = offerMenu(s, menu);
     showOptionMenu(ctx_, m);
     const OptionAnswer a = chooseOption(ctx_, m);
-    if (a.keyCode == keycode::kF1) continue;
-    if (a.keyCode == keycode::kF2) {
-      s.report.fieldScreenActive = 0;
-      return Next::TopLevel;
-    }
-    if (a.keyCode == keycode::kF3) return Next::Exit;
-    if (a.keyCode == keycode::kHelp && offerHelp(ctx_, "4.04")) return afterHelp();
-    if (a.keyCode == keycode::kNotepad) {
-      takeNotes(ctx_);
-      drawStatusLine(ctx_);
-      continue;
-    }
-    const int p = a.optionChoice;
-    if (p == 0) {
-      const int i = typedNumber(a.fieldText);
-      if (selectableByNumber(s, i)) {
-        s.report.fieldSelected.at(i) = 1;
-        s.report.fieldsSelected = 1;
-        drawItemNumber(ctx_, i, 9);
-      }
-      continue;
-    }
-    // The key-help bar row is blanked before an action.
-    Screen& scr = ctx_.screen();
-    scr.color(0, 7);
-    scr.locate(s.screen.keyBarRow, s.screen.leftColumn);
-    scr.print(std::string(static_cast<size_t>(s.screen.areaWidth), ' '));
-    scr.color(7, 0);
-    const int option = s.options.optionList.at(p);
-    switch (option) {
-      case 35:
-        s.report.reentryCode = 100;
-        return afterSubScreenSort(runSortScreen(ctx_));
-      case 33:
-        s.report.reentryCode = 100;
-        return afterSubScreenSort(runQueryScreen(ctx_));
-      case 26: {
-        const AskExit e = runFieldSpecifications(ctx_);
-        if (e != AskExit::Done && e != AskExit::TopLevel) return afterSubScreen(e);
-        break;
-      }
-      case 43: {
-        const AskExit e = runTotals(ctx_);
-        if (e != AskExit::Done && e != AskExit::TopLevel) return afterSubScreen(e);
-        break;
-      }
-      case 12: return cancelMenu();
-      case 28: {
-        const AskExit e = loadTableDialogue(ctx_, startUp_.formAdmName);
-        if (e != AskExit::Done && e != AskExit::TopLevel) return afterSubScreen(e);
-        numberRedraw(ctx_);
-        drawStatusLine(ctx_);
-        break;
-      }
-      case 37:
-      case 17: {
-        const AskExit e = option == 37 ? saveTableDialogue(ctx_, startUp_.formAdmName)
-                                       : deleteTableDialogue(ctx_, startUp_.formAdmName);
-        if (e != AskExit::Done && e != AskExit::TopLevel) return afterSubScreen(e);
-        drawStatusLine(ctx_);
-        break;
-      }
-      case 75: {
-        const AskExit e = askPrinter(ctx_);
-        if (e != AskExit::Done && e != AskExit::TopLevel) return afterSubScreen(e);
-        break;
-      }
-      case 51: {
-        const AskExit e = runOverview(ctx_);
-        if (e == AskExit::Restart) return Next::EntryScreen;
-        if (e == AskExit::Leave) return Next::Exit;
-        setUp_ = true;
-        return Next::TopLevel;
-      }
-      case 30:
+    switch (handleCommonKeys(ctx_, a.keyCode, menu.helpTopic)) {
+      case CommonKey::kLeave:
+        if (a.keyCode == keycode::kF1) continue;
+        if (a.keyCode == keycode::kF3) return Next::Exit;
         s.report.fieldScreenActive = 0;
         return Next::TopLevel;
-      case 52:
-        s.handover.statusCode = 140;
-        return Next::Exit;
-      case 76: return Next::Exit;
+      case CommonKey::kHelpShown: return afterHelp();
+      case CommonKey::kNotesTaken:
+        drawStatusLine(ctx_);
+        continue;
+      case CommonKey::kNoHelp:
+      case CommonKey::kOther: break;
     }
+    const int option = optionAt(s, a);
+    if (option == 0) {
+      selectTypedItem(a.fieldText);
+      continue;
+    }
+    blankKeyBar(ctx_);  // before an action
+    if (const std::optional<Next> next = fieldScreenOption(option)) return *next;
   }
+}
+
+void ListAsk::selectTypedItem(const std::string& text) {
+  SharedState& s = ctx_.state;
+  const int i = typedNumber(text);
+  if (!selectableByNumber(s, i)) return;
+  s.report.fieldSelected.at(i) = 1;
+  s.report.fieldsSelected = 1;
+  drawItemNumber(ctx_, i, colour::kBrightBlue);
+}
+
+std::optional<ListAsk::Next> ListAsk::fieldScreenOption(int option) {
+  SharedState& s = ctx_.state;
+  switch (option) {
+    case opt::kSort:
+      s.report.reentryCode = kReenterTopLevel;
+      return afterSubScreenSort(runSortScreen(ctx_));
+    case opt::kQuery:
+      s.report.reentryCode = kReenterTopLevel;
+      return afterSubScreenSort(runQueryScreen(ctx_));
+    case opt::kCancel: return cancelMenu();
+    case opt::kOverview: {
+      const AskExit e = runOverview(ctx_);
+      if (e == AskExit::Restart) return Next::EntryScreen;
+      if (e == AskExit::Leave) return Next::Exit;
+      setUp_ = true;
+      return Next::TopLevel;
+    }
+    case opt::kMainMenu:
+      s.report.fieldScreenActive = 0;
+      return Next::TopLevel;
+    case opt::kNewView:
+      s.handover.statusCode = statuscode::kChangeView;
+      return Next::Exit;
+    case opt::kExit: return Next::Exit;
+    default: break;
+  }
+  AskExit e = AskExit::Done;
+  switch (option) {
+    case opt::kFieldSpecs: e = runFieldSpecifications(ctx_); break;
+    case opt::kTotals: e = runTotals(ctx_); break;
+    case opt::kLoadTable: e = loadTableDialogue(ctx_, startUp_.formAdmName); break;
+    case opt::kSaveTable: e = saveTableDialogue(ctx_, startUp_.formAdmName); break;
+    case opt::kDeleteTable: e = deleteTableDialogue(ctx_, startUp_.formAdmName); break;
+    case opt::kPrinter: e = askPrinter(ctx_); break;
+    default: return std::nullopt;
+  }
+  // A sub-screen that ends with F2 or F3 ends the field screen too.
+  if (e != AskExit::Done && e != AskExit::TopLevel) return afterSubScreen(e);
+  if (option == opt::kLoadTable) numberRedraw(ctx_);
+  if (option == opt::kLoadTable || option == opt::kSaveTable || option == opt::kDeleteTable)
+    drawStatusLine(ctx_);
+  return std::nullopt;
 }
 
 ListAsk::Next ListAsk::afterSubScreenSort(AskExit exit) {
   SharedState& s = ctx_.state;
   switch (exit) {
-    case AskExit::Restart: s.report.reentryCode = 106; return Next::Dispatch;
+    case AskExit::Restart: s.report.reentryCode = kReenterRestart; return Next::Dispatch;
     case AskExit::Leave: s.report.reentryCode = 0; return Next::Exit;
     default: return Next::Dispatch;
   }
 }
 
-// 7. The main menu.
+// The main menu: the output of the report (or the extract), its style, a form, the field
+// screen again.
 ListAsk::Next ListAsk::mainMenu() {
   SharedState& s = ctx_.state;
   const bool extract = s.report.reportKind > 0;
+  const MenuTable& menu = extract                              ? askmenu::kExtractMain
+                          : s.report.exitLabelChoice == 1 ? askmenu::kReportMainEnd
+                                                               : askmenu::kReportMain;
   for (;;) {
-    drawStatusLine(ctx_, " " + optionLabel(s, 46 + s.report.reportStyle));
-    OptionMenu m = extract ? offerOptions(s, {74, 77, 42, 50, 20, 34, 76})
-                           : offerOptions(s, {74, 77, 42, 50, 21, 34,
-                                              s.report.exitLabelChoice == 1 ? 78 : 76});
-    bool any = false;
-    for (int i = 1; i <= m.optionCount; ++i)
-      any = any || s.options.optionTable.at(3, s.options.optionList.at(i)) == "Y";
-    if (!any) return Next::Exit;
+    drawStatusLine(ctx_, " " + styleLabel(s));
+    OptionMenu m = offerMenu(s, menu);
+    if (!anyOptionEnabled(s, menu.options)) return Next::Exit;
     showOptionMenu(ctx_, m);
     const OptionAnswer a = chooseOption(ctx_, m);
-    if (a.keyCode == keycode::kF1) continue;
-    if (a.keyCode == keycode::kF2) return Next::EntryScreen;
-    if (a.keyCode == keycode::kF3) return Next::Exit;
-    if (a.keyCode == keycode::kHelp && offerHelp(ctx_, extract ? "4.06" : "4.04"))
-      return afterHelp();
-    if (a.keyCode == keycode::kNotepad) {
-      // The notepad leaves the main menu for a freshly set up field screen.
-      takeNotes(ctx_);
-      s.report.fieldScreenActive = 1;
-      setUp_ = true;
-      return Next::TopLevel;
-    }
-    switch (a.optionChoice) {
-      case 1: s.report.outputCode = 1; return Next::Finish;
-      case 2:
-      case 3:
-        s.report.outputCode = 2;
-        s.report.printWidthFactor = a.optionChoice == 3 ? 1.65f : 1.0f;
-        return Next::Finish;
-      case 4: runReportStyleMenu(ctx_); break;
-      case 5:
-        if (extract) {
-          s.handover.statusCode = 181;
-          return Next::Finish;
-        } else {
-          s.report.outputCode = -1;
-          const AskExit e = askForm(ctx_, startUp_.formAdmName);
-          if (e == AskExit::Done) return Next::Finish;
-          s.report.outputCode = 0;
-          if (e == AskExit::Restart) return Next::EntryScreen;
-          if (e == AskExit::Leave) return Next::Exit;
-        }
-        break;
-      case 6:
+    switch (handleCommonKeys(ctx_, a.keyCode, menu.helpTopic)) {
+      case CommonKey::kLeave:
+        if (a.keyCode == keycode::kF1) continue;
+        return a.keyCode == keycode::kF2 ? Next::EntryScreen : Next::Exit;
+      case CommonKey::kHelpShown: return afterHelp();
+      case CommonKey::kNotesTaken:
+        // The notepad leaves the main menu for a freshly set up field screen.
         s.report.fieldScreenActive = 1;
         setUp_ = true;
         return Next::TopLevel;
-      case 7: return Next::Exit;
+      case CommonKey::kNoHelp:
+      case CommonKey::kOther: break;
+    }
+    if (const std::optional<Next> next = mainMenuOption(optionAt(s, a))) return *next;
+  }
+}
+
+std::optional<ListAsk::Next> ListAsk::mainMenuOption(int option) {
+  SharedState& s = ctx_.state;
+  switch (option) {
+    case opt::kDisplay:
+    case opt::kPrint:
+    case opt::kWidePrint: chooseOutput(option); return Next::Finish;
+    case opt::kStyle: runReportStyleMenu(ctx_); return std::nullopt;
+    case opt::kRunExtract: s.handover.statusCode = statuscode::kExtract; return Next::Finish;
+    case opt::kForm: {
+      s.report.outputCode = outputcode::kChoosingForm;
+      const AskExit e = askForm(ctx_, startUp_.formAdmName);
+      if (e == AskExit::Done) return Next::Finish;
+      s.report.outputCode = outputcode::kFormOnPrinter;
+      if (e == AskExit::Restart) return Next::EntryScreen;
+      if (e == AskExit::Leave) return Next::Exit;
+      return std::nullopt;
+    }
+    case opt::kSelect:
+      s.report.fieldScreenActive = 1;
+      setUp_ = true;
+      return Next::TopLevel;
+    case opt::kExit:
+    case opt::kEnd: return Next::Exit;
+    default: return std::nullopt;
+  }
+}
+
+void ListAsk::chooseOutput(int option) {
+  SharedState& s = ctx_.state;
+  s.report.outputCode =
+      option == opt::kDisplay ? outputcode::kListOnScreen : outputcode::kListOnPrinter;
+  s.report.printWidthFactor = option == opt::kWidePrint ? kWidePrintFactor : 1.0f;
+}
+
+// The output menu of the unattended run.
+ListAsk::Next ListAsk::outputMenu() {
+  SharedState& s = ctx_.state;
+  for (;;) {
+    OptionMenu m = offerMenu(s, askmenu::kOutput);
+    if (!anyOptionEnabled(s, askmenu::kOutput.options)) return Next::Exit;
+    showOptionMenu(ctx_, m);
+    const OptionAnswer a = chooseOption(ctx_, m);
+    switch (handleCommonKeys(ctx_, a.keyCode, askmenu::kOutput.helpTopic)) {
+      case CommonKey::kLeave:
+        if (a.keyCode == keycode::kF3) return Next::Exit;
+        continue;
+      case CommonKey::kHelpShown: redrawScreenImage(ctx_); continue;
+      case CommonKey::kNotesTaken: continue;
+      case CommonKey::kNoHelp:
+      case CommonKey::kOther: break;
+    }
+    switch (const int option = optionAt(s, a)) {
+      case opt::kDisplay:
+      case opt::kPrint:
+      case opt::kWidePrint: chooseOutput(option); return Next::Finish;
+      case opt::kExit: return Next::Exit;
       default: break;
     }
   }
 }
 
-// 7c. The output menu of the unattended run.
-ListAsk::Next ListAsk::outputMenu() {
-  SharedState& s = ctx_.state;
-  for (;;) {
-    OptionMenu m = offerOptions(s, {74, 77, 42, 76});
-    bool any = false;
-    for (int i = 1; i <= m.optionCount; ++i)
-      any = any || s.options.optionTable.at(3, s.options.optionList.at(i)) == "Y";
-    if (!any) return Next::Exit;
-    showOptionMenu(ctx_, m);
-    const OptionAnswer a = chooseOption(ctx_, m);
-    if (a.keyCode == keycode::kF3) return Next::Exit;
-    if (a.keyCode == keycode::kHelp && offerHelp(ctx_, "2.08")) {
-      redrawScreenImage(ctx_);
-      continue;
-    }
-    if (a.keyCode == keycode::kNotepad) {
-      takeNotes(ctx_);
-      continue;
-    }
-    const int p = a.optionChoice;
-    if (p >= 1 && p <= 3) {
-      s.report.printWidthFactor = 1.0f;
-      s.report.outputCode = p == 1 ? 1 : 2;
-      if (p == 3) s.report.printWidthFactor = 1.65f;
-      return Next::Finish;
-    }
-    if (p == 4) return Next::Exit;
-  }
-}
-
-// 9. The cancel menu.
+// The cancel menu: parts of the specification given up one by one.
 ListAsk::Next ListAsk::cancelMenu() {
   SharedState& s = ctx_.state;
   const auto drawTitle = [&] {
     drawRuleAboveMessages(ctx_);
-    writeAboveMessages(ctx_, s.screen.leftColumn + 33, optionLabel(s, 12));
+    writeAboveMessages(ctx_, s.screen.leftColumn + 33, optionLabel(s, opt::kCancel));
   };
   drawTitle();
   std::string note;  // "<label>- CANCELLED" after a cancellation, until the next answer
   for (;;) {
-    OptionMenu m = offerOptions(s, {22, 35, 10, 33, 39, 43, 78}, 1);  // help fills the list too
+    OptionMenu m = offerMenu(s, askmenu::kCancel);  // help fills the list too
     showOptionMenu(ctx_, m);
     if (!note.empty()) {
-      // On the message line after the answer field, in place of the options of that row.
-      Screen& scr = ctx_.screen();
-      const int column = m.answerColumn + 3;
-      scr.color(15, 0);
-      scr.locate(s.screen.messageRow, column);
-      scr.print(std::string(
-          static_cast<size_t>(std::max(0, s.screen.leftColumn + s.screen.areaWidth - column)),
-          ' '));
-      scr.locate(s.screen.messageRow, column);
-      scr.print(note);
-      scr.color(7, 0);
+      showCancelNote(m, note);
       note.clear();
     }
     const OptionAnswer a = chooseOption(ctx_, m);
-    if (a.keyCode == keycode::kF1 || a.keyCode == keycode::kF2) break;
-    if (a.keyCode == keycode::kF3) return Next::Exit;
-    if (a.keyCode == keycode::kHelp && offerHelp(ctx_, "2.02.3")) {
-      redrawScreenImage(ctx_);
-      drawTitle();
+    switch (handleCommonKeys(ctx_, a.keyCode, askmenu::kCancel.helpTopic)) {
+      case CommonKey::kLeave:
+        if (a.keyCode == keycode::kF3) return Next::Exit;
+        drawStatusLine(ctx_);
+        return Next::TopLevel;
+      case CommonKey::kHelpShown:
+        redrawScreenImage(ctx_);
+        drawTitle();
+        continue;
+      case CommonKey::kNotesTaken:
+        drawTitle();
+        continue;
+      case CommonKey::kNoHelp:
+      case CommonKey::kOther: break;
+    }
+    const int option = optionAt(s, a);
+    if (option == 0) {
+      unselectTypedItem(a.fieldText);
       continue;
     }
-    if (a.keyCode == keycode::kNotepad) {
-      takeNotes(ctx_);
-      drawTitle();
-      continue;
-    }
-    const int p = a.optionChoice;
-    if (p == 0) {
-      const int i = typedNumber(a.fieldText);
-      if (i >= 1 && i <= s.fields.fieldCount) {
-        s.report.fieldSelected.at(i) = 0;
-        if (s.fields.fieldAttr.at(i, attr::kIntensity) != 3) drawItemNumber(ctx_, i, 15);
-      }
-      continue;
-    }
-    if (p == 7) break;
-    switch (p) {
-      case 1:
-        s.report.fieldsSelected = 0;
-        drawItemNumbers(ctx_);
-        break;
-      case 2:
-        s.report.sortKeyLength = 0;
-        s.report.breakCount = 0;
-        s.report.selectionCurrent = 0;
-        for (int i = 1; i <= s.fields.fieldCount; ++i) s.report.sortKeys.at(i, 1) = 0;
-        break;
-      case 3: s.report.breakCount = 0; break;
-      case 4:
-        s.query.queryText.clear();
-        s.report.selectionCurrent = 0;
-        break;
-      case 5: s.fields.fieldHeader.at(s.capacity.maxFields + 1).clear(); break;
-      case 6: deriveUsageCodes(s); break;
-    }
-    note = optionLabel(s, s.options.optionList.at(p)) + "- CANCELLED";
+    if (option == opt::kEnd) break;
+    cancel(option);
+    note = optionLabel(s, option) + "- CANCELLED";
   }
   drawStatusLine(ctx_);
   return Next::TopLevel;
 }
 
-// 8. Finishing a report and handing over to LISTSIFT.
+// On the message line after the answer field, in place of the options of that row.
+void ListAsk::showCancelNote(const OptionMenu& m, const std::string& note) {
+  const SharedState& s = ctx_.state;
+  Screen& scr = ctx_.screen();
+  const int column = m.answerColumn + 3;
+  paint(scr, colour::kBright);
+  scr.locate(s.screen.messageRow, column);
+  scr.print(std::string(
+      static_cast<size_t>(std::max(0, s.screen.leftColumn + s.screen.areaWidth - column)), ' '));
+  scr.locate(s.screen.messageRow, column);
+  scr.print(note);
+  paint(scr, colour::kText);
+}
+
+void ListAsk::unselectTypedItem(const std::string& text) {
+  SharedState& s = ctx_.state;
+  const int i = typedNumber(text);
+  if (i < 1 || i > s.fields.fieldCount) return;
+  s.report.fieldSelected.at(i) = 0;
+  if (s.fields.fieldAttr.at(i, attr::kIntensity) != kHiddenIntensity)
+    drawItemNumber(ctx_, i, colour::kBrightWhite);
+}
+
+void ListAsk::cancel(int option) {
+  SharedState& s = ctx_.state;
+  switch (option) {
+    case opt::kAllSelections:
+      s.report.fieldsSelected = 0;
+      drawItemNumbers(ctx_);
+      break;
+    case opt::kSort:
+      s.report.sortKeyLength = 0;
+      s.report.breakCount = 0;
+      s.report.selectionCurrent = 0;
+      for (int i = 1; i <= s.fields.fieldCount; ++i) s.report.sortKeys.at(i, keyslot::kItem) = 0;
+      break;
+    case opt::kSimpleBreak: s.report.breakCount = 0; break;
+    case opt::kQuery:
+      s.query.queryText.clear();
+      s.report.selectionCurrent = 0;
+      break;
+    case opt::kReportTitle: s.fields.fieldHeader.at(s.capacity.maxFields + 1).clear(); break;
+    case opt::kTotals: deriveUsageCodes(s); break;
+    default: break;
+  }
+}
+
+// Finishing a report and handing over to LISTSIFT.
 ProgramName ListAsk::finishReport() {
   SharedState& s = ctx_.state;
-  // 1. The default selection.
   applyDefaultSelection(s);
-  // 2. LISTPRNT's reading state starts afresh for the new report.
+  // LISTPRNT's reading state starts afresh for the new report.
   s.multi.relationPosition = 1;
   s.multi.relationRecord = 0;
   s.multi.recordReady = 0;
   s.multi.numbersPerRecord = 0;
-  // 3. An extract under way goes on as an extract.
-  if (s.report.outputCode > 2) s.handover.statusCode = 181;
-  if (s.report.outputCode == -1) s.report.outputCode = 0;
+  // An extract under way goes on as an extract.
+  if (s.report.outputCode > outputcode::kListOnPrinter) s.handover.statusCode = statuscode::kExtract;
+  if (s.report.outputCode == outputcode::kChoosingForm)
+    s.report.outputCode = outputcode::kFormOnPrinter;
   return handOver(s, ProgramName::ListSift, s.handover.statusCode);
 }
 
-// 10. The exit to LISTHOME.
+// The exit to LISTHOME.
 ProgramName ListAsk::exitToHome() {
   SharedState& s = ctx_.state;
-  if (s.report.outputCode == 3) s.report.outputCode = 0;
-  Screen& scr = ctx_.screen();
-  scr.color(0, 7);
-  scr.locate(s.screen.keyBarRow, s.screen.leftColumn);
-  scr.print(std::string(static_cast<size_t>(s.screen.areaWidth), ' '));
-  scr.color(7, 0);
+  if (s.report.outputCode == outputcode::kExtractOpen)
+    s.report.outputCode = outputcode::kFormOnPrinter;
+  blankKeyBar(ctx_);
   s.handover.lastExitKey = keycode::kF3;
   return handOver(s, ProgramName::ListHome, s.handover.statusCode);
 }

@@ -3,7 +3,11 @@
 // and hands over to LISTSIFT (or back to LISTHOME).
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "foundation/program.h"
+#include "foundation/messages.h"
 #include "foundation/program_context.h"
 #include "foundation/start_up.h"
 #include "query/ask_screen.h"
@@ -23,9 +27,16 @@ class ListAsk {
   Next unattendedRun();
   Next procedureStep();
   Next fieldScreen();
+  void selectTypedItem(const std::string& text);
+  std::optional<Next> fieldScreenOption(int option);
   Next mainMenu();
+  std::optional<Next> mainMenuOption(int option);
+  void chooseOutput(int option);  // display, print or wide print
   Next outputMenu();
   Next cancelMenu();
+  void showCancelNote(const OptionMenu& m, const std::string& note);
+  void unselectTypedItem(const std::string& text);
+  void cancel(int option);
   Next afterSubScreen(AskExit exit);
   Next afterSubScreenSort(AskExit exit);
   ProgramName finishReport();

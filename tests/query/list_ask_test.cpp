@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "formats/form_file.h"
+#include "foundation/table_slots.h"
 #include "platform/file_ops.h"
+#include "query/ask_menus.h"
 #include "query/report_fields.h"
 #include "query/selection_tables.h"
 #include "query_fixture.h"
@@ -264,7 +266,8 @@ TEST(ListAskExits, EachWayOutHandsOverWithItsCodes) {
 
 TEST(ListAskExits, AMainMenuWithoutOptionsActsAsF3) {
   AskRun r("M");
-  for (int option : {74, 77, 42, 50, 21, 34, 76}) r.f.state.options.optionTable.at(3, option) = "N";
+  for (int option : askmenu::kReportMainOptions)
+    r.f.state.options.optionTable.at(optionslot::kEnabled, option) = "N";
   EXPECT_EQ(r.run(), ProgramName::ListHome);
   EXPECT_EQ(r.f.state.handover.lastExitKey, 7);
 }
