@@ -24,7 +24,7 @@ std::string rule(const SharedState& s, int n) {
 
 void statusPart(ProgramContext& ctx, int column, std::string_view text) {
   Screen& scr = ctx.screen();
-  scr.color(0, 7);
+  paint(scr, colour::kReverse);
   scr.locate(statusRow(ctx.state), column);
   scr.print(text);
 }
@@ -47,7 +47,7 @@ int commonStatusParts(ProgramContext& ctx, std::string_view lead = {}) {
 
 void finishStatus(ProgramContext& ctx) {
   Screen& scr = ctx.screen();
-  scr.color(7, 0);
+  paint(scr, colour::kText);
   scr.locate(ctx.state.screen.messageRow + 2, ctx.state.screen.leftColumn);
 }
 
@@ -87,15 +87,15 @@ bool offerHelp(ProgramContext& ctx, std::string_view topic) {
 void drawRuleAboveMessages(ProgramContext& ctx) {
   const SharedState& s = ctx.state;
   Screen& scr = ctx.screen();
-  scr.color(0, 7);
+  paint(scr, colour::kReverse);
   scr.locate(statusRow(s), s.screen.leftColumn);
   scr.print(rule(s, s.screen.areaWidth));
-  scr.color(7, 0);
+  paint(scr, colour::kText);
 }
 
 void writeAboveMessages(ProgramContext& ctx, int column, std::string_view text) {
   statusPart(ctx, column, text);
-  ctx.screen().color(7, 0);
+  paint(ctx.screen(), colour::kText);
 }
 
 void drawStatusLine(ProgramContext& ctx, std::string_view styleLabel) {
@@ -129,17 +129,17 @@ void drawSortQueryStatusLine(ProgramContext& ctx) {
 void drawItemNumber(ProgramContext& ctx, int item, int fg) {
   const auto& f = ctx.state.fields;
   Screen& scr = ctx.screen();
-  scr.color(fg, 0);
+  paint(scr, {fg, colour::kBlack});
   scr.locate(f.fieldAttr.at(item, attr::kRow), std::max(1, f.fieldAttr.at(item, attr::kColumn) - 2));
   scr.print(fmt::format("{:>2}", item));
-  scr.color(7, 0);
+  paint(scr, colour::kText);
 }
 
 void drawItemNumbers(ProgramContext& ctx) {
   SharedState& s = ctx.state;
   for (int i = 1; i <= s.fields.fieldCount; ++i) {
     if (s.report.fieldsSelected == 0) s.report.fieldSelected.at(i) = 0;
-    if (itemShowsNumber(s, i)) drawItemNumber(ctx, i, 15);
+    if (itemShowsNumber(s, i)) drawItemNumber(ctx, i, colour::kBrightWhite);
   }
 }
 
@@ -152,7 +152,7 @@ void numberRedraw(ProgramContext& ctx) {
                  s.report.fieldSelected.at(i) != 1;
   if (!unselected) return;
   for (int i = 1; i <= s.fields.fieldCount; ++i)
-    if (itemShowsNumber(s, i)) drawItemNumber(ctx, i, s.report.fieldSelected.at(i) == 1 ? 9 : 15);
+    if (itemShowsNumber(s, i)) drawItemNumber(ctx, i, s.report.fieldSelected.at(i) == 1 ? colour::kBrightBlue : colour::kBrightWhite);
 }
 
 void redrawScreenImage(ProgramContext& ctx) {

@@ -6,6 +6,7 @@
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/palette.h"
 #include "platform/environment.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
@@ -56,17 +57,17 @@ bool checkItems(ProgramContext& ctx) {
     if (s.report.formItems.at(3, i) == 0 || s.report.formItems.at(5, i) != 0 ||
         label == "MM/DD/YY:" || label == "MM-DD-YY:" || label == "PAGE:" || label == "TALLY:")
       continue;
-    scr.color(7, 0);
+    paint(scr, colour::kText);
     showMessage(ctx, "32-FIELD (" + messageNumber(i) + ")-" + label + " OF FORM CANNOT BE USED");
     reported = true;
   }
   if (!reported) return true;
   for (;;) {
-    scr.color(15, 0);
+    paint(scr, colour::kBright);
     clearMessageArea(ctx);
     scr.print("DO YOU WANT TO USE THIS FORM ? (Y/N) =>");
     const KeyRead k = readOneKey(ctx);
-    scr.color(7, 0);
+    paint(scr, colour::kText);
     if (k.keyCode == keycode::kF4OrBack && offerHelp(ctx, "1.07.4")) {
       redrawScreenImage(ctx);
       continue;
@@ -100,7 +101,7 @@ bool loadForm(ProgramContext& ctx, const std::string& candidate, bool silent) {
   if (items.empty()) {
     s.report.formItemCount = -1;
     if (!silent) {
-      ctx.screen().color(7, 0);
+      paint(ctx.screen(), colour::kText);
       showMessage(ctx, "31-FORM " + candidate + " IS NOT FOUND");
     }
     return false;
@@ -125,9 +126,8 @@ AskExit askForm(ProgramContext& ctx, const std::string& formAdmName) {
     // 1-2. The prompt.
     drawRuleAboveMessages(ctx);
     writeAboveMessages(ctx, s.screen.leftColumn, " PRESS  F1  KEY  TO  EXIT ");
-    const int b = isMonochrome(s) ? 0 : 1;
     clearMessageArea(ctx);
-    scr.color(15, b);
+    paint(scr, colour::kPanel.pick(isMonochrome(s)));
     const std::string prompt = "ENTER FORM NAME=>";
     scr.print(prompt);
     const int field = s.screen.leftColumn + static_cast<int>(prompt.size());
@@ -139,7 +139,7 @@ AskExit askForm(ProgramContext& ctx, const std::string& formAdmName) {
     prefill.resize(8, ' ');
     std::string text = prefill;
     const int code = editAt(ctx, s.screen.messageRow, field, 8, text);
-    scr.color(7, 0);
+    paint(scr, colour::kText);
     // 4. The hint goes.
     drawRuleAboveMessages(ctx);
     // 5. Keys.
@@ -201,7 +201,7 @@ AskExit askForm(ProgramContext& ctx, const std::string& formAdmName) {
     }
     // 3. Loading, 5. checking.
     if (!loadForm(ctx, candidate, false)) continue;
-    scr.color(7, 0);
+    paint(scr, colour::kText);
     if (!checkItems(ctx)) return AskExit::TopLevel;
     return AskExit::Done;
   }

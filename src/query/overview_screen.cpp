@@ -8,6 +8,7 @@
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/palette.h"
 #include "platform/basic_num.h"
 #include "query/report_fields.h"
 #include "query/selection_tables.h"
@@ -190,14 +191,14 @@ class Overview {
     ctx_.frameMode = 2;
     drawFrame(ctx_);
     drawStatusLine(ctx_);
-    scr.color(9, 0);
+    paint(scr, colour::kTitle);
     scr.locate(kTitleRow, 25);
     scr.print("CURRENT SELECTIONS FOR " + storedNameOf(s_.fields.screenFileName));
     const std::string& title = s_.fields.fieldHeader.at(s_.capacity.maxFields + 1);
     labelled(kStyleRow, 50, optionLabel(s_, 46 + s_.report.reportStyle));
     labelled(kStyleRow + 1, 39, title.substr(0, 60));
     labelled(kStyleRow + 2, 33, s_.query.queryText.empty() ? "NOT SPECIFIED" : s_.query.queryText);
-    scr.color(9, 0);
+    paint(scr, colour::kTitle);
     scr.locate(kStyleRow + 3, 3);
     scr.print("SPECIFICATIONS");
     scr.locate(kStyleRow + 3, 41);
@@ -206,7 +207,7 @@ class Overview {
     const std::string captions[kGridRows] = {
         "FIELD SELECTED ?", optionLabel(s_, 35), "BREAK_TYPE",       "PRINT_LENGTH",
         "FORMAT",           optionLabel(s_, 29), optionLabel(s_, 43)};
-    scr.color(15, 0);
+    paint(scr, colour::kBright);
     for (int r = 0; r < kGridRows; ++r) {
       scr.locate(kFirstGridRow + r, 1);
       scr.print(captions[r].substr(0, static_cast<size_t>(std::max(w - 2, 0))));
@@ -217,10 +218,10 @@ class Overview {
     const std::vector<int> page = overviewPage(s_, first, pageColumns(s_));
     for (size_t j = 0; j < page.size(); ++j) {
       const int column = w * static_cast<int>(j + 1);
-      scr.color(j % 2 == 0 ? 15 : 9, 0);
+      paint(scr, j % 2 == 0 ? colour::kBright : colour::kTitle);
       scr.locate(kHeadRow, column);
       scr.print(fmt::format("#{}", page[j]));
-      scr.color(7, 0);
+      paint(scr, colour::kText);
       const std::vector<std::string> cells = overviewCells(s_, page[j], w - 1);
       for (int r = 0; r < kGridRows; ++r) {
         scr.locate(kFirstGridRow + r, column);
@@ -230,17 +231,17 @@ class Overview {
     // 4. The attributes of the page's first item.
     if (!page.empty()) {
       const int row = kFirstGridRow + kGridRows + 1;
-      scr.color(15, 0);
+      paint(scr, colour::kBright);
       scr.locate(row, 28);
       scr.print(fmt::format(" ATTRIBUTES OF FIELD #{} ", page.front()));
-      scr.color(7, 0);
+      paint(scr, colour::kText);
       // Two rows at most: a long formula never runs into the message area.
       const std::string line = attributeLine(s_, page.front());
       const size_t room = static_cast<size_t>(std::max(2 * s_.screen.screenWidth, 0));
       scr.locate(row + 1, 1);
       scr.print(line.substr(0, room));
     }
-    scr.color(7, 0);
+    paint(scr, colour::kText);
     return page;
   }
 
@@ -248,9 +249,9 @@ class Overview {
   void labelled(int row, int option, const std::string& value) {
     Screen& scr = ctx_.screen();
     scr.locate(row, 1);
-    scr.color(15, 0);
+    paint(scr, colour::kBright);
     scr.print(optionLabel(s_, option) + ": ");
-    scr.color(7, 0);
+    paint(scr, colour::kText);
     scr.print(value);
   }
 

@@ -3,6 +3,7 @@
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/palette.h"
 #include "query/query_compiler.h"
 
 namespace lister {
@@ -20,7 +21,7 @@ void showQueryError(ProgramContext& ctx, const QueryResult& r) {
   const SharedState& s = ctx.state;
   Screen& scr = ctx.screen();
   clearMessageArea(ctx);
-  scr.color(7, 0);
+  paint(scr, colour::kText);
   scr.locate(s.screen.messageRow + 2, s.screen.leftColumn);
   scr.print(kExample);
   scr.locate(s.screen.messageRow + 1, s.screen.leftColumn);
@@ -45,10 +46,10 @@ AskExit runQueryScreen(ProgramContext& ctx) {
     clearCompiledQuery(s);
     // 2. The prompt.
     clearMessageArea(ctx);
-    scr.color(15, 0);
+    paint(scr, colour::kBright);
     scr.locate(s.screen.messageRow, s.screen.leftColumn);
     scr.print("ENTER QUERY=>");
-    scr.color(7, 0);
+    paint(scr, colour::kText);
     std::string text = s.query.queryText;
     const int code = editAt(ctx, s.screen.messageRow, scr.col(), kQueryWidth, text);
     // 3. Keys.

@@ -7,6 +7,7 @@
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/palette.h"
 #include "platform/basic_num.h"
 #include "query/sort_keys.h"
 
@@ -49,10 +50,10 @@ class SortScreen {
   }
   void eraseActiveNotice() {
     Screen& scr = ctx_.screen();
-    scr.color(0, 7);
+    paint(scr, colour::kReverse);
     scr.locate(s_.screen.messageRow - 1, s_.screen.leftColumn);
     for (int i = 0; i < 20; ++i) scr.print(s_.screen.frameHorizontal.substr(0, 1));
-    scr.color(7, 0);
+    paint(scr, colour::kText);
   }
   int currentItem() const { return std::abs(s_.report.sortKeys.at(currentRow_, 1)); }
   int itemLength(int item) const { return s_.fields.fieldAttr.at(item, attr::kLength); }
@@ -145,7 +146,7 @@ class SortScreen {
     const int row = s_.screen.messageRow, left = s_.screen.leftColumn;
     for (;;) {
       clearMessageArea(ctx_);
-      scr.color(15, 0);
+      paint(scr, colour::kBright);
       scr.locate(row, left);
       const std::string prompt1 = "ENTER FIELD_STARTING_POSITION =>";
       scr.print(prompt1);
@@ -155,7 +156,7 @@ class SortScreen {
       if (const auto k = promptKey(code)) return *k;
       const int start = static_cast<int>(basicVal(text));
       if (start < 1 || start > len) {
-        scr.color(7, 0);
+        paint(scr, colour::kText);
         scr.locate(row + 2, left);
         scr.print("39-" + trimAnswer(text) + " IS INCORRECT");
         waitAnyKey(ctx_);
@@ -163,7 +164,7 @@ class SortScreen {
       }
       if (s_.report.sortKeys.at(currentRow_, 2) != start) s_.report.selectionCurrent = 0;
       s_.report.sortKeys.at(currentRow_, 2) = start;
-      scr.color(15, 0);
+      paint(scr, colour::kBright);
       scr.locate(row, field1 + 7);
       const std::string prompt2 = "ENTER FIELD_LENGTH =>";
       scr.print(prompt2);
@@ -172,7 +173,7 @@ class SortScreen {
       if (const auto k = promptKey(code)) return *k;
       const int length = static_cast<int>(basicVal(text));
       if (length < 1 || start + length - 1 > len) {
-        scr.color(7, 0);
+        paint(scr, colour::kText);
         scr.locate(row + 1, left);
         scr.print("41-FIELD LENGTH CANNOT EXCEED" + basicPrint(len - start + 1));
         waitAnyKey(ctx_);
@@ -180,7 +181,7 @@ class SortScreen {
       }
       s_.report.sortKeys.at(currentRow_, 3) = length;
       s_.report.selectionCurrent = 0;
-      ctx_.screen().color(7, 0);
+      paint(ctx_.screen(), colour::kText);
       return Step::Restart;  // back to the menu, drawn again
     }
   }
@@ -216,7 +217,7 @@ class SortScreen {
   void listKeys() {
     Screen& scr = ctx_.screen();
     clearMessageArea(ctx_);
-    scr.color(15, 0);
+    paint(scr, colour::kBright);
     scr.print("SORTING ORDER:  ");
     const int rows = std::min(s_.fields.fieldCount, s_.report.sortKeys.rows());
     for (int k = 1; k <= rows; ++k) {
@@ -227,11 +228,11 @@ class SortScreen {
       for (int b = 1; b <= s_.report.breakCount; ++b)
         if (s_.report.breakFields.at(b, 1) == item) breakType = s_.report.breakFields.at(b, 4);
       if (breakType >= 0) {
-        scr.color(0, 7);
+        paint(scr, colour::kReverse);
         if (breakType == 1) scr.print(optionLabel(s_, kPageBreak));
       }
       scr.print(fmt::format("#{},", item));
-      scr.color(15, 0);
+      paint(scr, colour::kBright);
       scr.print(basicPrint(s_.report.sortKeys.at(k, 2)) + "," + basicPrint(s_.report.sortKeys.at(k, 3)) +
                 "," + optionLabel(s_, field > 0 ? kAscending : kDescending) + "  ");
       if (scr.col() > s_.screen.areaWidth - 16) {
@@ -240,7 +241,7 @@ class SortScreen {
       }
     }
     ctx_.console.waitKey();
-    scr.color(7, 0);
+    paint(scr, colour::kText);
   }
 
   // 8. Finishing.  False when the key is too long: the keys are then cleared.

@@ -3,6 +3,7 @@
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/palette.h"
 #include "platform/environment.h"
 #include "platform/file_error.h"
 #include "platform/keys.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int kNameWidth = 8;
 constexpr const char* kTableTopic = "2.03.3";  // help of the name, drive and deletion prompts
-
-int promptBackground(const SharedState& s) { return isMonochrome(s) ? 0 : 1; }
 
 std::string padded(std::string text, size_t width) {
   text.resize(std::max(text.size(), width), ' ');
@@ -36,7 +35,7 @@ std::optional<std::string> chooseName(ProgramContext& ctx, const std::string& fo
   Screen& scr = ctx.screen();
   keyCode = 0;
   const std::vector<std::string> names = registeredNames(s, ctx.env.drives, formAdmName, kind);
-  scr.color(7, 0);
+  paint(scr, colour::kText);
   scr.locate(row, column + kNameWidth);
   scr.print(std::string(static_cast<size_t>(std::max(0, s.screen.areaWidth - (column + kNameWidth) + 1)), ' '));
   drawRuleAboveMessages(ctx);
@@ -45,10 +44,10 @@ std::optional<std::string> chooseName(ProgramContext& ctx, const std::string& fo
   std::optional<std::string> chosen;
   size_t at = 0;
   while (!names.empty()) {
-    scr.color(15, promptBackground(s));
+    paint(scr, colour::kPanel.pick(isMonochrome(s)));
     scr.locate(row, column);
     scr.print(padded(names[at], 10).substr(0, 10));
-    scr.color(7, 0);
+    paint(scr, colour::kText);
     const std::string key = ctx.console.waitKey();
     if (key == "\r") {
       chosen = names[at];
@@ -64,10 +63,10 @@ std::optional<std::string> chooseName(ProgramContext& ctx, const std::string& fo
     if (keyCode != 0) break;
   }
   Screen& out = ctx.screen();
-  out.color(0, 7);
+  paint(out, colour::kReverse);
   out.locate(s.screen.messageRow - 1, s.screen.leftColumn);
   out.print(std::string(static_cast<size_t>(s.screen.areaWidth), ' '));
-  out.color(7, 0);
+  paint(out, colour::kText);
   return chosen;
 }
 
@@ -80,11 +79,11 @@ char askDrive(ProgramContext& ctx, std::string_view prompt, int& keyCode) {
   if (override >= 'A' && override <= last) return override;
   Screen& scr = ctx.screen();
   for (;;) {
-    scr.color(15, promptBackground(s));
+    paint(scr, colour::kPanel.pick(isMonochrome(s)));
     scr.locate(s.screen.messageRow, s.screen.leftColumn + 30);
     scr.print(prompt);
     const KeyRead k = readOneKey(ctx);
-    scr.color(7, 0);
+    paint(scr, colour::kText);
     if (k.keyCode == keycode::kF1 || k.keyCode == keycode::kF2 || k.keyCode == keycode::kF3 ||
         k.keyCode == keycode::kNotepad || k.keyCode == keycode::kF4OrBack) {
       keyCode = k.keyCode == keycode::kF4OrBack ? keycode::kHelp : k.keyCode;
@@ -106,7 +105,7 @@ NamePrompt askTableName(ProgramContext& ctx, const std::string& formAdmName) {
     drawRuleAboveMessages(ctx);
     writeAboveMessages(ctx, s.screen.leftColumn, "PRESS F1 KEY TO EXIT");
     clearMessageArea(ctx);
-    scr.color(15, promptBackground(s));
+    paint(scr, colour::kPanel.pick(isMonochrome(s)));
     const std::string prompt = "ENTER TABLE NAME =>";
     scr.print(prompt);
     const int field = s.screen.leftColumn + static_cast<int>(prompt.size());
@@ -119,7 +118,7 @@ NamePrompt askTableName(ProgramContext& ctx, const std::string& formAdmName) {
     s.handover.statusCode = 20;
     const int code = editAt(ctx, s.screen.messageRow, field, kNameWidth, text, true);
     s.handover.statusCode = mode;
-    scr.color(7, 0);
+    paint(scr, colour::kText);
     // 3. Keys.
     if (code == keycode::kF1 || code == keycode::kF2 || code == keycode::kF3) {
       result.keyCode = code;
@@ -259,10 +258,10 @@ AskExit deleteTableDialogue(ProgramContext& ctx, const std::string& formAdmName)
   for (;;) {
     const auto check = checkedRegistry(ctx, formAdmName, p.fileName, true);
     if (!check || check->state != RegistryState::ExistingEntry) return AskExit::Done;
-    scr.color(15, 0);
+    paint(scr, colour::kBright);
     scr.locate(s.screen.messageRow + 1, s.screen.leftColumn);
     scr.print("DELETION REQUESTED, ARE YOU SURE ?");
-    scr.color(7, 0);
+    paint(scr, colour::kText);
     const KeyRead k = readOneKey(ctx);
     if (k.keyCode == keycode::kF1 || k.keyCode == keycode::kF2 || k.keyCode == keycode::kF3)
       return exitForKey(k.keyCode);
@@ -285,10 +284,10 @@ AskExit deleteTableDialogue(ProgramContext& ctx, const std::string& formAdmName)
       showMessage(ctx, "162-CANNOT DELETE " + storedNameOf(p.fileName) + " ");
       return AskExit::Done;
     }
-    scr.color(0, 7);
+    paint(scr, colour::kReverse);
     scr.locate(s.screen.messageRow + 1, s.screen.leftColumn);
     scr.print(" DELETED ");
-    scr.color(7, 0);
+    paint(scr, colour::kText);
     waitAnyKey(ctx);
     return AskExit::Done;
   }
@@ -299,10 +298,10 @@ AskExit askPrinter(ProgramContext& ctx) {
   Screen& scr = ctx.screen();
   for (;;) {
     clearMessageArea(ctx);
-    scr.color(15, 0);
+    paint(scr, colour::kBright);
     const std::string prompt = "ENTER PRINTER ID.(1-3) =>";
     scr.print(prompt);
-    scr.color(7, 0);
+    paint(scr, colour::kText);
     std::string text = std::to_string(s.report.printerId).substr(0, 1);
     const int code =
         editAt(ctx, s.screen.messageRow, s.screen.leftColumn + static_cast<int>(prompt.size()), 1, text);
