@@ -33,6 +33,8 @@ inline constexpr int kItem = 1;  // sort keys: negative = descending; 0 = free r
 inline constexpr int kStart = 2;
 inline constexpr int kLength = 3;
 inline constexpr int kBreakType = 4;  // breakFields only
+inline constexpr int kSimpleBreak = 0;  // values of kBreakType
+inline constexpr int kPageBreak = 1;
 }  // namespace keyslot
 
 // formItems(slot, item).

@@ -7,6 +7,7 @@
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "foundation/palette.h"
+#include "foundation/table_slots.h"
 #include "platform/environment.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
@@ -54,7 +55,7 @@ bool checkItems(ProgramContext& ctx) {
   bool reported = false;
   for (int i = 1; i <= s.report.formItemCount; ++i) {
     const std::string& label = s.report.formItemLabel.at(i);
-    if (s.report.formItems.at(3, i) == 0 || s.report.formItems.at(5, i) != 0 ||
+    if (s.report.formItems.at(formslot::kWidth, i) == 0 || s.report.formItems.at(formslot::kField, i) != 0 ||
         label == "MM/DD/YY:" || label == "MM-DD-YY:" || label == "PAGE:" || label == "TALLY:")
       continue;
     paint(scr, colour::kText);
@@ -111,7 +112,7 @@ bool loadForm(ProgramContext& ctx, const std::string& candidate, bool silent) {
     const auto values = items[k].attributes();
     for (int a = 1; a <= SharedState::kFormItemValues; ++a)
       if (a != 4) s.report.formItems.at(a, i) = values[static_cast<size_t>(a - 1)];
-    s.report.formItems.at(5, i) = bindField(s, items[k].field, items[k].fieldName);
+    s.report.formItems.at(formslot::kField, i) = bindField(s, items[k].field, items[k].fieldName);
     s.report.formItemLabel.at(i) = items[k].label;
   }
   s.report.formItemCount = static_cast<int>(items.size());

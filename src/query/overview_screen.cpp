@@ -4,12 +4,16 @@
 
 #include <cmath>
 
+#include "foundation/dialogue.h"
 #include "foundation/frames.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "foundation/palette.h"
+#include "foundation/table_slots.h"
+#include "foundation/usage_codes.h"
 #include "platform/basic_num.h"
+#include "query/ask_menus.h"
 #include "query/report_fields.h"
 #include "query/selection_tables.h"
 #include "query/sort_keys.h"
@@ -52,8 +56,8 @@ std::string sortCell(const SharedState& s, int item, int width) {
     return cell;
   }
   const auto& k = s.report.sortKeys;
-  place(cell, 1, fmt::format("{},{},", k.at(row, 2), k.at(row, 3)));
-  place(cell, 7, k.at(row, 1) < 0 ? "DESCENDING" : "ASCENDING");
+  place(cell, 1, fmt::format("{},{},", k.at(row, keyslot::kStart), k.at(row, keyslot::kLength)));
+  place(cell, 7, k.at(row, keyslot::kItem) < 0 ? "DESCENDING" : "ASCENDING");
   return cell;
 }
 
@@ -62,11 +66,11 @@ std::string breakCell(const SharedState& s, int item, int width) {
   const auto& r = s.report;
   const int count = std::min(r.breakCount, r.breakFields.rows());
   for (int b = 1; b <= count; ++b) {
-    if (r.breakFields.at(b, 1) != item) continue;
-    if (r.breakFields.at(b, 4) == 1)
-      place(cell, 5, optionLabel(s, 32).substr(0, 12));
+    if (r.breakFields.at(b, keyslot::kItem) != item) continue;
+    if (r.breakFields.at(b, keyslot::kBreakType) == keyslot::kPageBreak)
+      place(cell, 5, optionLabel(s, opt::kPageBreak).substr(0, 12));
     else
-      place(cell, 8, optionLabel(s, 10).substr(0, 10));
+      place(cell, 8, optionLabel(s, opt::kSimpleBreak).substr(0, 10));
     return cell;
   }
   place(cell, 9, "NONE");
@@ -76,12 +80,15 @@ std::string breakCell(const SharedState& s, int item, int width) {
 std::string totalsCell(const SharedState& s, int item, int width) {
   std::string cell(static_cast<size_t>(width), ' ');
   const int code = usageCodeOf(s, item);
-  if (code <= 0 || code > 10) return cell;
-  const bool average = code == 5 || code == 6 || code == 8;
-  if (average) place(cell, 11, optionLabel(s, 46).substr(0, 7));
-  const int kind = average ? code - 4 : code;
+  if (!usagecode::isTotalled(code)) return cell;
+  const bool average = code == usagecode::kTallyAverage || code == usagecode::kComputeAverage ||
+                       code == usagecode::kTotalAverage;
+  if (average) place(cell, 11, optionLabel(s, opt::kTotalAndAverage).substr(0, 7));
+  const int kind = average ? code - usagecode::kAverageOffset : code;
   place(cell, 1,
-        kind == 4 ? "TOTAL - " : optionLabel(s, 43).substr(0, 7) + std::to_string(kind) + " - ");
+        kind == usagecode::kTotal
+            ? "TOTAL - "
+            : optionLabel(s, opt::kTotals).substr(0, 7) + std::to_string(kind) + " - ");
   return cell;
 }
 
@@ -118,51 +125,30 @@ class Overview {
 
   AskExit run() {
     int first = 1;
+    std::vector<int> page = draw(first);
+    const MenuRedraw redraw{.afterHelp = [&] { page = draw(first); },
+                            .afterNotes = [&] { drawStatusLine(ctx_); }};
     for (;;) {
-      const std::vector<int> page = draw(first);
-      OptionMenu m = offerOptions(s_, {31, 61, 78}, 1);
-      for (bool again = true; again;) {
-        again = false;
-        showOptionMenu(ctx_, m);
-        const OptionAnswer a = chooseOption(ctx_, m);
-        switch (a.keyCode) {
-          case keycode::kF1:
-            return leave(AskExit::Done);
-          case keycode::kF2:
-            return AskExit::Restart;
-          case keycode::kF3:
-            return leave(AskExit::Leave);
-          case keycode::kNotepad:
-            takeNotes(ctx_);
-            drawStatusLine(ctx_);
-            again = true;
-            continue;
-          case keycode::kHelp:
-            if (offerHelp(ctx_, "2.03.4")) continue;  // the page is drawn again
-            again = true;
-            continue;
-          default:
-            break;
-        }
-        switch (a.optionChoice) {
-          case 1:
-            first = nextPage(page);
-            break;
-          case 2:
-            first = earlier(first);
-            break;
-          case 3:
-            return leave(AskExit::Done);
-          default: {
-            const double v = basicVal(a.fieldText);
-            const int n = v >= 1 && v <= s_.fields.fieldCount ? static_cast<int>(v) : 0;
-            if (n == 0 || s_.hiddenAndExcluded(n))
-              again = true;
-            else
-              first = n;
-          }
+      const OptionAnswer a = runOptionMenu(ctx_, askmenu::kOverview, redraw);
+      switch (a.keyCode) {
+        case keycode::kF1: return leave(AskExit::Done);
+        case keycode::kF2: return AskExit::Restart;
+        case keycode::kF3: return leave(AskExit::Leave);
+        default: break;
+      }
+      switch (optionAt(s_, a)) {
+        case opt::kNextPage: first = nextPage(page); break;
+        case opt::kPreviousPage: first = earlier(first); break;
+        case opt::kEnd: return leave(AskExit::Done);
+        default: {
+          // A typed item number starts the page.
+          const double v = basicVal(a.fieldText);
+          const int n = v >= 1 && v <= s_.fields.fieldCount ? static_cast<int>(v) : 0;
+          if (n == 0 || s_.hiddenAndExcluded(n)) continue;
+          first = n;
         }
       }
+      page = draw(first);
     }
   }
 
@@ -187,26 +173,26 @@ class Overview {
   std::vector<int> draw(int first) {
     Screen& scr = ctx_.screen();
     const int w = columnWidth(s_);
-    // 1. The heading rows.
-    ctx_.frameMode = 2;
+    // The heading rows.
+    ctx_.frameMode = kFrameOpenTop;
     drawFrame(ctx_);
     drawStatusLine(ctx_);
     paint(scr, colour::kTitle);
     scr.locate(kTitleRow, 25);
     scr.print("CURRENT SELECTIONS FOR " + storedNameOf(s_.fields.screenFileName));
     const std::string& title = s_.fields.fieldHeader.at(s_.capacity.maxFields + 1);
-    labelled(kStyleRow, 50, optionLabel(s_, 46 + s_.report.reportStyle));
-    labelled(kStyleRow + 1, 39, title.substr(0, 60));
-    labelled(kStyleRow + 2, 33, s_.query.queryText.empty() ? "NOT SPECIFIED" : s_.query.queryText);
+    labelled(kStyleRow, opt::kStyle, styleLabel(s_));
+    labelled(kStyleRow + 1, opt::kReportTitle, title.substr(0, 60));
+    labelled(kStyleRow + 2, opt::kQuery, s_.query.queryText.empty() ? "NOT SPECIFIED" : s_.query.queryText);
     paint(scr, colour::kTitle);
     scr.locate(kStyleRow + 3, 3);
     scr.print("SPECIFICATIONS");
     scr.locate(kStyleRow + 3, 41);
     scr.print("BY FIELD NUMBERS");
-    // 2. The row captions.
+    // The row captions.
     const std::string captions[kGridRows] = {
-        "FIELD SELECTED ?", optionLabel(s_, 35), "BREAK_TYPE",       "PRINT_LENGTH",
-        "FORMAT",           optionLabel(s_, 29), optionLabel(s_, 43)};
+        "FIELD SELECTED ?", optionLabel(s_, opt::kSort), "BREAK_TYPE",       "PRINT_LENGTH",
+        "FORMAT",           optionLabel(s_, opt::kHeader), optionLabel(s_, opt::kTotals)};
     paint(scr, colour::kBright);
     for (int r = 0; r < kGridRows; ++r) {
       scr.locate(kFirstGridRow + r, 1);
@@ -214,7 +200,7 @@ class Overview {
       scr.locate(kFirstGridRow + r, w - 1);
       scr.print(":");
     }
-    // 3. The columns.
+    // The columns.
     const std::vector<int> page = overviewPage(s_, first, pageColumns(s_));
     for (size_t j = 0; j < page.size(); ++j) {
       const int column = w * static_cast<int>(j + 1);
@@ -228,7 +214,7 @@ class Overview {
         scr.print(cells[static_cast<size_t>(r)] + kCellBar);
       }
     }
-    // 4. The attributes of the page's first item.
+    // The attributes of the page's first item.
     if (!page.empty()) {
       const int row = kFirstGridRow + kGridRows + 1;
       paint(scr, colour::kBright);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/table_slots.h"
 #include "platform/basic_num.h"
 
 namespace lister {
@@ -390,7 +391,7 @@ class Compiler {
       if (ch == kHiddenOpen) ch = '(';
       if (ch == kHiddenClose) ch = ')';
     }
-    for (int s = 1; s <= setCount_; ++s) compiled.setState.at(2, s) = entryCount_[static_cast<size_t>(s)];
+    for (int s = 1; s <= setCount_; ++s) compiled.setState.at(setslot::kTokenCount, s) = entryCount_[static_cast<size_t>(s)];
     return true;
   }
 
@@ -469,15 +470,15 @@ bool compiledQueryIsSound(const SharedState& state) {
     return false;
   };
   for (int c = 1; c <= q.queryCondition.cols(); ++c) {
-    if (q.queryCondition.at(1, c) == 0 && q.queryCondition.at(5, c) == 0) continue;
-    if (!operandOk(q.queryCondition.at(1, c), q.queryCondition.at(2, c), q.queryCondition.at(3, c)) ||
-        !operandOk(q.queryCondition.at(5, c), q.queryCondition.at(6, c), q.queryCondition.at(7, c)) ||
-        q.queryCondition.at(4, c) < 1 || q.queryCondition.at(4, c) > 6 ||
+    if (q.queryCondition.at(conditionslot::kLeftKind, c) == 0 && q.queryCondition.at(conditionslot::kRightKind, c) == 0) continue;
+    if (!operandOk(q.queryCondition.at(conditionslot::kLeftKind, c), q.queryCondition.at(conditionslot::kLeftIndex, c), q.queryCondition.at(conditionslot::kLeftLength, c)) ||
+        !operandOk(q.queryCondition.at(conditionslot::kRightKind, c), q.queryCondition.at(conditionslot::kRightIndex, c), q.queryCondition.at(conditionslot::kRightLength, c)) ||
+        q.queryCondition.at(conditionslot::kComparison, c) < 1 || q.queryCondition.at(conditionslot::kComparison, c) > 6 ||
         q.scanFlag.at(c) < 0 || q.scanFlag.at(c) > 1)
       return false;
   }
   for (int s = 1; s <= sets; ++s) {
-    const int count = q.setState.at(2, s);
+    const int count = q.setState.at(setslot::kTokenCount, s);
     if (count < 0 || count > SharedState::kSetEntries) return false;
     if (count > 0 && count % 2 == 0) return false;
     for (int k = 1; k <= count; ++k) {
@@ -485,7 +486,7 @@ bool compiledQueryIsSound(const SharedState& state) {
       if (k % 2 == 0) {
         if (entry != kAndCode && entry != kOrCode) return false;
       } else if (entry > 0) {
-        if (entry > q.queryCondition.cols() || q.queryCondition.at(1, entry) == 0) return false;
+        if (entry > q.queryCondition.cols() || q.queryCondition.at(conditionslot::kLeftKind, entry) == 0) return false;
       } else if (!(-entry > s && -entry <= sets)) {
         return false;
       }

@@ -7,6 +7,7 @@
 #include "formats/form_file.h"
 #include "formats/format_error.h"
 #include "formats/selection_table.h"
+#include "foundation/table_slots.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "query/query_compiler.h"
@@ -75,26 +76,26 @@ bool restore(SharedState& s, const SelectionTable& t, const std::string& tableFi
   const int rows = std::min(t.maxFields(), r.sortKeys.rows() - 1);
   for (int k = 1; k <= rows; ++k) {
     const auto x = static_cast<size_t>(k - 1);
-    r.sortKeys.at(k, 1) = t.sortField[x];
-    r.sortKeys.at(k, 2) = t.sortStart[x];
-    r.sortKeys.at(k, 3) = t.sortLength[x];
+    r.sortKeys.at(k, keyslot::kItem) = t.sortField[x];
+    r.sortKeys.at(k, keyslot::kStart) = t.sortStart[x];
+    r.sortKeys.at(k, keyslot::kLength) = t.sortLength[x];
   }
   // The keys proper: the rows before the first free one.  Each names a usable item, at most
   // once, and is fitted to the item's current length.
-  for (int k = 1; k <= std::min(rows, f.fieldCount) && r.sortKeys.at(k, 1) != 0; ++k) {
-    const int item = std::abs(r.sortKeys.at(k, 1));
+  for (int k = 1; k <= std::min(rows, f.fieldCount) && r.sortKeys.at(k, keyslot::kItem) != 0; ++k) {
+    const int item = std::abs(r.sortKeys.at(k, keyslot::kItem));
     if (!usableItem(s, item) || sortKeyRowOf(s, item, k - 1) != 0) return false;
-    fitToItem(s, item, r.sortKeys.at(k, 2), r.sortKeys.at(k, 3));
+    fitToItem(s, item, r.sortKeys.at(k, keyslot::kStart), r.sortKeys.at(k, keyslot::kLength));
   }
   for (int b = 1; b <= r.breakFields.rows(); ++b)
     for (int v = 1; v <= SharedState::kBreakValues; ++v)
       r.breakFields.at(b, v) =
           b <= kSelectionBreaks ? t.breakFields[static_cast<size_t>((b - 1) * 4 + v - 1)] : 0;
   for (int b = 1; b <= r.breakCount; ++b) {
-    const int item = r.breakFields.at(b, 1);
-    if (!usableItem(s, item) || r.breakFields.at(b, 4) < 0 || r.breakFields.at(b, 4) > 1)
+    const int item = r.breakFields.at(b, keyslot::kItem);
+    if (!usableItem(s, item) || r.breakFields.at(b, keyslot::kBreakType) < 0 || r.breakFields.at(b, keyslot::kBreakType) > 1)
       return false;
-    fitToItem(s, item, r.breakFields.at(b, 2), r.breakFields.at(b, 3));
+    fitToItem(s, item, r.breakFields.at(b, keyslot::kStart), r.breakFields.at(b, keyslot::kLength));
   }
 
   // The compiled query, into the state's tables; a value beyond them makes the table unusable.
@@ -131,8 +132,8 @@ bool restore(SharedState& s, const SelectionTable& t, const std::string& tableFi
   }
   // The evaluator's working cells start clear.
   for (int set = 1; set <= q.setState.cols(); ++set) {
-    q.setState.at(1, set) = 0;
-    if (q.setState.rows() >= 3) q.setState.at(3, set) = 0;
+    q.setState.at(setslot::kPosition, set) = 0;
+    if (q.setState.rows() >= setslot::kResult) q.setState.at(setslot::kResult, set) = 0;
   }
   if (!compiledQueryIsSound(s)) return false;
   r.selectionFileName = tableFileName;
@@ -264,9 +265,9 @@ void saveTable(const SharedState& state, const DriveTable& drives, const std::st
     t.fieldSelected[k] = r.fieldSelected.at(i);
     t.printLength[k] = r.printLength.at(i);
     t.usageCode[k] = usageCodeOf(state, i);
-    t.sortField[k] = r.sortKeys.at(i, 1);
-    t.sortStart[k] = r.sortKeys.at(i, 2);
-    t.sortLength[k] = r.sortKeys.at(i, 3);
+    t.sortField[k] = r.sortKeys.at(i, keyslot::kItem);
+    t.sortStart[k] = r.sortKeys.at(i, keyslot::kStart);
+    t.sortLength[k] = r.sortKeys.at(i, keyslot::kLength);
     t.formatBytes[k] = selectionFormatByte(f.fieldFormat.at(i), state.screen.wholeFieldFormatChars);
   }
   for (int b = 1; b <= std::min(kSelectionBreaks, r.breakFields.rows()); ++b)

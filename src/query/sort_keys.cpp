@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/table_slots.h"
+
 namespace lister {
 namespace {
 
@@ -31,13 +33,13 @@ bool isWideKeyItem(const SharedState& state, int item) {
 int sortKeyCount(const SharedState& state) {
   const int rows = keyRows(state);
   int n = 0;
-  while (n < rows && state.report.sortKeys.at(n + 1, 1) != 0) ++n;
+  while (n < rows && state.report.sortKeys.at(n + 1, keyslot::kItem) != 0) ++n;
   return n;
 }
 
 int sortKeyRowOf(const SharedState& state, int item, int count) {
   for (int k = 1; k <= count; ++k)
-    if (std::abs(state.report.sortKeys.at(k, 1)) == item) return k;
+    if (std::abs(state.report.sortKeys.at(k, keyslot::kItem)) == item) return k;
   return 0;
 }
 
@@ -59,26 +61,26 @@ int nameSortKey(SharedState& state, int item, int& count) {
 bool markBreak(SharedState& state, int item, int type) {
   auto& r = state.report;
   for (int b = 1; b <= r.breakCount; ++b)
-    if (r.breakFields.at(b, 1) == item) {
-      r.breakFields.at(b, 4) = type;
+    if (r.breakFields.at(b, keyslot::kItem) == item) {
+      r.breakFields.at(b, keyslot::kBreakType) = type;
       return true;
     }
   if (r.breakCount >= std::min(state.capacity.maxBreakFields, r.breakFields.rows())) return false;
   ++r.breakCount;
-  r.breakFields.at(r.breakCount, 1) = item;
-  r.breakFields.at(r.breakCount, 4) = type;
+  r.breakFields.at(r.breakCount, keyslot::kItem) = item;
+  r.breakFields.at(r.breakCount, keyslot::kBreakType) = type;
   return true;
 }
 
 void clearSortKeys(SharedState& state) {
-  for (int k = 1; k <= keyRows(state); ++k) state.report.sortKeys.at(k, 1) = 0;
+  for (int k = 1; k <= keyRows(state); ++k) state.report.sortKeys.at(k, keyslot::kItem) = 0;
   state.report.selectionCurrent = 0;
 }
 
 int builtSortKeyLength(const SharedState& state) {
   int total = 0;
   for (int k = 1; k <= keyRows(state); ++k) {
-    const int item = std::abs(state.report.sortKeys.at(k, 1));
+    const int item = std::abs(state.report.sortKeys.at(k, keyslot::kItem));
     if (item == 0 || item > state.fields.fieldCount) continue;
     total += length(state, item) + (isWideKeyItem(state, item) ? 3 : 0);
   }
@@ -94,11 +96,11 @@ int finishSortKeys(SharedState& state) {
   const int rows = keyRows(state);
   // 1-2. The built length from the whole items; a key reaching past its item is shortened.
   for (int k = 1; k <= rows; ++k) {
-    const int item = std::abs(r.sortKeys.at(k, 1));
+    const int item = std::abs(r.sortKeys.at(k, keyslot::kItem));
     if (item == 0 || item > state.fields.fieldCount) continue;
     const int len = length(state, item);
-    if (r.sortKeys.at(k, 2) + r.sortKeys.at(k, 3) - 1 > len) {
-      r.sortKeys.at(k, 3) = len - r.sortKeys.at(k, 2) + 1;
+    if (r.sortKeys.at(k, keyslot::kStart) + r.sortKeys.at(k, keyslot::kLength) - 1 > len) {
+      r.sortKeys.at(k, keyslot::kLength) = len - r.sortKeys.at(k, keyslot::kStart) + 1;
       r.selectionCurrent = 0;
     }
   }
@@ -115,22 +117,22 @@ int finishSortKeys(SharedState& state) {
     };
     std::vector<Row> breaks;
     for (int b = 1; b <= r.breakCount; ++b) {
-      const int item = r.breakFields.at(b, 1);
-      breaks.push_back({sortKeyRowOf(state, item, rows), item, r.breakFields.at(b, 2),
-                        r.breakFields.at(b, 3), r.breakFields.at(b, 4)});
+      const int item = r.breakFields.at(b, keyslot::kItem);
+      breaks.push_back({sortKeyRowOf(state, item, rows), item, r.breakFields.at(b, keyslot::kStart),
+                        r.breakFields.at(b, keyslot::kLength), r.breakFields.at(b, keyslot::kBreakType)});
     }
     std::stable_sort(breaks.begin(), breaks.end(),
                      [](const Row& a, const Row& b) { return a.keyRow > b.keyRow; });
     for (int b = 1; b <= r.breakCount; ++b) {
       Row& row = breaks[static_cast<size_t>(b - 1)];
       if (row.keyRow > 0) {
-        row.start = r.sortKeys.at(row.keyRow, 2);
-        row.length = r.sortKeys.at(row.keyRow, 3);
+        row.start = r.sortKeys.at(row.keyRow, keyslot::kStart);
+        row.length = r.sortKeys.at(row.keyRow, keyslot::kLength);
       }
-      r.breakFields.at(b, 1) = row.item;
-      r.breakFields.at(b, 2) = row.start;
-      r.breakFields.at(b, 3) = row.length;
-      r.breakFields.at(b, 4) = row.type;
+      r.breakFields.at(b, keyslot::kItem) = row.item;
+      r.breakFields.at(b, keyslot::kStart) = row.start;
+      r.breakFields.at(b, keyslot::kLength) = row.length;
+      r.breakFields.at(b, keyslot::kBreakType) = row.type;
     }
   }
   return 0;

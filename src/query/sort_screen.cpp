@@ -4,19 +4,19 @@
 
 #include <optional>
 
+#include "foundation/dialogue.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "foundation/palette.h"
+#include "foundation/table_slots.h"
 #include "platform/basic_num.h"
+#include "query/ask_menus.h"
 #include "query/sort_keys.h"
 
 namespace lister {
 namespace {
 
-constexpr int kAscending = 9, kDescending = 15, kSimpleBreak = 10, kPageBreak = 32,
-              kStartLength = 25, kClear = 12, kList = 38, kFinish = 78;
-constexpr const char* kTopic = "2.05";
 
 class SortScreen {
  public:
@@ -55,72 +55,73 @@ class SortScreen {
     for (int i = 0; i < 20; ++i) scr.print(s_.screen.frameHorizontal.substr(0, 1));
     paint(scr, colour::kText);
   }
-  int currentItem() const { return std::abs(s_.report.sortKeys.at(currentRow_, 1)); }
+  int currentItem() const { return std::abs(s_.report.sortKeys.at(currentRow_, keyslot::kItem)); }
   int itemLength(int item) const { return s_.fields.fieldAttr.at(item, attr::kLength); }
 
-  // 2. The menu, and 9. its keys.
+  // The menu and its keys.
   Step menu() {
-    OptionMenu m = offerOptions(s_, {kAscending, kDescending, kSimpleBreak, kPageBreak,
-                                     kStartLength, kClear, kList, kFinish},
-                                1);
+    OptionMenu m = offerMenu(s_, askmenu::kSort);
     bool draw = true;
     for (;;) {
       if (draw) showOptionMenu(ctx_, m);
       draw = false;
       const OptionAnswer a = chooseOption(ctx_, m);
-      switch (a.keyCode) {
-        case keycode::kF1:
-          clearSortKeys(s_);
-          return Step::Restart;
-        case keycode::kF2:
-        case keycode::kF3:
-          if (!finish()) return Step::Restart;
-          exit_ = exitForKey(a.keyCode);
-          return Step::Leave;
-        case keycode::kHelp:
-          if (!offerHelp(ctx_, kTopic)) break;
-          redrawScreenImage(ctx_);
-          return Step::Restart;
-        case keycode::kNotepad:
-          takeNotes(ctx_);
-          return Step::Restart;
-        default:
-          break;
+      switch (handleCommonKeys(ctx_, a.keyCode, askmenu::kSort.helpTopic)) {
+        case CommonKey::kLeave: return leaveKey(a.keyCode);
+        case CommonKey::kHelpShown: redrawScreenImage(ctx_); return Step::Restart;
+        case CommonKey::kNotesTaken: return Step::Restart;
+        case CommonKey::kNoHelp:
+        case CommonKey::kOther: break;
       }
-      const int p = a.optionChoice;
-      if (p >= 1 && p <= 6 && currentRow_ > 0)
-        writeAboveMessages(ctx_, s_.screen.leftColumn + 14, "(" + optionCode(s_, s_.options.optionList.at(p)) + ")");
-      if (p == 0 || (p <= 5 && currentRow_ == 0)) {
+      const int option = optionAt(s_, a);
+      if (changesKey(option) && currentRow_ > 0)
+        writeAboveMessages(ctx_, s_.screen.leftColumn + 14, "(" + optionCode(s_, option) + ")");
+      if (option == 0 || (changesKey(option) && option != opt::kCancel && currentRow_ == 0)) {
         if (!nameItem(a.fieldText)) draw = true;
         continue;
       }
-      switch (p) {
-        case 1:
-        case 2:
-          s_.report.sortKeys.at(currentRow_, 1) = p == 1 ? currentItem() : -currentItem();
+      switch (option) {
+        case opt::kAscending:
+        case opt::kDescending:
+          s_.report.sortKeys.at(currentRow_, keyslot::kItem) =
+              option == opt::kAscending ? currentItem() : -currentItem();
           s_.report.selectionCurrent = 0;
           break;
-        case 3:
-        case 4:
-          markBreak(s_, currentItem(), p - 3);
-          break;
-        case 5:
+        case opt::kSimpleBreak: markBreak(s_, currentItem(), keyslot::kSimpleBreak); break;
+        case opt::kPageBreak: markBreak(s_, currentItem(), keyslot::kPageBreak); break;
+        case opt::kLength:
           if (startAndLength() == Step::Leave) return Step::Leave;
           if (restart_) return Step::Restart;
           draw = true;
           break;
-        case 6:
+        case opt::kCancel:
           clearSortKeys(s_);
           return Step::Restart;
-        case 7:
+        case opt::kList:
           listKeys();
           return Step::Restart;
-        case 8:
+        case opt::kEnd:
           if (!finish()) return Step::Restart;
           exit_ = AskExit::Done;
           return Step::Leave;
       }
     }
+  }
+
+  // F1 clears the keys and starts again; F2 and F3 finish and leave.
+  Step leaveKey(int code) {
+    if (code == keycode::kF1) {
+      clearSortKeys(s_);
+      return Step::Restart;
+    }
+    if (!finish()) return Step::Restart;
+    exit_ = exitForKey(code);
+    return Step::Leave;
+  }
+
+  // The options that work on the current key (the others list the keys or finish).
+  static bool changesKey(int option) {
+    return option != 0 && option != opt::kList && option != opt::kEnd;
   }
 
   // 3. A typed item number.  False when it was refused (the menu is drawn again).
@@ -151,7 +152,7 @@ class SortScreen {
       const std::string prompt1 = "ENTER FIELD_STARTING_POSITION =>";
       scr.print(prompt1);
       const int field1 = left + static_cast<int>(prompt1.size());
-      std::string text = fmt::format("{}", s_.report.sortKeys.at(currentRow_, 2));
+      std::string text = fmt::format("{}", s_.report.sortKeys.at(currentRow_, keyslot::kStart));
       int code = editAt(ctx_, row, field1, 2, text);
       if (const auto k = promptKey(code)) return *k;
       const int start = static_cast<int>(basicVal(text));
@@ -162,13 +163,13 @@ class SortScreen {
         waitAnyKey(ctx_);
         continue;
       }
-      if (s_.report.sortKeys.at(currentRow_, 2) != start) s_.report.selectionCurrent = 0;
-      s_.report.sortKeys.at(currentRow_, 2) = start;
+      if (s_.report.sortKeys.at(currentRow_, keyslot::kStart) != start) s_.report.selectionCurrent = 0;
+      s_.report.sortKeys.at(currentRow_, keyslot::kStart) = start;
       paint(scr, colour::kBright);
       scr.locate(row, field1 + 7);
       const std::string prompt2 = "ENTER FIELD_LENGTH =>";
       scr.print(prompt2);
-      text = fmt::format("{}", s_.report.sortKeys.at(currentRow_, 3));
+      text = fmt::format("{}", s_.report.sortKeys.at(currentRow_, keyslot::kLength));
       code = editAt(ctx_, row, field1 + 7 + static_cast<int>(prompt2.size()), 2, text);
       if (const auto k = promptKey(code)) return *k;
       const int length = static_cast<int>(basicVal(text));
@@ -179,7 +180,7 @@ class SortScreen {
         waitAnyKey(ctx_);
         continue;
       }
-      s_.report.sortKeys.at(currentRow_, 3) = length;
+      s_.report.sortKeys.at(currentRow_, keyslot::kLength) = length;
       s_.report.selectionCurrent = 0;
       paint(ctx_.screen(), colour::kText);
       return Step::Restart;  // back to the menu, drawn again
@@ -204,7 +205,7 @@ class SortScreen {
       case keycode::kHelp:
         if (!s_.helpAvailable()) return std::nullopt;
         finish();
-        offerHelp(ctx_, kTopic);
+        offerHelp(ctx_, askmenu::kSort.helpTopic);
         redrawScreenImage(ctx_);
         restart_ = true;
         return Step::Restart;
@@ -221,20 +222,20 @@ class SortScreen {
     scr.print("SORTING ORDER:  ");
     const int rows = std::min(s_.fields.fieldCount, s_.report.sortKeys.rows());
     for (int k = 1; k <= rows; ++k) {
-      const int field = s_.report.sortKeys.at(k, 1);
+      const int field = s_.report.sortKeys.at(k, keyslot::kItem);
       if (field == 0) continue;
       const int item = std::abs(field);
       int breakType = -1;
       for (int b = 1; b <= s_.report.breakCount; ++b)
-        if (s_.report.breakFields.at(b, 1) == item) breakType = s_.report.breakFields.at(b, 4);
+        if (s_.report.breakFields.at(b, keyslot::kItem) == item) breakType = s_.report.breakFields.at(b, keyslot::kBreakType);
       if (breakType >= 0) {
         paint(scr, colour::kReverse);
-        if (breakType == 1) scr.print(optionLabel(s_, kPageBreak));
+        if (breakType == 1) scr.print(optionLabel(s_, opt::kPageBreak));
       }
       scr.print(fmt::format("#{},", item));
       paint(scr, colour::kBright);
-      scr.print(basicPrint(s_.report.sortKeys.at(k, 2)) + "," + basicPrint(s_.report.sortKeys.at(k, 3)) +
-                "," + optionLabel(s_, field > 0 ? kAscending : kDescending) + "  ");
+      scr.print(basicPrint(s_.report.sortKeys.at(k, keyslot::kStart)) + "," + basicPrint(s_.report.sortKeys.at(k, keyslot::kLength)) +
+                "," + optionLabel(s_, field > 0 ? opt::kAscending : opt::kDescending) + "  ");
       if (scr.col() > s_.screen.areaWidth - 16) {
         const int next = scr.row() >= s_.screen.lastRow ? scr.row() : scr.row() + 1;
         scr.locate(next, s_.screen.leftColumn);
