@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/query_tokens.h"
 #include "foundation/table_slots.h"
 #include "platform/basic_num.h"
 
@@ -13,8 +14,6 @@ namespace {
 constexpr std::string_view kOr = " OR ";
 constexpr std::string_view kAnd = " AND ";
 constexpr std::string_view kScan = "[SCAN]";
-constexpr int kAndCode = 11;
-constexpr int kOrCode = 12;
 constexpr char kHiddenOpen = '\x01';   // "(" inside a constant while grouping is worked out
 constexpr char kHiddenClose = '\x02';  // ")" likewise
 constexpr int kMaxNumericLength = 16;
@@ -41,7 +40,7 @@ int countOf(const std::string& s, std::string_view what) {
 }
 
 struct Operand {
-  int type = 0;    // 1 text item, 2 numeric item, 4 constant
+  int type = 0;    // querycode::kOperandText, kOperandNumber or kOperandLiteral
   int value = 0;   // item number or pool position
   int length = 0;  // item length or constant length
   std::string constant;
@@ -209,7 +208,7 @@ class Compiler {
       }
       if (++connectors > conditions_ - 1) return fail(QueryError::Construction);
       const auto c = static_cast<size_t>(connectors + 1);
-      connectorCode_[c] = isAnd ? kAndCode : kOrCode;
+      connectorCode_[c] = isAnd ? querycode::kTokenAnd : querycode::kTokenOr;
       connectorPos_[c] = i;
       connectorLen_[c] = static_cast<int>(isAnd ? kAnd.size() : kOr.size());
       i += connectorLen_[c];
@@ -295,7 +294,7 @@ class Compiler {
     const bool numeric =
         format.size() == 1 ||
         (format.size() >= 2 && state_.screen.wholeFieldFormatChars.find(format[1]) != std::string::npos);
-    out.type = numeric ? 2 : 1;
+    out.type = numeric ? querycode::kOperandNumber : querycode::kOperandText;
     out.value = n;
     out.length = f.fieldAttr.at(n, attr::kLength);
     return true;
@@ -310,7 +309,7 @@ class Compiler {
     } else {
       out.constant = text;
     }
-    out.type = 4;
+    out.type = querycode::kOperandLiteral;
     out.value = pool_;
     out.length = static_cast<int>(out.constant.size());
     result_.compiled.queryLiterals += out.constant;
@@ -354,7 +353,7 @@ class Compiler {
       pos = op;
       for (int k = 0; k < 2 && pos <= end && isComparison(charAt(query_, pos)); ++k, ++pos) {
         const char ch = charAt(query_, pos);
-        const int own = ch == '=' ? 1 : ch == '<' ? 2 : 4;
+        const int own = ch == '=' ? querycode::kEqual : ch == '<' ? querycode::kLess : querycode::kGreater;
         if (comparison != own) comparison += own;
       }
 
@@ -367,25 +366,25 @@ class Compiler {
       Operand right;
       if (!readOperand(rightText, right)) return false;
 
-      const bool leftNumeric = left.type == 2 || left.type == 3;
-      const bool rightNumeric = right.type == 2 || right.type == 3;
+      const bool leftNumeric = left.type == querycode::kOperandNumber;
+      const bool rightNumeric = right.type == querycode::kOperandNumber;
       bool ok = true;
       if (leftNumeric)
-        ok = right.length <= kMaxNumericLength && (right.type != 4 || isNumberText(right.constant));
+        ok = right.length <= kMaxNumericLength && (right.type != querycode::kOperandLiteral || isNumberText(right.constant));
       else if (rightNumeric)
-        ok = left.length <= kMaxNumericLength && (left.type != 4 || isNumberText(left.constant));
+        ok = left.length <= kMaxNumericLength && (left.type != querycode::kOperandLiteral || isNumberText(left.constant));
       else
-        ok = !(left.type == 4 && right.type == 4);
+        ok = !(left.type == querycode::kOperandLiteral && right.type == querycode::kOperandLiteral);
       if (!ok) return fail(QueryError::TypeOrLength, c);
 
       auto& q = compiled.queryCondition;
-      q.at(1, c) = left.type;
-      q.at(2, c) = left.value;
-      q.at(3, c) = left.length;
-      q.at(4, c) = comparison;
-      q.at(5, c) = right.type;
-      q.at(6, c) = right.value;
-      q.at(7, c) = right.length;
+      q.at(conditionslot::kLeftKind, c) = left.type;
+      q.at(conditionslot::kLeftIndex, c) = left.value;
+      q.at(conditionslot::kLeftLength, c) = left.length;
+      q.at(conditionslot::kComparison, c) = comparison;
+      q.at(conditionslot::kRightKind, c) = right.type;
+      q.at(conditionslot::kRightIndex, c) = right.value;
+      q.at(conditionslot::kRightLength, c) = right.length;
     }
     for (char& ch : compiled.queryLiterals) {
       if (ch == kHiddenOpen) ch = '(';
@@ -458,22 +457,23 @@ bool compiledQueryIsSound(const SharedState& state) {
   const auto& q = state.query;
   const int sets = q.setProgram.cols();
   if (q.setState.cols() != sets || q.setState.rows() < 2 ||
-      q.setProgram.rows() < SharedState::kSetEntries || q.queryCondition.rows() < 7 ||
+      q.setProgram.rows() < SharedState::kSetEntries || q.queryCondition.rows() < conditionslot::kRightLength ||
       q.scanFlag.size() != q.queryCondition.cols())
     return false;
   const int literals = static_cast<int>(q.queryLiterals.size());
   auto operandOk = [&](int type, int value, int length) {
-    if (type == 1 || type == 2)
+    if (type == querycode::kOperandText || type == querycode::kOperandNumber)
       return value >= 1 && value <= state.fields.fieldCount &&
              value <= state.fields.fieldAttr.rows() && length >= 1 && length <= 32767;
-    if (type == 4) return value >= 1 && length >= 1 && value + length - 1 <= literals;
+    if (type == querycode::kOperandLiteral) return value >= 1 && length >= 1 && value + length - 1 <= literals;
     return false;
   };
   for (int c = 1; c <= q.queryCondition.cols(); ++c) {
     if (q.queryCondition.at(conditionslot::kLeftKind, c) == 0 && q.queryCondition.at(conditionslot::kRightKind, c) == 0) continue;
     if (!operandOk(q.queryCondition.at(conditionslot::kLeftKind, c), q.queryCondition.at(conditionslot::kLeftIndex, c), q.queryCondition.at(conditionslot::kLeftLength, c)) ||
         !operandOk(q.queryCondition.at(conditionslot::kRightKind, c), q.queryCondition.at(conditionslot::kRightIndex, c), q.queryCondition.at(conditionslot::kRightLength, c)) ||
-        q.queryCondition.at(conditionslot::kComparison, c) < 1 || q.queryCondition.at(conditionslot::kComparison, c) > 6 ||
+        q.queryCondition.at(conditionslot::kComparison, c) < querycode::kEqual ||
+        q.queryCondition.at(conditionslot::kComparison, c) > querycode::kNotEqual ||
         q.scanFlag.at(c) < 0 || q.scanFlag.at(c) > 1)
       return false;
   }
@@ -484,7 +484,7 @@ bool compiledQueryIsSound(const SharedState& state) {
     for (int k = 1; k <= count; ++k) {
       const int entry = q.setProgram.at(k, s);
       if (k % 2 == 0) {
-        if (entry != kAndCode && entry != kOrCode) return false;
+        if (entry != querycode::kTokenAnd && entry != querycode::kTokenOr) return false;
       } else if (entry > 0) {
         if (entry > q.queryCondition.cols() || q.queryCondition.at(conditionslot::kLeftKind, entry) == 0) return false;
       } else if (!(-entry > s && -entry <= sets)) {
