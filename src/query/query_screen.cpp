@@ -1,6 +1,7 @@
 #include "query/query_screen.h"
 
-#include "foundation/help_viewer.h"
+#include "foundation/dialogue.h"
+#include "foundation/help_topics.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "foundation/palette.h"
@@ -42,9 +43,7 @@ AskExit runQueryScreen(ProgramContext& ctx) {
   const std::string& remembered = before.queryText;
   AskExit exit = AskExit::Done;
   for (;;) {
-    // 1. The compiled form starts clear.
     clearCompiledQuery(s);
-    // 2. The prompt.
     clearMessageArea(ctx);
     paint(scr, colour::kBright);
     scr.locate(s.screen.messageRow, s.screen.leftColumn);
@@ -52,32 +51,27 @@ AskExit runQueryScreen(ProgramContext& ctx) {
     paint(scr, colour::kText);
     std::string text = s.query.queryText;
     const int code = editAt(ctx, s.screen.messageRow, scr.col(), kQueryWidth, text);
-    // 3. Keys.
-    if (code == keycode::kF1) {
+    // F1 clears the line, F2 and F3 leave.
+    const CommonKey key = handleCommonKeys(ctx, code, helptopic::kQueryPrompt);
+    if (key == CommonKey::kLeave && code == keycode::kF1) {
       s.query.queryText.clear();
       continue;
     }
-    if (code == keycode::kF2 || code == keycode::kF3) {
+    if (key == CommonKey::kLeave) {
       if (!s.query.queryText.empty()) s.query = before;
       exit = exitForKey(code);
       break;
     }
-    if (code == keycode::kHelp && offerHelp(ctx, "2.04")) {
-      redrawScreenImage(ctx);
-      continue;
-    }
-    if (code == keycode::kNotepad) {
-      takeNotes(ctx);
-      continue;
-    }
-    // 4. The answer up to its first "_".
+    if (key == CommonKey::kHelpShown) redrawScreenImage(ctx);
+    if (key == CommonKey::kHelpShown || key == CommonKey::kNotesTaken) continue;
+    // The answer up to its first "_".
     const size_t underscore = text.find('_');
     std::string answer = underscore == std::string::npos ? text : text.substr(0, underscore);
     while (!answer.empty() && answer.back() == ' ') answer.pop_back();
     if (holdsTableMarks(answer)) continue;
     s.query.queryText = answer;
     if (answer.empty()) break;
-    // 5. Compile.
+    // Compiled, the query replaces the one in force.
     const QueryResult r = compileQuery(s.query.queryText + " ", s);
     if (r.outcome == QueryOutcome::Rejected) {
       showQueryError(ctx, r);
@@ -90,7 +84,6 @@ AskExit runQueryScreen(ProgramContext& ctx) {
     storeCompiledQuery(s, r.compiled);
     break;
   }
-  // 6. Leaving.
   if (s.query.queryText != remembered) s.report.selectionCurrent = 0;
   drawSortQueryStatusLine(ctx);
   return exit;

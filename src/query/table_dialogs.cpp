@@ -1,9 +1,13 @@
 #include "query/table_dialogs.h"
 
+#include "foundation/dialogue.h"
+#include "foundation/help_topics.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "foundation/palette.h"
+#include "foundation/report_codes.h"
+#include "foundation/status_codes.h"
 #include "platform/environment.h"
 #include "platform/file_error.h"
 #include "platform/keys.h"
@@ -14,7 +18,6 @@ namespace lister {
 namespace {
 
 constexpr int kNameWidth = 8;
-constexpr const char* kTableTopic = "2.03.3";  // help of the name, drive and deletion prompts
 
 std::string padded(std::string text, size_t width) {
   text.resize(std::max(text.size(), width), ' ');
@@ -33,7 +36,7 @@ std::optional<std::string> chooseName(ProgramContext& ctx, const std::string& fo
                                       std::string_view kind, int row, int column, int& keyCode) {
   SharedState& s = ctx.state;
   Screen& scr = ctx.screen();
-  keyCode = 0;
+  keyCode = keycode::kNone;
   const std::vector<std::string> names = registeredNames(s, ctx.env.drives, formAdmName, kind);
   paint(scr, colour::kText);
   scr.locate(row, column + kNameWidth);
@@ -60,7 +63,7 @@ std::optional<std::string> chooseName(ProgramContext& ctx, const std::string& fo
     else if (scan == keys::kF2) keyCode = keycode::kF2;
     else if (scan == keys::kF3) keyCode = keycode::kF3;
     else if (scan == keys::kF4 && s.helpAvailable()) keyCode = keycode::kHelp;
-    if (keyCode != 0) break;
+    if (keyCode != keycode::kNone) break;
   }
   Screen& out = ctx.screen();
   paint(out, colour::kReverse);
@@ -72,7 +75,7 @@ std::optional<std::string> chooseName(ProgramContext& ctx, const std::string& fo
 
 char askDrive(ProgramContext& ctx, std::string_view prompt, int& keyCode) {
   SharedState& s = ctx.state;
-  keyCode = 0;
+  keyCode = keycode::kNone;
   const char last = s.screen.lastDriveLetter.empty() ? 'Z' : s.screen.lastDriveLetter[0];
   // An override outside the drives the host offers is not taken: the question is asked.
   const char override = s.handover.driveOverride.empty() ? ' ' : s.handover.driveOverride[0];
@@ -88,7 +91,7 @@ char askDrive(ProgramContext& ctx, std::string_view prompt, int& keyCode) {
         k.keyCode == keycode::kNotepad || k.keyCode == keycode::kF4OrBack) {
       keyCode = k.keyCode == keycode::kF4OrBack ? keycode::kHelp : k.keyCode;
       if (keyCode != keycode::kHelp || s.helpAvailable()) return 0;
-      keyCode = 0;
+      keyCode = keycode::kNone;
       continue;
     }
     const std::string typed = translateKeys(s, k.key);
@@ -96,81 +99,86 @@ char askDrive(ProgramContext& ctx, std::string_view prompt, int& keyCode) {
   }
 }
 
-NamePrompt askTableName(ProgramContext& ctx, const std::string& formAdmName) {
+namespace {
+
+// The table name prompt on the message rows; returns the column of the name field.
+int drawTableNamePrompt(ProgramContext& ctx) {
   SharedState& s = ctx.state;
   Screen& scr = ctx.screen();
+  drawRuleAboveMessages(ctx);
+  writeAboveMessages(ctx, s.screen.leftColumn, "PRESS F1 KEY TO EXIT");
+  clearMessageArea(ctx);
+  paint(scr, colour::kPanel.pick(isMonochrome(s)));
+  const std::string prompt = "ENTER TABLE NAME =>";
+  scr.print(prompt);
+  const int field = s.screen.leftColumn + static_cast<int>(prompt.size());
+  scr.locate(s.screen.messageRow, field + 15);
+  scr.print(" ( S - TABLE NAME SELECTION )");
+  return field;
+}
+
+// Help (the screen drawn again) or notes for a key that ended a prompt of the table dialogue:
+// true when the key was one of them and the name is to be asked again.
+bool helpOrNotes(ProgramContext& ctx, int code) {
+  switch (handleCommonKeys(ctx, code, helptopic::kSelectionTable)) {
+    case CommonKey::kHelpShown: redrawScreenImage(ctx); return true;
+    case CommonKey::kNoHelp:
+    case CommonKey::kNotesTaken: return true;
+    case CommonKey::kLeave:
+    case CommonKey::kOther: return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+NamePrompt askTableName(ProgramContext& ctx, const std::string& formAdmName) {
+  SharedState& s = ctx.state;
   NamePrompt result;
   for (;;) {
-    // 1. The prompt.
-    drawRuleAboveMessages(ctx);
-    writeAboveMessages(ctx, s.screen.leftColumn, "PRESS F1 KEY TO EXIT");
-    clearMessageArea(ctx);
-    paint(scr, colour::kPanel.pick(isMonochrome(s)));
-    const std::string prompt = "ENTER TABLE NAME =>";
-    scr.print(prompt);
-    const int field = s.screen.leftColumn + static_cast<int>(prompt.size());
-    scr.locate(s.screen.messageRow, field + 15);
-    scr.print(" ( S - TABLE NAME SELECTION )");
-    // 2. The name, prefilled with the current table's.
+    const int field = drawTableNamePrompt(ctx);
+    // The name, prefilled with the current table's, edited in paged list mode.
     const std::string prefill = bareName(s.report.selectionFileName);
     std::string text = prefill;
-    const int mode = s.handover.statusCode;
-    s.handover.statusCode = 20;
-    const int code = editAt(ctx, s.screen.messageRow, field, kNameWidth, text, true);
-    s.handover.statusCode = mode;
-    paint(scr, colour::kText);
-    // 3. Keys.
-    if (code == keycode::kF1 || code == keycode::kF2 || code == keycode::kF3) {
+    const int code = [&] {
+      const ScopedScreenMode paged(s, statuscode::kPagedList);
+      return editAt(ctx, s.screen.messageRow, field, kNameWidth, text, true);
+    }();
+    paint(ctx.screen(), colour::kText);
+    if (keycode::isLeaveKey(code)) {
       result.keyCode = code;
       return result;
     }
-    if (code == keycode::kHelp) {
-      if (offerHelp(ctx, kTableTopic)) redrawScreenImage(ctx);
-      continue;
-    }
-    if (code == keycode::kNotepad) {
-      takeNotes(ctx);
-      continue;
-    }
+    if (helpOrNotes(ctx, code)) continue;
     std::string answer = trimAnswer(text);
-    // 4. Unchanged: the current table, no drive question.
+    // Unchanged: the current table, no drive question.
     if (answer == prefill && !answer.empty()) {
       result.fileName = s.report.selectionFileName;
       return result;
     }
-    // 5. No extensions.
-    if (answer.find('.') != std::string::npos) continue;
-    // 6. The name list.
+    if (answer.find('.') != std::string::npos) continue;  // no extensions
     if (answer == "S") {
-      int key = 0;
+      int key = keycode::kNone;
       const auto chosen = chooseName(ctx, formAdmName, "TB", s.screen.messageRow, field, key);
-      if (key == keycode::kF1 || key == keycode::kF2 || key == keycode::kF3) {
+      if (keycode::isLeaveKey(key)) {
         result.keyCode = key;
         return result;
       }
       if (key == keycode::kHelp) {
-        if (offerHelp(ctx, kTableTopic)) redrawScreenImage(ctx);
+        if (offerHelp(ctx, helptopic::kSelectionTable)) redrawScreenImage(ctx);
         continue;
       }
       if (!chosen) continue;
       answer = trimAnswer(*chosen);
     }
-    // 7. The drive.
-    int key = 0;
+    int key = keycode::kNone;
     const char drive = askDrive(ctx, "ENTER DRIVE (A-" + s.screen.lastDriveLetter + ") =>", key);
-    if (key == keycode::kHelp) {
-      if (offerHelp(ctx, kTableTopic)) redrawScreenImage(ctx);
-      continue;
-    }
-    if (key == keycode::kNotepad) {
-      takeNotes(ctx);
-      continue;
-    }
+    if (key != keycode::kNone && !keycode::isLeaveKey(key) && helpOrNotes(ctx, key)) continue;
     if (drive == 0) {
       result.keyCode = key;
       return result;
     }
-    // 8. The file name.
+    // The file name on the drive.
     if (answer.empty() || answer.find_first_not_of(' ') == std::string::npos) continue;
     const std::string stored = std::string(1, drive) + ":" + answer;
     if (!isSafeStoredName(stored)) {
@@ -218,7 +226,7 @@ std::optional<RegistryCheck> checkedRegistry(ProgramContext& ctx, const std::str
   try {
     RegistryCheck check = checkRegistry(s, ctx.env.drives, formAdmName, tableFileName);
     if (check.state == RegistryState::InUse) {
-      if (!quiet && s.report.reportOption != 9)
+      if (!quiet && s.report.reportOption != reportoption::kUnattended)
         showMessage(ctx, "57-" + padded(storedNameOf(tableFileName), 10) + " IS IN USE");
       return std::nullopt;
     }
@@ -263,15 +271,12 @@ AskExit deleteTableDialogue(ProgramContext& ctx, const std::string& formAdmName)
     scr.print("DELETION REQUESTED, ARE YOU SURE ?");
     paint(scr, colour::kText);
     const KeyRead k = readOneKey(ctx);
-    if (k.keyCode == keycode::kF1 || k.keyCode == keycode::kF2 || k.keyCode == keycode::kF3)
-      return exitForKey(k.keyCode);
-    if (k.keyCode == keycode::kF4OrBack) {
-      if (offerHelp(ctx, kTableTopic)) redrawScreenImage(ctx);
-      continue;
-    }
-    if (k.keyCode == keycode::kNotepad) {
-      takeNotes(ctx);
-      continue;
+    switch (handleCommonKeys(ctx, k.keyCode, helptopic::kSelectionTable, keycode::kF4OrBack)) {
+      case CommonKey::kLeave: return exitForKey(k.keyCode);
+      case CommonKey::kHelpShown: redrawScreenImage(ctx); continue;
+      case CommonKey::kNoHelp:
+      case CommonKey::kNotesTaken: continue;
+      case CommonKey::kOther: break;
     }
     if (translateKeys(s, k.key) != "Y") return AskExit::Done;
     try {
@@ -305,17 +310,15 @@ AskExit askPrinter(ProgramContext& ctx) {
     std::string text = std::to_string(s.report.printerId).substr(0, 1);
     const int code =
         editAt(ctx, s.screen.messageRow, s.screen.leftColumn + static_cast<int>(prompt.size()), 1, text);
-    if (code == keycode::kF1 || code == keycode::kF2 || code == keycode::kF3)
-      return exitForKey(code);
-    if (code == keycode::kHelp) {
-      if (!offerHelp(ctx, "2.03.2")) continue;
-      redrawScreenImage(ctx);
-      drawStatusLine(ctx);
-      return AskExit::Done;
-    }
-    if (code == keycode::kNotepad) {
-      takeNotes(ctx);
-      continue;
+    switch (handleCommonKeys(ctx, code, helptopic::kPrinterPrompt)) {
+      case CommonKey::kLeave: return exitForKey(code);
+      case CommonKey::kHelpShown:
+        redrawScreenImage(ctx);
+        drawStatusLine(ctx);
+        return AskExit::Done;
+      case CommonKey::kNoHelp:
+      case CommonKey::kNotesTaken: continue;
+      case CommonKey::kOther: break;
     }
     if (code == keycode::kEnter && text == std::to_string(s.report.printerId).substr(0, 1))
       return AskExit::Done;
