@@ -1,8 +1,12 @@
 #include "query/form_prompt.h"
 
+#include <optional>
+
 #include "formats/form_file.h"
 #include "formats/format_error.h"
 #include "formats/screen_definition.h"
+#include "foundation/dialogue.h"
+#include "foundation/help_topics.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
@@ -69,13 +73,10 @@ bool checkItems(ProgramContext& ctx) {
     scr.print("DO YOU WANT TO USE THIS FORM ? (Y/N) =>");
     const KeyRead k = readOneKey(ctx);
     paint(scr, colour::kText);
-    if (k.keyCode == keycode::kF4OrBack && offerHelp(ctx, "1.07.4")) {
-      redrawScreenImage(ctx);
-      continue;
-    }
-    if (k.keyCode == keycode::kNotepad) {
-      takeNotes(ctx);
-      continue;
+    switch (handleCommonKeys(ctx, k.keyCode, helptopic::kFormConfirm, keycode::kF4OrBack)) {
+      case CommonKey::kHelpShown: redrawScreenImage(ctx); continue;
+      case CommonKey::kNotesTaken: continue;
+      default: break;  // F1-F3 and F4 without help are neither answer: the question again
     }
     const std::string answer = translateKeys(s, k.key);
     if (answer == "N") {
@@ -111,7 +112,7 @@ bool loadForm(ProgramContext& ctx, const std::string& candidate, bool silent) {
     const int i = static_cast<int>(k) + 1;
     const auto values = items[k].attributes();
     for (int a = 1; a <= SharedState::kFormItemValues; ++a)
-      if (a != 4) s.report.formItems.at(a, i) = values[static_cast<size_t>(a - 1)];
+      if (a != formslot::kMark) s.report.formItems.at(a, i) = values[static_cast<size_t>(a - 1)];
     s.report.formItems.at(formslot::kField, i) = bindField(s, items[k].field, items[k].fieldName);
     s.report.formItemLabel.at(i) = items[k].label;
   }
@@ -120,89 +121,106 @@ bool loadForm(ProgramContext& ctx, const std::string& candidate, bool silent) {
   return true;
 }
 
-AskExit askForm(ProgramContext& ctx, const std::string& formAdmName) {
+namespace {
+
+// The form name prompt on the message rows; returns the column of the name field.
+int drawFormPrompt(ProgramContext& ctx) {
   SharedState& s = ctx.state;
   Screen& scr = ctx.screen();
+  drawRuleAboveMessages(ctx);
+  writeAboveMessages(ctx, s.screen.leftColumn, " PRESS  F1  KEY  TO  EXIT ");
+  clearMessageArea(ctx);
+  paint(scr, colour::kPanel.pick(isMonochrome(s)));
+  const std::string prompt = "ENTER FORM NAME=>";
+  scr.print(prompt);
+  const int field = s.screen.leftColumn + static_cast<int>(prompt.size());
+  scr.locate(s.screen.messageRow, field + 15);
+  scr.print(" ( S - FORM NAME SELECTION )");
+  return field;
+}
+
+// Help (the screen drawn again) or notes for a key that ended a prompt of the form dialogue:
+// true when the key was one of them and the name is to be asked again.
+bool helpOrNotes(ProgramContext& ctx, int code) {
+  switch (handleCommonKeys(ctx, code, helptopic::kFormName)) {
+    case CommonKey::kHelpShown: redrawScreenImage(ctx); return true;
+    case CommonKey::kNoHelp:
+    case CommonKey::kNotesTaken: return true;
+    case CommonKey::kLeave:
+    case CommonKey::kOther: return false;
+  }
+  return false;
+}
+
+// A new form name: from the name list ("S") or as typed, then its drive.
+struct FormCandidate {
+  std::optional<AskExit> exit;  // F1-F3 ended the dialogue
+  std::string fileName;         // d:NAME.FRM; empty with no exit: the name is asked again
+};
+
+FormCandidate newCandidate(ProgramContext& ctx, const std::string& formAdmName, int field,
+                           std::string text, bool fromList) {
+  SharedState& s = ctx.state;
+  if (fromList) {
+    int key = keycode::kNone;
+    const auto chosen = chooseName(ctx, formAdmName, "  ", s.screen.messageRow, field, key);
+    if (key == keycode::kF1) {
+      drawStatusLine(ctx);
+      return {AskExit::TopLevel, {}};
+    }
+    if (keycode::isLeaveKey(key)) return {exitForKey(key), {}};
+    if (key == keycode::kHelp || !chosen) {
+      if (key == keycode::kHelp && offerHelp(ctx, helptopic::kFormName)) redrawScreenImage(ctx);
+      return {};
+    }
+    text = *chosen;
+  }
+  int key = keycode::kNone;
+  const char drive = askDrive(ctx, "ENTER DRIVE (A-" + s.screen.lastDriveLetter + ")=>", key);
+  if (keycode::isLeaveKey(key)) return {exitForKey(key), {}};
+  if (key != keycode::kNone && helpOrNotes(ctx, key)) return {};
+  if (text.find('.') != std::string::npos) return {};  // no extension
+  // The name cut after its last character that is not blank or "_".
+  const std::string name = trimAnswer(text);
+  if (name.empty() || !isSafeStoredName(std::string(1, drive) + ":" + name)) {
+    showMessage(ctx, "160-NAME NOT VALID ");
+    return {};
+  }
+  return {std::nullopt, std::string(1, drive) + ":" + name + ".FRM"};
+}
+
+}  // namespace
+
+AskExit askForm(ProgramContext& ctx, const std::string& formAdmName) {
+  SharedState& s = ctx.state;
   for (;;) {
-    // 1-2. The prompt.
-    drawRuleAboveMessages(ctx);
-    writeAboveMessages(ctx, s.screen.leftColumn, " PRESS  F1  KEY  TO  EXIT ");
-    clearMessageArea(ctx);
-    paint(scr, colour::kPanel.pick(isMonochrome(s)));
-    const std::string prompt = "ENTER FORM NAME=>";
-    scr.print(prompt);
-    const int field = s.screen.leftColumn + static_cast<int>(prompt.size());
-    scr.locate(s.screen.messageRow, field + 15);
-    scr.print(" ( S - FORM NAME SELECTION )");
-    // 3. Prefilled with the current form.
+    const int field = drawFormPrompt(ctx);
+    // Prefilled with the current form.
     const std::string& current = s.report.formFileName;
     std::string prefill = current.size() > 6 ? current.substr(2, current.size() - 6) : "";
     prefill.resize(8, ' ');
     std::string text = prefill;
     const int code = editAt(ctx, s.screen.messageRow, field, 8, text);
-    paint(scr, colour::kText);
-    // 4. The hint goes.
-    drawRuleAboveMessages(ctx);
-    // 5. Keys.
-    if (code == keycode::kF1) return AskExit::TopLevel;
-    if (code == keycode::kF2 || code == keycode::kF3) return exitForKey(code);
-    if (code == keycode::kHelp) {
-      if (offerHelp(ctx, "0.06")) redrawScreenImage(ctx);
-      continue;
-    }
-    if (code == keycode::kNotepad) {
-      takeNotes(ctx);
-      continue;
-    }
+    paint(ctx.screen(), colour::kText);
+    drawRuleAboveMessages(ctx);  // the hint goes
+    if (keycode::isLeaveKey(code)) return exitForKey(code);
+    if (helpOrNotes(ctx, code)) continue;
     std::string typed = text;
     for (char& c : typed)
       if (c == '_') c = ' ';
     std::string candidate;
-    // 6. The unchanged name reloads the current form.
+    // The unchanged name reloads the current form.
     if (typed == prefill && s.report.formItemCount != -1) {
       candidate = current;
     } else {
-      // 7. The name list.
-      if (typed == "S       ") {
-        int key = 0;
-        const auto chosen = chooseName(ctx, formAdmName, "  ", s.screen.messageRow, field, key);
-        if (key == keycode::kF1) {
-          drawStatusLine(ctx);
-          return AskExit::TopLevel;
-        }
-        if (key == keycode::kF2 || key == keycode::kF3) return exitForKey(key);
-        if (key == keycode::kHelp || !chosen) {
-          if (key == keycode::kHelp && offerHelp(ctx, "0.06")) redrawScreenImage(ctx);
-          continue;
-        }
-        text = *chosen;
-      }
-      // 8. The drive.
-      int key = 0;
-      const char drive = askDrive(ctx, "ENTER DRIVE (A-" + s.screen.lastDriveLetter + ")=>", key);
-      if (key == keycode::kF1) return AskExit::TopLevel;
-      if (key == keycode::kF2 || key == keycode::kF3) return exitForKey(key);
-      if (key == keycode::kHelp) {
-        if (offerHelp(ctx, "0.06")) redrawScreenImage(ctx);
-        continue;
-      }
-      if (key == keycode::kNotepad) {
-        takeNotes(ctx);
-        continue;
-      }
-      // 9. No extension.
-      if (text.find('.') != std::string::npos) continue;
-      // 2. The candidate: the name cut after its last character that is not blank or "_".
-      const std::string name = trimAnswer(text);
-      candidate = std::string(1, drive) + ":" + name + ".FRM";
-      if (name.empty() || !isSafeStoredName(std::string(1, drive) + ":" + name)) {
-        showMessage(ctx, "160-NAME NOT VALID ");
-        continue;
-      }
+      const FormCandidate c =
+          newCandidate(ctx, formAdmName, field, text, typed == "S       ");
+      if (c.exit) return *c.exit;
+      if (c.fileName.empty()) continue;
+      candidate = c.fileName;
     }
-    // 3. Loading, 5. checking.
     if (!loadForm(ctx, candidate, false)) continue;
-    paint(scr, colour::kText);
+    paint(ctx.screen(), colour::kText);
     if (!checkItems(ctx)) return AskExit::TopLevel;
     return AskExit::Done;
   }
