@@ -33,21 +33,21 @@ void deriveUsageCodes(SharedState& state) {
     const std::string& header = f.fieldHeader.at(i);
     const std::string& format = f.fieldFormat.at(i);
     const int length = itemLength(state, i);
-    int code = 0;
+    int code = usagecode::kNone;
     if (contains(header, "COMPUTE-DATE ")) {
-      code = 12;
+      code = usagecode::kComputeDate;
     } else if (format.size() == 10 && header.size() >= 8 && (length == 10 || length == 8)) {
       const std::string mask = expandFieldFormat(state, i, 10);
-      if (mask == "NNLNNLNNNN" || mask == "NNLNNLNN") code = 11;
+      if (mask == "NNLNNLNNNN" || mask == "NNLNNLNN") code = usagecode::kDate;
     }
-    if (code == 0) {
+    if (code == usagecode::kNone) {
       if (contains(header, "TALLY "))
-        code = 1;
+        code = usagecode::kTally;
       else if (contains(header, "COMPUTE "))
-        code = 2;
+        code = usagecode::kCompute;
       else if (format.size() == 2 &&
                state.screen.wholeFieldFormatChars.find(format[1]) != std::string::npos)
-        code = 4;
+        code = usagecode::kTotal;
     }
     setUsageCode(state, i, code);
   }

@@ -94,7 +94,7 @@ int sortKeyExcess(const SharedState& state) {
 int finishSortKeys(SharedState& state) {
   auto& r = state.report;
   const int rows = keyRows(state);
-  // 1-2. The built length from the whole items; a key reaching past its item is shortened.
+  // The built length from the whole items; a key reaching past its item is shortened.
   for (int k = 1; k <= rows; ++k) {
     const int item = std::abs(r.sortKeys.at(k, keyslot::kItem));
     if (item == 0 || item > state.fields.fieldCount) continue;
@@ -105,10 +105,10 @@ int finishSortKeys(SharedState& state) {
     }
   }
   r.sortKeyLength = builtSortKeyLength(state);
-  // 3. Too long for the sort blocks: the caller cancels the sort.
+  // Too long for the sort blocks: the caller cancels the sort.
   const int excess = sortKeyExcess(state);
   if (excess > 0) return excess;
-  // 4. Breaks, innermost first: ordered by their key's row, the most minor key first.  A
+  // Breaks, innermost first: ordered by their key's row, the most minor key first.  A
   // break whose item is no key (only after damage) keeps its relative place at the end.
   if (r.breakCount > 0) {
     struct Row {

@@ -34,7 +34,7 @@ class SortScreen {
  private:
   enum class Step { Restart, Leave };
 
-  // 1. Entry.
+  // Entering the screen: the keys so far, no current key.
   void enter() {
     drawTitleRow();
     n_ = sortKeyCount(s_);
@@ -124,7 +124,7 @@ class SortScreen {
     return option != 0 && option != opt::kList && option != opt::kEnd;
   }
 
-  // 3. A typed item number.  False when it was refused (the menu is drawn again).
+  // A typed item number.  False when it was refused (the menu is drawn again).
   bool nameItem(const std::string& answer) {
     const double v = basicVal(answer);
     const int i = v >= 1 && v <= s_.fields.fieldCount ? static_cast<int>(v) : 0;
@@ -139,7 +139,7 @@ class SortScreen {
     return true;
   }
 
-  // 5. Start position and length of the current key.
+  // Start position and length of the current key.
   Step startAndLength() {
     const int item = currentItem();
     const int len = itemLength(item);
@@ -214,7 +214,7 @@ class SortScreen {
     }
   }
 
-  // 7. The list of keys.
+  // The list of keys.
   void listKeys() {
     Screen& scr = ctx_.screen();
     clearMessageArea(ctx_);
@@ -245,7 +245,7 @@ class SortScreen {
     paint(scr, colour::kText);
   }
 
-  // 8. Finishing.  False when the key is too long: the keys are then cleared.
+  // Finishing.  False when the key is too long: the keys are then cleared.
   bool finish() {
     const int excess = finishSortKeys(s_);
     if (excess > 0) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/key_codes.h"
 #include "foundation/program_context.h"
 #include "query/ask_screen.h"
 
@@ -14,7 +15,7 @@ namespace lister {
 
 struct NamePrompt {
   std::string fileName;  // d:NAME.EXT when chosen
-  int keyCode = 0;       // the key that ended the prompt instead (F1, F2, F3, Alt-F4)
+  int keyCode = keycode::kNone;  // the key that ended the prompt instead (F1, F2, F3, Alt-F4)
 };
 
 // The name list of FORM.ADM entries of `kind` for the current screen: the names are shown one
