@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "formats/field_format.h"
 #include "foundation/status_codes.h"
@@ -87,6 +88,23 @@ class Editor {
     scr_.setCursorVisible(false);
     return keyCode;
   }
+  // One key read; the key code when it ends the edit.
+  std::optional<int> handleKey(const std::string& key);
+  // An extended key by its scan code: an ending key, a cursor move, Del or Ins.
+  std::optional<int> extendedKey(int scanCode);
+  // The extended keys that end the edit in the current mode.
+  std::optional<int> endingKey(int scanCode);
+  // Left or Backspace: left without erasing; before the start the edit backs out (modes 6
+  // and 20) or the cursor stays.
+  std::optional<int> moveLeft();
+  // Right: as if the character under the cursor were typed again.
+  std::optional<int> moveRight();
+  // Del: the characters after the cursor move left, the last position becomes "_".
+  void deleteAtCursor();
+  // Only characters 32..maxCharCode are typed: into the field at the cursor, echoed.
+  std::optional<int> typeCharacter(const std::string& key);
+  // Past the end the field is full: the edit ends with keyCode.
+  std::optional<int> endWhenFull(int keyCode);
   void insertMode();
 
   ProgramContext& ctx_;
@@ -102,104 +120,100 @@ int Editor::run() {
   f_.fieldText.resize(static_cast<size_t>(width()), '_');
   row_ = scr_.row();
   col_ = std::clamp(scr_.col(), f_.fieldStart, f_.fieldEnd);
-
-  // 1. Keys typed ahead are lost.
-  ctx_.console.flushKeys();
+  ctx_.console.flushKeys();  // keys typed ahead are lost
   for (;;) {
-    // 2. Cursor at (R, C) in its normal shape; wait for a key.
     showCursor(s_.screen.cursorStopLine);
-    std::string key = ctx_.console.waitKey();
-
-    // 3. Refused punctuation of an alnumOnly field.
-    if (f_.alnumOnly && key.size() == 1 && isAlnumRefused(code(key[0]))) continue;
-
-    bool backward = false;  // Left arrow or Backspace
-    bool right = false;
-    if (keys::isExtended(key)) {
-      // 4. Extended keys: by scan code and the key table.
-      int sc = keys::scanCode(key);
-      if (f_.commonKeysOnly && !isCommonKey(sc)) continue;
-      // 5. One-position entry of Alt-1..Alt-8 in mode 6.
-      if (mode() == statuscode::kNormal && onePosition() && sc >= keys::kAlt1 && sc <= keys::kAlt1 + 7) {
-        type(static_cast<char>(sc));
-        return end(keycode::kAltDigit);
-      }
-      switch (sc) {
-        case keys::kF1:
-          return end(keycode::kF1);
-        case keys::kF2:
-          return end(keycode::kF2);
-        case keys::kF3:
-          return end(keycode::kF3);
-        case keys::kAltF4:
-          return end(keycode::kNotepad);
-        case keys::kF4:
-          return end(keycode::kHelp);
-        case keys::kF5:
-          return end(keycode::kF5);
-        default:
-          break;
-      }
-      if (sc == keys::kF6 && mode() == statuscode::kPlainMode) return endTranslated(keycode::kF6);
-      if (sc >= keys::kF7 && sc <= keys::kF10 && mode() == statuscode::kNormal && onePosition())
-        return end(keycode::kF7 + (sc - keys::kF7));
-      if (mode() == statuscode::kPagedList && sc == keys::kPgUp) return end(keycode::kPgUp);
-      if (mode() == statuscode::kPagedList && sc == keys::kPgDn) return end(keycode::kPgDn);
-      if (inModes(mode(), {statuscode::kPlainMode, statuscode::kNormal})) {
-        if (sc == keys::kUp) return end(keycode::kUp);
-        if (sc == keys::kLeft && col_ == f_.fieldStart) return end(keycode::kUp);
-        if (sc == keys::kDown) return end(keycode::kDown);
-      }
-      if (sc == keys::kEnd && inModes(mode(), {statuscode::kPlainMode, statuscode::kNameMode,
-                                                  statuscode::kNormal, statuscode::kPagedList})) return end(keycode::kEnd);
-      if (sc == keys::kHome && mode() == statuscode::kPlainMode) return end(keycode::kHome);
-      if (sc == keys::kRight) {
-        right = true;
-      } else if (sc == keys::kLeft) {
-        backward = true;
-      } else if (sc == keys::kDel) {
-        // 7. Del: the characters after C move left, the last position becomes "_".
-        size_t at = static_cast<size_t>(col_ - f_.fieldStart);
-        f_.fieldText.erase(at, 1);
-        f_.fieldText.push_back('_');
-        reprint();
-        continue;
-      } else if (sc == keys::kIns) {
-        insertMode();
-        continue;
-      } else {
-        continue;  // any other extended key is ignored
-      }
-    } else if (key.size() == 1 && key[0] == keys::kBackspace) {
-      backward = true;
-    } else if (key.size() == 1 && key[0] == keys::kEnter) {
-      return endTranslated(keycode::kEnter);
-    }
-
-    if (backward) {
-      // 6. Move left without erasing; before the start: back out (modes 6, 20) or stay.
-      --col_;
-      if (col_ < f_.fieldStart) {
-        if (inModes(mode(), {statuscode::kNormal, statuscode::kPagedList})) return end(keycode::kF4OrBack);
-        col_ = f_.fieldStart;
-      }
-      continue;
-    }
-
-    if (right) {
-      ++col_;  // 9. joins the typing path at the step C = C + 1
-    } else {
-      // 8. Only characters 32..maxCharCode are typed.
-      if (key.size() != 1 || code(key[0]) < 32 || code(key[0]) > s_.screen.maxCharCode) continue;
-      // 9. Into the field at C, echoed, C = C + 1.
-      type(key[0]);
-      // 10. A letter in the first position ends a one-letter answer.
-      if (f_.letterExits && col_ - 1 == f_.fieldStart && isLetter(key[0]))
-        return endTranslated(keycode::kTyped);
-    }
-    // 11. Past the end the field is full.
-    if (col_ > f_.fieldEnd) return endTranslated(right ? keycode::kRightPast : keycode::kTyped);
+    if (const std::optional<int> ended = handleKey(ctx_.console.waitKey())) return *ended;
   }
+}
+
+std::optional<int> Editor::handleKey(const std::string& key) {
+  if (f_.alnumOnly && key.size() == 1 && isAlnumRefused(code(key[0]))) return std::nullopt;
+  if (keys::isExtended(key)) return extendedKey(keys::scanCode(key));
+  if (key.size() == 1 && key[0] == keys::kBackspace) return moveLeft();
+  if (key.size() == 1 && key[0] == keys::kEnter) return endTranslated(keycode::kEnter);
+  return typeCharacter(key);
+}
+
+std::optional<int> Editor::extendedKey(int sc) {
+  if (f_.commonKeysOnly && !isCommonKey(sc)) return std::nullopt;
+  if (const std::optional<int> ended = endingKey(sc)) return ended;
+  switch (sc) {
+    case keys::kRight: return moveRight();
+    case keys::kLeft: return moveLeft();
+    case keys::kDel: deleteAtCursor(); return std::nullopt;
+    case keys::kIns: insertMode(); return std::nullopt;
+    default: return std::nullopt;  // any other extended key is ignored
+  }
+}
+
+std::optional<int> Editor::endingKey(int sc) {
+  // Alt-1..Alt-8 entered into a one-position field in mode 6.
+  if (mode() == statuscode::kNormal && onePosition() && sc >= keys::kAlt1 && sc <= keys::kAlt1 + 7) {
+    type(static_cast<char>(sc));
+    return end(keycode::kAltDigit);
+  }
+  switch (sc) {
+    case keys::kF1: return end(keycode::kF1);
+    case keys::kF2: return end(keycode::kF2);
+    case keys::kF3: return end(keycode::kF3);
+    case keys::kAltF4: return end(keycode::kNotepad);
+    case keys::kF4: return end(keycode::kHelp);
+    case keys::kF5: return end(keycode::kF5);
+    default: break;
+  }
+  if (sc == keys::kF6 && mode() == statuscode::kPlainMode) return endTranslated(keycode::kF6);
+  if (sc >= keys::kF7 && sc <= keys::kF10 && mode() == statuscode::kNormal && onePosition())
+    return end(keycode::kF7 + (sc - keys::kF7));
+  if (mode() == statuscode::kPagedList && sc == keys::kPgUp) return end(keycode::kPgUp);
+  if (mode() == statuscode::kPagedList && sc == keys::kPgDn) return end(keycode::kPgDn);
+  if (inModes(mode(), {statuscode::kPlainMode, statuscode::kNormal})) {
+    if (sc == keys::kUp) return end(keycode::kUp);
+    if (sc == keys::kLeft && col_ == f_.fieldStart) return end(keycode::kUp);
+    if (sc == keys::kDown) return end(keycode::kDown);
+  }
+  if (sc == keys::kEnd && inModes(mode(), {statuscode::kPlainMode, statuscode::kNameMode,
+                                              statuscode::kNormal, statuscode::kPagedList}))
+    return end(keycode::kEnd);
+  if (sc == keys::kHome && mode() == statuscode::kPlainMode) return end(keycode::kHome);
+  return std::nullopt;
+}
+
+std::optional<int> Editor::moveLeft() {
+  --col_;
+  if (col_ < f_.fieldStart) {
+    if (inModes(mode(), {statuscode::kNormal, statuscode::kPagedList}))
+      return end(keycode::kF4OrBack);
+    col_ = f_.fieldStart;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> Editor::moveRight() {
+  ++col_;
+  return endWhenFull(keycode::kRightPast);
+}
+
+void Editor::deleteAtCursor() {
+  const size_t at = static_cast<size_t>(col_ - f_.fieldStart);
+  f_.fieldText.erase(at, 1);
+  f_.fieldText.push_back('_');
+  reprint();
+}
+
+std::optional<int> Editor::typeCharacter(const std::string& key) {
+  if (key.size() != 1 || code(key[0]) < 32 || code(key[0]) > s_.screen.maxCharCode)
+    return std::nullopt;
+  type(key[0]);
+  // A letter in the first position ends a one-letter answer.
+  if (f_.letterExits && col_ - 1 == f_.fieldStart && isLetter(key[0]))
+    return endTranslated(keycode::kTyped);
+  return endWhenFull(keycode::kTyped);
+}
+
+std::optional<int> Editor::endWhenFull(int keyCode) {
+  if (col_ > f_.fieldEnd) return endTranslated(keyCode);
+  return std::nullopt;
 }
 
 void Editor::insertMode() {
@@ -231,7 +245,7 @@ bool isMonochrome(const SharedState& state) {
 KeyRead readOneKey(ProgramContext& ctx) {
   SharedState& s = ctx.state;
   Screen& scr = ctx.screen();
-  // 1. On the message rows the rest of the row is blanked first.
+  // On the message rows the rest of the row is blanked first.
   scr.setCursorVisible(true);
   if (scr.row() >= s.screen.messageRow) {
     int r = scr.row();
@@ -242,20 +256,19 @@ KeyRead readOneKey(ProgramContext& ctx) {
     }
     scr.locate(r, c);
   }
-  // 2. Keys typed ahead are lost.
+  // Keys typed ahead are lost.
   ctx.console.flushKeys();
   KeyRead read;
   read.key = ctx.console.waitKey();
-  // 3.
   scr.setCursorVisible(false);
   read.keyCode = keycode::kTyped;
-  // 4. F1..F4 and Alt-F4 by their key numbers, without echo.
+  // F1..F4 and Alt-F4 by their key numbers, without echo.
   int number = keys::keyNumber(read.key);
   if ((number >= keycode::kF1 && number <= keycode::kF4OrBack) || number == keycode::kNotepad) {
     read.keyCode = number;
     return read;
   }
-  // 5. Anything else is typed text; a character is echoed as translated.
+  // Anything else is typed text; a character is echoed as translated.
   if (read.key.size() == 1 && code(read.key[0]) >= 32) scr.print(translateKeys(s, read.key));
   return read;
 }
@@ -277,12 +290,12 @@ void applyFieldColours(ProgramContext& ctx, int item) {
   const auto& attrs = ctx.state.fields.fieldAttr;
   int fg = attrs.at(item, attr::kForeground);
   int bg = attrs.at(item, attr::kBackground);
-  // 1. A monochrome display shows coloured fields as bright on black.
+  // A monochrome display shows coloured fields as bright on black.
   if (isMonochrome(ctx.state) && fg >= 2 && fg <= 7) {
     fg = 8;
     bg = 1;
   }
-  // 2. Colours outside 1..8 fall back to fixed pairs.
+  // Colours outside 1..8 fall back to fixed pairs.
   if (fg <= 0) {
     fg = 8;
     bg = 1;
@@ -290,12 +303,11 @@ void applyFieldColours(ProgramContext& ctx, int item) {
     fg = 2;
     bg = 1;
   }
-  // 3. Stored colours are one above the text-mode colour; bright adds 8.
+  // Stored colours are one above the text-mode colour; bright adds 8.
   if (attrs.at(item, attr::kIntensity) == 2)
     fg += 7;
   else
     fg -= 1;
-  // 4.
   bg -= 1;
   ctx.screen().color(fg, bg);
 }
