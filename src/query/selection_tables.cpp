@@ -8,6 +8,7 @@
 #include "formats/format_error.h"
 #include "formats/selection_table.h"
 #include "foundation/table_slots.h"
+#include "foundation/usage_codes.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "query/query_compiler.h"
@@ -42,17 +43,11 @@ void fitToItem(const SharedState& state, int item, std::int32_t& start, std::int
   if (length < 1 || start + length - 1 > len) length = len - start + 1;
 }
 
-// Copies the stored specification into `s`; false when a value does not fit the current
-// field table or the state's tables.
-bool restore(SharedState& s, const SelectionTable& t, const std::string& tableFileName) {
+// The report's own values and those of every item: selection, print length, usage code.
+void restoreItems(SharedState& s, const SelectionTable& t) {
   auto& r = s.report;
   auto& f = s.fields;
-  const int n = t.fieldCount;
   const int report = s.capacity.maxFields + 1;
-  if (t.fieldsSelected < 0 || t.fieldsSelected > 1 || t.breakCount < 0 ||
-      t.breakCount > std::min({s.capacity.maxBreakFields, kSelectionBreaks, r.breakFields.rows()}))
-    return false;
-
   r.fieldsSelected = t.fieldsSelected;
   r.breakCount = t.breakCount;
   setReportStyle(s, t.reportStyle);
@@ -63,16 +58,18 @@ bool restore(SharedState& s, const SelectionTable& t, const std::string& tableFi
   s.query.queryText = t.queryText;
   f.fieldHeader.at(report) = t.title + "_";
 
-  for (int i = 1; i <= n; ++i) {
+  for (int i = 1; i <= t.fieldCount; ++i) {
     const auto k = static_cast<size_t>(i - 1);
     r.fieldSelected.at(i) = t.fieldSelected[k] == 1 ? 1 : 0;
     r.printLength.at(i) = t.printLength[k];
-    const int current = usageCodeOf(s, i);
-    if (current >= 1 && current <= 10 && t.usageCode[k] >= 1 && t.usageCode[k] <= 10)
+    if (usagecode::isTotalled(usageCodeOf(s, i)) && usagecode::isTotalled(t.usageCode[k]))
       setUsageCode(s, i, t.usageCode[k]);
   }
+}
 
-  r.selectionCurrent = 0;
+// The sort keys; false when a key names an item that cannot be used, or one twice.
+bool restoreSortKeys(SharedState& s, const SelectionTable& t) {
+  auto& r = s.report;
   const int rows = std::min(t.maxFields(), r.sortKeys.rows() - 1);
   for (int k = 1; k <= rows; ++k) {
     const auto x = static_cast<size_t>(k - 1);
@@ -82,23 +79,36 @@ bool restore(SharedState& s, const SelectionTable& t, const std::string& tableFi
   }
   // The keys proper: the rows before the first free one.  Each names a usable item, at most
   // once, and is fitted to the item's current length.
-  for (int k = 1; k <= std::min(rows, f.fieldCount) && r.sortKeys.at(k, keyslot::kItem) != 0; ++k) {
+  for (int k = 1; k <= std::min(rows, s.fields.fieldCount) && r.sortKeys.at(k, keyslot::kItem) != 0;
+       ++k) {
     const int item = std::abs(r.sortKeys.at(k, keyslot::kItem));
     if (!usableItem(s, item) || sortKeyRowOf(s, item, k - 1) != 0) return false;
     fitToItem(s, item, r.sortKeys.at(k, keyslot::kStart), r.sortKeys.at(k, keyslot::kLength));
   }
+  return true;
+}
+
+// The breaks; false when one names an item that cannot be used or has no known type.
+bool restoreBreaks(SharedState& s, const SelectionTable& t) {
+  auto& r = s.report;
   for (int b = 1; b <= r.breakFields.rows(); ++b)
     for (int v = 1; v <= SharedState::kBreakValues; ++v)
       r.breakFields.at(b, v) =
-          b <= kSelectionBreaks ? t.breakFields[static_cast<size_t>((b - 1) * 4 + v - 1)] : 0;
+          b <= kSelectionBreaks
+              ? t.breakFields[static_cast<size_t>((b - 1) * kSelectionBreakValues + v - 1)]
+              : 0;
   for (int b = 1; b <= r.breakCount; ++b) {
     const int item = r.breakFields.at(b, keyslot::kItem);
-    if (!usableItem(s, item) || r.breakFields.at(b, keyslot::kBreakType) < 0 || r.breakFields.at(b, keyslot::kBreakType) > 1)
+    const int type = r.breakFields.at(b, keyslot::kBreakType);
+    if (!usableItem(s, item) || type < keyslot::kSimpleBreak || type > keyslot::kPageBreak)
       return false;
     fitToItem(s, item, r.breakFields.at(b, keyslot::kStart), r.breakFields.at(b, keyslot::kLength));
   }
+  return true;
+}
 
-  // The compiled query, into the state's tables; a value beyond them makes the table unusable.
+// The compiled query, into the state's tables; a value beyond them makes the table unusable.
+bool restoreCompiledQuery(SharedState& s, const SelectionTable& t) {
   auto& q = s.query;
   q.setProgram.fill(0);
   q.setState.fill(0);
@@ -135,9 +145,22 @@ bool restore(SharedState& s, const SelectionTable& t, const std::string& tableFi
     q.setState.at(setslot::kPosition, set) = 0;
     if (q.setState.rows() >= setslot::kResult) q.setState.at(setslot::kResult, set) = 0;
   }
-  if (!compiledQueryIsSound(s)) return false;
-  r.selectionFileName = tableFileName;
+  return compiledQueryIsSound(s);
+}
 
+// Copies the stored specification into `s`; false when a value does not fit the current
+// field table or the state's tables.
+bool restore(SharedState& s, const SelectionTable& t, const std::string& tableFileName) {
+  auto& r = s.report;
+  auto& f = s.fields;
+  const int n = t.fieldCount;
+  if (t.fieldsSelected < 0 || t.fieldsSelected > 1 || t.breakCount < 0 ||
+      t.breakCount > std::min({s.capacity.maxBreakFields, kSelectionBreaks, r.breakFields.rows()}))
+    return false;
+  restoreItems(s, t);
+  r.selectionCurrent = 0;
+  if (!restoreSortKeys(s, t) || !restoreBreaks(s, t) || !restoreCompiledQuery(s, t)) return false;
+  r.selectionFileName = tableFileName;
   for (int i = 1; i <= n; ++i) {
     const char byte = t.formatBytes[static_cast<size_t>(i - 1)];
     if (byte != kNoDecimals && hasDecimals(s, i)) f.fieldFormat.at(i)[0] = byte;
