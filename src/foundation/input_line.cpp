@@ -139,28 +139,43 @@ std::optional<int> Editor::extendedKey(int sc) {
   if (f_.commonKeysOnly && !isCommonKey(sc)) return std::nullopt;
   if (const std::optional<int> ended = endingKey(sc)) return ended;
   switch (sc) {
-    case keys::kRight: return moveRight();
-    case keys::kLeft: return moveLeft();
-    case keys::kDel: deleteAtCursor(); return std::nullopt;
-    case keys::kIns: insertMode(); return std::nullopt;
-    default: return std::nullopt;  // any other extended key is ignored
+    case keys::kRight:
+      return moveRight();
+    case keys::kLeft:
+      return moveLeft();
+    case keys::kDel:
+      deleteAtCursor();
+      return std::nullopt;
+    case keys::kIns:
+      insertMode();
+      return std::nullopt;
+    default:
+      return std::nullopt;  // any other extended key is ignored
   }
 }
 
 std::optional<int> Editor::endingKey(int sc) {
   // Alt-1..Alt-8 entered into a one-position field in mode 6.
-  if (mode() == statuscode::kNormal && onePosition() && sc >= keys::kAlt1 && sc <= keys::kAlt1 + 7) {
+  if (mode() == statuscode::kNormal && onePosition() && sc >= keys::kAlt1 &&
+      sc <= keys::kAlt1 + 7) {
     type(static_cast<char>(sc));
     return end(keycode::kAltDigit);
   }
   switch (sc) {
-    case keys::kF1: return end(keycode::kF1);
-    case keys::kF2: return end(keycode::kF2);
-    case keys::kF3: return end(keycode::kF3);
-    case keys::kAltF4: return end(keycode::kNotepad);
-    case keys::kF4: return end(keycode::kHelp);
-    case keys::kF5: return end(keycode::kF5);
-    default: break;
+    case keys::kF1:
+      return end(keycode::kF1);
+    case keys::kF2:
+      return end(keycode::kF2);
+    case keys::kF3:
+      return end(keycode::kF3);
+    case keys::kAltF4:
+      return end(keycode::kNotepad);
+    case keys::kF4:
+      return end(keycode::kHelp);
+    case keys::kF5:
+      return end(keycode::kF5);
+    default:
+      break;
   }
   if (sc == keys::kF6 && mode() == statuscode::kPlainMode) return endTranslated(keycode::kF6);
   if (sc >= keys::kF7 && sc <= keys::kF10 && mode() == statuscode::kNormal && onePosition())
@@ -173,7 +188,7 @@ std::optional<int> Editor::endingKey(int sc) {
     if (sc == keys::kDown) return end(keycode::kDown);
   }
   if (sc == keys::kEnd && inModes(mode(), {statuscode::kPlainMode, statuscode::kNameMode,
-                                              statuscode::kNormal, statuscode::kPagedList}))
+                                           statuscode::kNormal, statuscode::kPagedList}))
     return end(keycode::kEnd);
   if (sc == keys::kHome && mode() == statuscode::kPlainMode) return end(keycode::kHome);
   return std::nullopt;

@@ -12,24 +12,22 @@ inline constexpr int kFieldNumber = 1;  // menu kind: an item number may be type
 
 // The field screen of a report chosen from the report menu; an ad hoc report has no NEW VIEW.
 inline constexpr int kFieldScreenOptions[] = {
-    opt::kSort,   opt::kQuery,      opt::kFieldSpecs, opt::kTotals,   opt::kCancel,
+    opt::kSort,      opt::kQuery,     opt::kFieldSpecs,  opt::kTotals,  opt::kCancel,
     opt::kLoadTable, opt::kSaveTable, opt::kDeleteTable, opt::kPrinter, opt::kOverview,
-    opt::kMainMenu, opt::kNewView,  opt::kExit};
+    opt::kMainMenu,  opt::kNewView,   opt::kExit};
 inline constexpr int kAdHocFieldScreenOptions[] = {
-    opt::kSort,   opt::kQuery,      opt::kFieldSpecs, opt::kTotals,   opt::kCancel,
-    opt::kLoadTable, opt::kSaveTable, opt::kDeleteTable, opt::kPrinter, opt::kOverview,
-    opt::kMainMenu, opt::kExit};
+    opt::kSort,    opt::kQuery,     opt::kFieldSpecs, opt::kTotals,
+    opt::kCancel,  opt::kLoadTable, opt::kSaveTable,  opt::kDeleteTable,
+    opt::kPrinter, opt::kOverview,  opt::kMainMenu,   opt::kExit};
 inline constexpr MenuTable kFieldScreen{kFieldScreenOptions, helptopic::kReportMenu, kFieldNumber};
 inline constexpr MenuTable kAdHocFieldScreen{kAdHocFieldScreenOptions, helptopic::kReportMenu,
                                              kFieldNumber};
 
 // The main menu of a report; its last option is END or EXIT as exitLabelChoice says.
-inline constexpr int kReportMainOptions[] = {opt::kDisplay, opt::kPrint,  opt::kWidePrint,
-                                             opt::kStyle,   opt::kForm,   opt::kSelect,
-                                             opt::kExit};
-inline constexpr int kReportMainEndOptions[] = {opt::kDisplay, opt::kPrint,  opt::kWidePrint,
-                                                opt::kStyle,   opt::kForm,   opt::kSelect,
-                                                opt::kEnd};
+inline constexpr int kReportMainOptions[] = {
+    opt::kDisplay, opt::kPrint, opt::kWidePrint, opt::kStyle, opt::kForm, opt::kSelect, opt::kExit};
+inline constexpr int kReportMainEndOptions[] = {
+    opt::kDisplay, opt::kPrint, opt::kWidePrint, opt::kStyle, opt::kForm, opt::kSelect, opt::kEnd};
 inline constexpr MenuTable kReportMain{kReportMainOptions, helptopic::kReportMenu};
 inline constexpr MenuTable kReportMainEnd{kReportMainEndOptions, helptopic::kReportMenu};
 
@@ -44,9 +42,9 @@ inline constexpr int kOutputOptions[] = {opt::kDisplay, opt::kPrint, opt::kWideP
 inline constexpr MenuTable kOutput{kOutputOptions, helptopic::kUnattendedOutput};
 
 // The cancel menu: what of the specification is given up.
-inline constexpr int kCancelOptions[] = {opt::kAllSelections, opt::kSort,        opt::kSimpleBreak,
-                                         opt::kQuery,         opt::kReportTitle, opt::kTotals,
-                                         opt::kEnd};
+inline constexpr int kCancelOptions[] = {
+    opt::kAllSelections, opt::kSort,   opt::kSimpleBreak, opt::kQuery,
+    opt::kReportTitle,   opt::kTotals, opt::kEnd};
 inline constexpr MenuTable kCancel{kCancelOptions, helptopic::kCancelMenu, kFieldNumber};
 
 // The field specifications of the current item, and the report title.
@@ -69,9 +67,9 @@ inline constexpr int kOverviewOptions[] = {opt::kNextPage, opt::kPreviousPage, o
 inline constexpr MenuTable kOverview{kOverviewOptions, helptopic::kOverview, kFieldNumber};
 
 // The sort screen: order, breaks, start and length of the key, clearing, the list of keys.
-inline constexpr int kSortOptions[] = {opt::kAscending,   opt::kDescending, opt::kSimpleBreak,
-                                       opt::kPageBreak,   opt::kLength,     opt::kCancel,
-                                       opt::kList,        opt::kEnd};
+inline constexpr int kSortOptions[] = {opt::kAscending, opt::kDescending, opt::kSimpleBreak,
+                                       opt::kPageBreak, opt::kLength,     opt::kCancel,
+                                       opt::kList,      opt::kEnd};
 inline constexpr MenuTable kSort{kSortOptions, helptopic::kSortScreen, kFieldNumber};
 
 }  // namespace lister::askmenu

@@ -18,7 +18,8 @@ int statusRow(const SharedState& s) { return s.screen.messageRow - 1; }
 
 std::string rule(const SharedState& s, int n) {
   std::string out;
-  for (int i = 0; i < n; ++i) out += s.screen.frameHorizontal.empty() ? "\xC4" : s.screen.frameHorizontal.substr(0, 1);
+  for (int i = 0; i < n; ++i)
+    out += s.screen.frameHorizontal.empty() ? "\xC4" : s.screen.frameHorizontal.substr(0, 1);
   return out;
 }
 
@@ -59,10 +60,14 @@ bool itemShowsNumber(const SharedState& s, int item) {
 
 AskExit exitForKey(int keyCode) {
   switch (keyCode) {
-    case keycode::kF1: return AskExit::TopLevel;
-    case keycode::kF2: return AskExit::Restart;
-    case keycode::kF3: return AskExit::Leave;
-    default: return AskExit::Done;
+    case keycode::kF1:
+      return AskExit::TopLevel;
+    case keycode::kF2:
+      return AskExit::Restart;
+    case keycode::kF3:
+      return AskExit::Leave;
+    default:
+      return AskExit::Done;
   }
 }
 
@@ -74,8 +79,8 @@ std::string optionLabel(const SharedState& state, int option) {
 }
 
 std::string styleLabel(const SharedState& state) {
-  return optionLabel(state, opt::kDetailAndTotals + state.report.reportStyle -
-                                reportstyle::kDetailAndTotals);
+  return optionLabel(
+      state, opt::kDetailAndTotals + state.report.reportStyle - reportstyle::kDetailAndTotals);
 }
 
 bool offerHelp(ProgramContext& ctx, std::string_view topic) {
@@ -116,9 +121,9 @@ void drawSortQueryStatusLine(ProgramContext& ctx) {
   const SharedState& s = ctx.state;
   commonStatusParts(ctx);
   if (s.report.reportOption == 0)
-    statusPart(ctx, 33, s.fields.viewKind == "UP" || s.fields.viewKind == "AL"
-                            ? " UPDATE & BROWSE "
-                            : "   BROWSE ONLY   ");
+    statusPart(ctx, 33,
+               s.fields.viewKind == "UP" || s.fields.viewKind == "AL" ? " UPDATE & BROWSE "
+                                                                      : "   BROWSE ONLY   ");
   if (s.report.sortKeyLength > 0)
     statusPart(ctx, 32, "   SORT IS ACTIVE   ");
   else if (s.report.reportOption > 0)
@@ -130,7 +135,8 @@ void drawItemNumber(ProgramContext& ctx, int item, int fg) {
   const auto& f = ctx.state.fields;
   Screen& scr = ctx.screen();
   paint(scr, {fg, colour::kBlack});
-  scr.locate(f.fieldAttr.at(item, attr::kRow), std::max(1, f.fieldAttr.at(item, attr::kColumn) - 2));
+  scr.locate(f.fieldAttr.at(item, attr::kRow),
+             std::max(1, f.fieldAttr.at(item, attr::kColumn) - 2));
   scr.print(fmt::format("{:>2}", item));
   paint(scr, colour::kText);
 }
@@ -152,7 +158,9 @@ void numberRedraw(ProgramContext& ctx) {
                  s.report.fieldSelected.at(i) != 1;
   if (!unselected) return;
   for (int i = 1; i <= s.fields.fieldCount; ++i)
-    if (itemShowsNumber(s, i)) drawItemNumber(ctx, i, s.report.fieldSelected.at(i) == 1 ? colour::kBrightBlue : colour::kBrightWhite);
+    if (itemShowsNumber(s, i))
+      drawItemNumber(
+          ctx, i, s.report.fieldSelected.at(i) == 1 ? colour::kBrightBlue : colour::kBrightWhite);
 }
 
 void redrawScreenImage(ProgramContext& ctx) {

@@ -25,7 +25,6 @@ std::string optionLabel(const SharedState& state, int option);
 // The label of the option of the current report style.
 std::string styleLabel(const SharedState& state);
 
-
 // F4 on a screen of LISTASK: shows `topic` when help is available and returns true; without
 // help the key means nothing and false comes back.  The caller redraws its screen.
 bool offerHelp(ProgramContext& ctx, std::string_view topic);

@@ -99,7 +99,8 @@ class FieldSpecScreen {
         notSpecified(ctx_);
         continue;
       }
-      const std::optional<int> code = option == opt::kReportTitle ? editTitle() : editValues(option);
+      const std::optional<int> code =
+          option == opt::kReportTitle ? editTitle() : editValues(option);
       if (!code) continue;
       if (const auto exit = afterEdit(*code)) return *exit;
     }
@@ -140,7 +141,8 @@ class FieldSpecScreen {
     std::string header = s_.report.columnHeader.at(current_);
     showValues(length, mask, header);
     switch (option) {
-      case opt::kLength: return editLength(length);
+      case opt::kLength:
+        return editLength(length);
       case opt::kDecimals: {
         if (!hasDecimals(s_, current_)) return std::nullopt;
         mask.resize(kMaskWidth, ' ');
@@ -222,11 +224,17 @@ class FieldSpecScreen {
   std::optional<AskExit> afterEdit(int code) {
     if (code == keycode::kF1) return std::nullopt;
     switch (handleCommonKeys(ctx_, code, askmenu::kFieldSpecs.helpTopic)) {
-      case CommonKey::kHelpShown: redrawAndRestart(); return std::nullopt;
-      case CommonKey::kNotesTaken: drawTitle(ctx_, opt::kFieldSpecs); return std::nullopt;
-      case CommonKey::kLeave: return leave(exitForKey(code));
+      case CommonKey::kHelpShown:
+        redrawAndRestart();
+        return std::nullopt;
+      case CommonKey::kNotesTaken:
+        drawTitle(ctx_, opt::kFieldSpecs);
+        return std::nullopt;
+      case CommonKey::kLeave:
+        return leave(exitForKey(code));
       case CommonKey::kNoHelp:
-      case CommonKey::kOther: return std::nullopt;
+      case CommonKey::kOther:
+        return std::nullopt;
     }
     return std::nullopt;
   }
@@ -260,12 +268,18 @@ struct TotalsKind {
 std::optional<TotalsKind> totalsKind(int code) {
   using namespace usagecode;
   switch (code) {
-    case kTally: return TotalsKind{true, false, false};
-    case kCompute: return TotalsKind{false, true, false};
-    case kTallyAverage: return TotalsKind{true, false, true};
-    case kComputeAverage: return TotalsKind{false, true, true};
-    case kTotalAverage: return TotalsKind{false, false, true};
-    default: return std::nullopt;
+    case kTally:
+      return TotalsKind{true, false, false};
+    case kCompute:
+      return TotalsKind{false, true, false};
+    case kTallyAverage:
+      return TotalsKind{true, false, true};
+    case kComputeAverage:
+      return TotalsKind{false, true, true};
+    case kTotalAverage:
+      return TotalsKind{false, false, true};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -283,13 +297,19 @@ class TotalsScreen {
       const OptionAnswer a = runOptionMenu(ctx_, askmenu::kTotals, redraw);
       if (keycode::isLeaveKey(a.keyCode)) return exitForKey(a.keyCode);
       switch (const int option = optionAt(s_, a)) {
-        case 0: nameItem(a.fieldText); break;
+        case 0:
+          nameItem(a.fieldText);
+          break;
         case opt::kList:
           listTotals();
           restart();
           break;
-        case opt::kEnd: drawStatusLine(ctx_); return AskExit::Done;
-        default: applyOption(option); break;
+        case opt::kEnd:
+          drawStatusLine(ctx_);
+          return AskExit::Done;
+        default:
+          applyOption(option);
+          break;
       }
     }
   }
@@ -411,11 +431,19 @@ void runReportStyleMenu(ProgramContext& ctx) {
     const OptionAnswer a = runOptionMenu(ctx, askmenu::kReportStyle, redraw);
     if (keycode::isLeaveKey(a.keyCode)) return;
     switch (optionAt(s, a)) {
-      case opt::kDetailAndTotals: setReportStyle(s, reportstyle::kDetailAndTotals); return;
-      case opt::kDetailOnly: setReportStyle(s, reportstyle::kDetailOnly); return;
-      case opt::kTotalsOnly: setReportStyle(s, reportstyle::kTotalsOnly); return;
-      case opt::kEnd: return;
-      default: break;
+      case opt::kDetailAndTotals:
+        setReportStyle(s, reportstyle::kDetailAndTotals);
+        return;
+      case opt::kDetailOnly:
+        setReportStyle(s, reportstyle::kDetailOnly);
+        return;
+      case opt::kTotalsOnly:
+        setReportStyle(s, reportstyle::kTotalsOnly);
+        return;
+      case opt::kEnd:
+        return;
+      default:
+        break;
     }
   }
 }

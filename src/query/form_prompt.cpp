@@ -59,8 +59,9 @@ bool checkItems(ProgramContext& ctx) {
   bool reported = false;
   for (int i = 1; i <= s.report.formItemCount; ++i) {
     const std::string& label = s.report.formItemLabel.at(i);
-    if (s.report.formItems.at(formslot::kWidth, i) == 0 || s.report.formItems.at(formslot::kField, i) != 0 ||
-        label == "MM/DD/YY:" || label == "MM-DD-YY:" || label == "PAGE:" || label == "TALLY:")
+    if (s.report.formItems.at(formslot::kWidth, i) == 0 ||
+        s.report.formItems.at(formslot::kField, i) != 0 || label == "MM/DD/YY:" ||
+        label == "MM-DD-YY:" || label == "PAGE:" || label == "TALLY:")
       continue;
     paint(scr, colour::kText);
     showMessage(ctx, "32-FIELD (" + messageNumber(i) + ")-" + label + " OF FORM CANNOT BE USED");
@@ -74,9 +75,13 @@ bool checkItems(ProgramContext& ctx) {
     const KeyRead k = readOneKey(ctx);
     paint(scr, colour::kText);
     switch (handleCommonKeys(ctx, k.keyCode, helptopic::kFormConfirm, keycode::kF4OrBack)) {
-      case CommonKey::kHelpShown: redrawScreenImage(ctx); continue;
-      case CommonKey::kNotesTaken: continue;
-      default: break;  // F1-F3 and F4 without help are neither answer: the question again
+      case CommonKey::kHelpShown:
+        redrawScreenImage(ctx);
+        continue;
+      case CommonKey::kNotesTaken:
+        continue;
+      default:
+        break;  // F1-F3 and F4 without help are neither answer: the question again
     }
     const std::string answer = translateKeys(s, k.key);
     if (answer == "N") {
@@ -93,8 +98,8 @@ bool loadForm(ProgramContext& ctx, const std::string& candidate, bool silent) {
   SharedState& s = ctx.state;
   std::vector<FormItem> items;
   try {
-    const std::string dosName = dataFileName(storedNameOf(candidate), ".FRM",
-                                             s.handover.dataDirectory, " ");
+    const std::string dosName =
+        dataFileName(storedNameOf(candidate), ".FRM", s.handover.dataDirectory, " ");
     items = readFormItems(readWholeFile(ctx.env.drives.resolveOrThrow(dosName)));
   } catch (const FileError&) {
   }
@@ -143,11 +148,15 @@ int drawFormPrompt(ProgramContext& ctx) {
 // true when the key was one of them and the name is to be asked again.
 bool helpOrNotes(ProgramContext& ctx, int code) {
   switch (handleCommonKeys(ctx, code, helptopic::kFormName)) {
-    case CommonKey::kHelpShown: redrawScreenImage(ctx); return true;
+    case CommonKey::kHelpShown:
+      redrawScreenImage(ctx);
+      return true;
     case CommonKey::kNoHelp:
-    case CommonKey::kNotesTaken: return true;
+    case CommonKey::kNotesTaken:
+      return true;
     case CommonKey::kLeave:
-    case CommonKey::kOther: return false;
+    case CommonKey::kOther:
+      return false;
   }
   return false;
 }
@@ -213,8 +222,7 @@ AskExit askForm(ProgramContext& ctx, const std::string& formAdmName) {
     if (typed == prefill && s.report.formItemCount != -1) {
       candidate = current;
     } else {
-      const FormCandidate c =
-          newCandidate(ctx, formAdmName, field, text, typed == "S       ");
+      const FormCandidate c = newCandidate(ctx, formAdmName, field, text, typed == "S       ");
       if (c.exit) return *c.exit;
       if (c.fileName.empty()) continue;
       candidate = c.fileName;

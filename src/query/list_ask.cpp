@@ -70,14 +70,21 @@ ProgramName ListAsk::run() {
   Next next = Next::Dispatch;
   for (;;) {
     switch (next) {
-      case Next::Dispatch: next = dispatch(); break;
-      case Next::EntryScreen: next = entryScreen(); break;
+      case Next::Dispatch:
+        next = dispatch();
+        break;
+      case Next::EntryScreen:
+        next = entryScreen();
+        break;
       case Next::TopLevel:
         next = s.report.fieldScreenActive == 1 ? fieldScreen() : mainMenu();
         break;
-      case Next::Finish: return finishReport();
-      case Next::Exit: return exitToHome();
-      case Next::ToHome: return handOver(s, ProgramName::ListHome, s.handover.statusCode);
+      case Next::Finish:
+        return finishReport();
+      case Next::Exit:
+        return exitToHome();
+      case Next::ToHome:
+        return handOver(s, ProgramName::ListHome, s.handover.statusCode);
     }
   }
 }
@@ -177,14 +184,16 @@ void ListAsk::setUpFieldScreen() {
 ListAsk::Next ListAsk::afterSubScreen(AskExit exit) {
   switch (exit) {
     case AskExit::TopLevel:
-    case AskExit::Done: return Next::TopLevel;
+    case AskExit::Done:
+      return Next::TopLevel;
     case AskExit::Restart:
       if (ctx_.state.report.fieldScreenActive == 1) {
         ctx_.state.report.fieldScreenActive = 0;
         return Next::TopLevel;
       }
       return Next::EntryScreen;
-    case AskExit::Leave: return Next::Exit;
+    case AskExit::Leave:
+      return Next::Exit;
   }
   return Next::TopLevel;
 }
@@ -208,12 +217,14 @@ ListAsk::Next ListAsk::fieldScreen() {
         if (a.keyCode == keycode::kF3) return Next::Exit;
         s.report.fieldScreenActive = 0;
         return Next::TopLevel;
-      case CommonKey::kHelpShown: return afterHelp();
+      case CommonKey::kHelpShown:
+        return afterHelp();
       case CommonKey::kNotesTaken:
         drawStatusLine(ctx_);
         continue;
       case CommonKey::kNoHelp:
-      case CommonKey::kOther: break;
+      case CommonKey::kOther:
+        break;
     }
     const int option = optionAt(s, a);
     if (option == 0) {
@@ -243,7 +254,8 @@ std::optional<ListAsk::Next> ListAsk::fieldScreenOption(int option) {
     case opt::kQuery:
       s.report.reentryCode = kReenterTopLevel;
       return afterSubScreenSort(runQueryScreen(ctx_));
-    case opt::kCancel: return cancelMenu();
+    case opt::kCancel:
+      return cancelMenu();
     case opt::kOverview: {
       const AskExit e = runOverview(ctx_);
       if (e == AskExit::Restart) return Next::EntryScreen;
@@ -257,18 +269,33 @@ std::optional<ListAsk::Next> ListAsk::fieldScreenOption(int option) {
     case opt::kNewView:
       s.handover.statusCode = statuscode::kChangeView;
       return Next::Exit;
-    case opt::kExit: return Next::Exit;
-    default: break;
+    case opt::kExit:
+      return Next::Exit;
+    default:
+      break;
   }
   AskExit e = AskExit::Done;
   switch (option) {
-    case opt::kFieldSpecs: e = runFieldSpecifications(ctx_); break;
-    case opt::kTotals: e = runTotals(ctx_); break;
-    case opt::kLoadTable: e = loadTableDialogue(ctx_, startUp_.formAdmName); break;
-    case opt::kSaveTable: e = saveTableDialogue(ctx_, startUp_.formAdmName); break;
-    case opt::kDeleteTable: e = deleteTableDialogue(ctx_, startUp_.formAdmName); break;
-    case opt::kPrinter: e = askPrinter(ctx_); break;
-    default: return std::nullopt;
+    case opt::kFieldSpecs:
+      e = runFieldSpecifications(ctx_);
+      break;
+    case opt::kTotals:
+      e = runTotals(ctx_);
+      break;
+    case opt::kLoadTable:
+      e = loadTableDialogue(ctx_, startUp_.formAdmName);
+      break;
+    case opt::kSaveTable:
+      e = saveTableDialogue(ctx_, startUp_.formAdmName);
+      break;
+    case opt::kDeleteTable:
+      e = deleteTableDialogue(ctx_, startUp_.formAdmName);
+      break;
+    case opt::kPrinter:
+      e = askPrinter(ctx_);
+      break;
+    default:
+      return std::nullopt;
   }
   // A sub-screen that ends with F2 or F3 ends the field screen too.
   if (e != AskExit::Done && e != AskExit::TopLevel) return afterSubScreen(e);
@@ -281,9 +308,14 @@ std::optional<ListAsk::Next> ListAsk::fieldScreenOption(int option) {
 ListAsk::Next ListAsk::afterSubScreenSort(AskExit exit) {
   SharedState& s = ctx_.state;
   switch (exit) {
-    case AskExit::Restart: s.report.reentryCode = kReenterRestart; return Next::Dispatch;
-    case AskExit::Leave: s.report.reentryCode = 0; return Next::Exit;
-    default: return Next::Dispatch;
+    case AskExit::Restart:
+      s.report.reentryCode = kReenterRestart;
+      return Next::Dispatch;
+    case AskExit::Leave:
+      s.report.reentryCode = 0;
+      return Next::Exit;
+    default:
+      return Next::Dispatch;
   }
 }
 
@@ -292,9 +324,9 @@ ListAsk::Next ListAsk::afterSubScreenSort(AskExit exit) {
 ListAsk::Next ListAsk::mainMenu() {
   SharedState& s = ctx_.state;
   const bool extract = s.report.reportKind > 0;
-  const MenuTable& menu = extract                              ? askmenu::kExtractMain
+  const MenuTable& menu = extract                         ? askmenu::kExtractMain
                           : s.report.exitLabelChoice == 1 ? askmenu::kReportMainEnd
-                                                               : askmenu::kReportMain;
+                                                          : askmenu::kReportMain;
   for (;;) {
     drawStatusLine(ctx_, " " + styleLabel(s));
     OptionMenu m = offerMenu(s, menu);
@@ -305,14 +337,16 @@ ListAsk::Next ListAsk::mainMenu() {
       case CommonKey::kLeave:
         if (a.keyCode == keycode::kF1) continue;
         return a.keyCode == keycode::kF2 ? Next::EntryScreen : Next::Exit;
-      case CommonKey::kHelpShown: return afterHelp();
+      case CommonKey::kHelpShown:
+        return afterHelp();
       case CommonKey::kNotesTaken:
         // The notepad leaves the main menu for a freshly set up field screen.
         s.report.fieldScreenActive = 1;
         setUp_ = true;
         return Next::TopLevel;
       case CommonKey::kNoHelp:
-      case CommonKey::kOther: break;
+      case CommonKey::kOther:
+        break;
     }
     if (const std::optional<Next> next = mainMenuOption(optionAt(s, a))) return *next;
   }
@@ -323,9 +357,15 @@ std::optional<ListAsk::Next> ListAsk::mainMenuOption(int option) {
   switch (option) {
     case opt::kDisplay:
     case opt::kPrint:
-    case opt::kWidePrint: chooseOutput(option); return Next::Finish;
-    case opt::kStyle: runReportStyleMenu(ctx_); return std::nullopt;
-    case opt::kRunExtract: s.handover.statusCode = statuscode::kExtract; return Next::Finish;
+    case opt::kWidePrint:
+      chooseOutput(option);
+      return Next::Finish;
+    case opt::kStyle:
+      runReportStyleMenu(ctx_);
+      return std::nullopt;
+    case opt::kRunExtract:
+      s.handover.statusCode = statuscode::kExtract;
+      return Next::Finish;
     case opt::kForm: {
       s.report.outputCode = outputcode::kChoosingForm;
       const AskExit e = askForm(ctx_, startUp_.formAdmName);
@@ -340,8 +380,10 @@ std::optional<ListAsk::Next> ListAsk::mainMenuOption(int option) {
       setUp_ = true;
       return Next::TopLevel;
     case opt::kExit:
-    case opt::kEnd: return Next::Exit;
-    default: return std::nullopt;
+    case opt::kEnd:
+      return Next::Exit;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -364,17 +406,25 @@ ListAsk::Next ListAsk::outputMenu() {
       case CommonKey::kLeave:
         if (a.keyCode == keycode::kF3) return Next::Exit;
         continue;
-      case CommonKey::kHelpShown: redrawScreenImage(ctx_); continue;
-      case CommonKey::kNotesTaken: continue;
+      case CommonKey::kHelpShown:
+        redrawScreenImage(ctx_);
+        continue;
+      case CommonKey::kNotesTaken:
+        continue;
       case CommonKey::kNoHelp:
-      case CommonKey::kOther: break;
+      case CommonKey::kOther:
+        break;
     }
     switch (const int option = optionAt(s, a)) {
       case opt::kDisplay:
       case opt::kPrint:
-      case opt::kWidePrint: chooseOutput(option); return Next::Finish;
-      case opt::kExit: return Next::Exit;
-      default: break;
+      case opt::kWidePrint:
+        chooseOutput(option);
+        return Next::Finish;
+      case opt::kExit:
+        return Next::Exit;
+      default:
+        break;
     }
   }
 }
@@ -409,7 +459,8 @@ ListAsk::Next ListAsk::cancelMenu() {
         drawTitle();
         continue;
       case CommonKey::kNoHelp:
-      case CommonKey::kOther: break;
+      case CommonKey::kOther:
+        break;
     }
     const int option = optionAt(s, a);
     if (option == 0) {
@@ -460,14 +511,21 @@ void ListAsk::cancel(int option) {
       s.report.selectionCurrent = 0;
       for (int i = 1; i <= s.fields.fieldCount; ++i) s.report.sortKeys.at(i, keyslot::kItem) = 0;
       break;
-    case opt::kSimpleBreak: s.report.breakCount = 0; break;
+    case opt::kSimpleBreak:
+      s.report.breakCount = 0;
+      break;
     case opt::kQuery:
       s.query.queryText.clear();
       s.report.selectionCurrent = 0;
       break;
-    case opt::kReportTitle: s.fields.fieldHeader.at(s.capacity.maxFields + 1).clear(); break;
-    case opt::kTotals: deriveUsageCodes(s); break;
-    default: break;
+    case opt::kReportTitle:
+      s.fields.fieldHeader.at(s.capacity.maxFields + 1).clear();
+      break;
+    case opt::kTotals:
+      deriveUsageCodes(s);
+      break;
+    default:
+      break;
   }
 }
 
@@ -481,7 +539,8 @@ ProgramName ListAsk::finishReport() {
   s.multi.recordReady = 0;
   s.multi.numbersPerRecord = 0;
   // An extract under way goes on as an extract.
-  if (s.report.outputCode > outputcode::kListOnPrinter) s.handover.statusCode = statuscode::kExtract;
+  if (s.report.outputCode > outputcode::kListOnPrinter)
+    s.handover.statusCode = statuscode::kExtract;
   if (s.report.outputCode == outputcode::kChoosingForm)
     s.report.outputCode = outputcode::kFormOnPrinter;
   return handOver(s, ProgramName::ListSift, s.handover.statusCode);

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "foundation/program.h"
 #include "foundation/messages.h"
+#include "foundation/program.h"
 #include "foundation/program_context.h"
 #include "foundation/start_up.h"
 #include "query/ask_screen.h"

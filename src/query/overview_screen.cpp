@@ -131,15 +131,24 @@ class Overview {
     for (;;) {
       const OptionAnswer a = runOptionMenu(ctx_, askmenu::kOverview, redraw);
       switch (a.keyCode) {
-        case keycode::kF1: return leave(AskExit::Done);
-        case keycode::kF2: return AskExit::Restart;
-        case keycode::kF3: return leave(AskExit::Leave);
-        default: break;
+        case keycode::kF1:
+          return leave(AskExit::Done);
+        case keycode::kF2:
+          return AskExit::Restart;
+        case keycode::kF3:
+          return leave(AskExit::Leave);
+        default:
+          break;
       }
       switch (optionAt(s_, a)) {
-        case opt::kNextPage: first = nextPage(page); break;
-        case opt::kPreviousPage: first = earlier(first); break;
-        case opt::kEnd: return leave(AskExit::Done);
+        case opt::kNextPage:
+          first = nextPage(page);
+          break;
+        case opt::kPreviousPage:
+          first = earlier(first);
+          break;
+        case opt::kEnd:
+          return leave(AskExit::Done);
         default: {
           // A typed item number starts the page.
           const double v = basicVal(a.fieldText);
@@ -183,16 +192,21 @@ class Overview {
     const std::string& title = s_.fields.fieldHeader.at(s_.capacity.maxFields + 1);
     labelled(kStyleRow, opt::kStyle, styleLabel(s_));
     labelled(kStyleRow + 1, opt::kReportTitle, title.substr(0, 60));
-    labelled(kStyleRow + 2, opt::kQuery, s_.query.queryText.empty() ? "NOT SPECIFIED" : s_.query.queryText);
+    labelled(kStyleRow + 2, opt::kQuery,
+             s_.query.queryText.empty() ? "NOT SPECIFIED" : s_.query.queryText);
     paint(scr, colour::kTitle);
     scr.locate(kStyleRow + 3, 3);
     scr.print("SPECIFICATIONS");
     scr.locate(kStyleRow + 3, 41);
     scr.print("BY FIELD NUMBERS");
     // The row captions.
-    const std::string captions[kGridRows] = {
-        "FIELD SELECTED ?", optionLabel(s_, opt::kSort), "BREAK_TYPE",       "PRINT_LENGTH",
-        "FORMAT",           optionLabel(s_, opt::kHeader), optionLabel(s_, opt::kTotals)};
+    const std::string captions[kGridRows] = {"FIELD SELECTED ?",
+                                             optionLabel(s_, opt::kSort),
+                                             "BREAK_TYPE",
+                                             "PRINT_LENGTH",
+                                             "FORMAT",
+                                             optionLabel(s_, opt::kHeader),
+                                             optionLabel(s_, opt::kTotals)};
     paint(scr, colour::kBright);
     for (int r = 0; r < kGridRows; ++r) {
       scr.locate(kFirstGridRow + r, 1);

@@ -291,9 +291,9 @@ class Compiler {
         f.fieldAttr.at(n, attr::kLength) <= 0 || state_.hiddenAndExcluded(n))
       return fail(QueryError::InvalidField, v);
     const std::string& format = f.fieldFormat.at(n);
-    const bool numeric =
-        format.size() == 1 ||
-        (format.size() >= 2 && state_.screen.wholeFieldFormatChars.find(format[1]) != std::string::npos);
+    const bool numeric = format.size() == 1 ||
+                         (format.size() >= 2 &&
+                          state_.screen.wholeFieldFormatChars.find(format[1]) != std::string::npos);
     out.type = numeric ? querycode::kOperandNumber : querycode::kOperandText;
     out.value = n;
     out.length = f.fieldAttr.at(n, attr::kLength);
@@ -353,7 +353,9 @@ class Compiler {
       pos = op;
       for (int k = 0; k < 2 && pos <= end && isComparison(charAt(query_, pos)); ++k, ++pos) {
         const char ch = charAt(query_, pos);
-        const int own = ch == '=' ? querycode::kEqual : ch == '<' ? querycode::kLess : querycode::kGreater;
+        const int own = ch == '='   ? querycode::kEqual
+                        : ch == '<' ? querycode::kLess
+                                    : querycode::kGreater;
         if (comparison != own) comparison += own;
       }
 
@@ -370,9 +372,11 @@ class Compiler {
       const bool rightNumeric = right.type == querycode::kOperandNumber;
       bool ok = true;
       if (leftNumeric)
-        ok = right.length <= kMaxNumericLength && (right.type != querycode::kOperandLiteral || isNumberText(right.constant));
+        ok = right.length <= kMaxNumericLength &&
+             (right.type != querycode::kOperandLiteral || isNumberText(right.constant));
       else if (rightNumeric)
-        ok = left.length <= kMaxNumericLength && (left.type != querycode::kOperandLiteral || isNumberText(left.constant));
+        ok = left.length <= kMaxNumericLength &&
+             (left.type != querycode::kOperandLiteral || isNumberText(left.constant));
       else
         ok = !(left.type == querycode::kOperandLiteral && right.type == querycode::kOperandLiteral);
       if (!ok) return fail(QueryError::TypeOrLength, c);
@@ -390,7 +394,8 @@ class Compiler {
       if (ch == kHiddenOpen) ch = '(';
       if (ch == kHiddenClose) ch = ')';
     }
-    for (int s = 1; s <= setCount_; ++s) compiled.setState.at(setslot::kTokenCount, s) = entryCount_[static_cast<size_t>(s)];
+    for (int s = 1; s <= setCount_; ++s)
+      compiled.setState.at(setslot::kTokenCount, s) = entryCount_[static_cast<size_t>(s)];
     return true;
   }
 
@@ -403,8 +408,8 @@ class Compiler {
   int setCount_ = 0;
   int conditions_ = 0;
   int pool_ = 1;
-  std::vector<int> setOpen_, setClose_, operatorPos_, connectorCode_, connectorPos_,
-      connectorLen_, entryCount_;
+  std::vector<int> setOpen_, setClose_, operatorPos_, connectorCode_, connectorPos_, connectorLen_,
+      entryCount_;
 };
 
 }  // namespace
@@ -415,17 +420,22 @@ QueryResult compileQuery(std::string_view queryText, const SharedState& state) {
 
 std::string queryErrorText(const QueryResult& result, const SharedState& state) {
   switch (result.error) {
-    case QueryError::None: return "";
-    case QueryError::Quotes: return "42-QUERY CONSTRUCTION (QUOTES) ERROR";
+    case QueryError::None:
+      return "";
+    case QueryError::Quotes:
+      return "42-QUERY CONSTRUCTION (QUOTES) ERROR";
     case QueryError::Parentheses:
       return "43-PARENTHESIS INEQUALITY, OR MORE THAN " + basicPrint(state.capacity.setCapacity) +
              " SETS";
     case QueryError::Connectors:
       return "44-AND/OR DEFINITION ERROR, OR MORE THAN " +
              basicPrint(state.capacity.maxQueryConditions) + " CONDITIONS";
-    case QueryError::Grouping: return "45-INCORRECT GROUPING ";
-    case QueryError::Construction: return "46-QUERY CONSTRUCTION ERROR";
-    case QueryError::Internal: return "47-PROGRAM TERMINATED";
+    case QueryError::Grouping:
+      return "45-INCORRECT GROUPING ";
+    case QueryError::Construction:
+      return "46-QUERY CONSTRUCTION ERROR";
+    case QueryError::Internal:
+      return "47-PROGRAM TERMINATED";
     case QueryError::InvalidField:
       return "48- #" + basicPrint(result.errorNumber) + " IS AN INVALID FIELD NUMBER ";
     case QueryError::TypeOrLength:
@@ -457,7 +467,8 @@ bool compiledQueryIsSound(const SharedState& state) {
   const auto& q = state.query;
   const int sets = q.setProgram.cols();
   if (q.setState.cols() != sets || q.setState.rows() < 2 ||
-      q.setProgram.rows() < SharedState::kSetEntries || q.queryCondition.rows() < conditionslot::kRightLength ||
+      q.setProgram.rows() < SharedState::kSetEntries ||
+      q.queryCondition.rows() < conditionslot::kRightLength ||
       q.scanFlag.size() != q.queryCondition.cols())
     return false;
   const int literals = static_cast<int>(q.queryLiterals.size());
@@ -465,13 +476,20 @@ bool compiledQueryIsSound(const SharedState& state) {
     if (type == querycode::kOperandText || type == querycode::kOperandNumber)
       return value >= 1 && value <= state.fields.fieldCount &&
              value <= state.fields.fieldAttr.rows() && length >= 1 && length <= 32767;
-    if (type == querycode::kOperandLiteral) return value >= 1 && length >= 1 && value + length - 1 <= literals;
+    if (type == querycode::kOperandLiteral)
+      return value >= 1 && length >= 1 && value + length - 1 <= literals;
     return false;
   };
   for (int c = 1; c <= q.queryCondition.cols(); ++c) {
-    if (q.queryCondition.at(conditionslot::kLeftKind, c) == 0 && q.queryCondition.at(conditionslot::kRightKind, c) == 0) continue;
-    if (!operandOk(q.queryCondition.at(conditionslot::kLeftKind, c), q.queryCondition.at(conditionslot::kLeftIndex, c), q.queryCondition.at(conditionslot::kLeftLength, c)) ||
-        !operandOk(q.queryCondition.at(conditionslot::kRightKind, c), q.queryCondition.at(conditionslot::kRightIndex, c), q.queryCondition.at(conditionslot::kRightLength, c)) ||
+    if (q.queryCondition.at(conditionslot::kLeftKind, c) == 0 &&
+        q.queryCondition.at(conditionslot::kRightKind, c) == 0)
+      continue;
+    if (!operandOk(q.queryCondition.at(conditionslot::kLeftKind, c),
+                   q.queryCondition.at(conditionslot::kLeftIndex, c),
+                   q.queryCondition.at(conditionslot::kLeftLength, c)) ||
+        !operandOk(q.queryCondition.at(conditionslot::kRightKind, c),
+                   q.queryCondition.at(conditionslot::kRightIndex, c),
+                   q.queryCondition.at(conditionslot::kRightLength, c)) ||
         q.queryCondition.at(conditionslot::kComparison, c) < querycode::kEqual ||
         q.queryCondition.at(conditionslot::kComparison, c) > querycode::kNotEqual ||
         q.scanFlag.at(c) < 0 || q.scanFlag.at(c) > 1)
@@ -486,7 +504,9 @@ bool compiledQueryIsSound(const SharedState& state) {
       if (k % 2 == 0) {
         if (entry != querycode::kTokenAnd && entry != querycode::kTokenOr) return false;
       } else if (entry > 0) {
-        if (entry > q.queryCondition.cols() || q.queryCondition.at(conditionslot::kLeftKind, entry) == 0) return false;
+        if (entry > q.queryCondition.cols() ||
+            q.queryCondition.at(conditionslot::kLeftKind, entry) == 0)
+          return false;
       } else if (!(-entry > s && -entry <= sets)) {
         return false;
       }

@@ -148,10 +148,12 @@ bool applyTotalsOption(SharedState& state, int item, int option) {
     case opt::kTally:
     case opt::kCompute: {
       const int kind = option == opt::kTally ? kTally : kCompute;
-      if (code == kTally || code == kCompute) setUsageCode(state, item, kind);
+      if (code == kTally || code == kCompute)
+        setUsageCode(state, item, kind);
       else if (code == kTallyAverage || code == kComputeAverage)
         setUsageCode(state, item, kind + kAverageOffset);
-      else return false;
+      else
+        return false;
       return true;
     }
     case opt::kTotalAndAverage:

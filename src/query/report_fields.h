@@ -39,9 +39,9 @@ void applyDefaultSelection(SharedState& state);
 bool hasDecimals(const SharedState& state, int item);
 // The decimals d of such an item (d = length: no decimal point).
 int decimalsOf(const SharedState& state, int item);
-// The item's mask as the report specification screen shows it: the expanded format cut to the smaller
-// of 16 and the length, with "." at position length - d when the item has fewer decimals than
-// its length.
+// The item's mask as the report specification screen shows it: the expanded format cut to the
+// smaller of 16 and the length, with "." at position length - d when the item has fewer decimals
+// than its length.
 std::string displayMask(const SharedState& state, int item);
 // The decimals from an edited mask: length - (position of the first "."), or length when the
 // mask has no "." or it stands at position length; stored into the format's first character.

@@ -348,8 +348,7 @@ TableDeletion deleteTable(const SharedState& state, const DriveTable& drives,
   const std::string table = storedNameOf(tableFileName);
   bool named = false;
   for (size_t i = 0; i < registry.entries.size(); ++i)
-    if (static_cast<int>(i) + 1 != registry.record &&
-        registry.entries[i].entryKind == kKindTable &&
+    if (static_cast<int>(i) + 1 != registry.record && registry.entries[i].entryKind == kKindTable &&
         sameStoredName(registry.entries[i].entryName, table))
       named = true;
   if (!named) {

@@ -119,7 +119,8 @@ int finishSortKeys(SharedState& state) {
     for (int b = 1; b <= r.breakCount; ++b) {
       const int item = r.breakFields.at(b, keyslot::kItem);
       breaks.push_back({sortKeyRowOf(state, item, rows), item, r.breakFields.at(b, keyslot::kStart),
-                        r.breakFields.at(b, keyslot::kLength), r.breakFields.at(b, keyslot::kBreakType)});
+                        r.breakFields.at(b, keyslot::kLength),
+                        r.breakFields.at(b, keyslot::kBreakType)});
     }
     std::stable_sort(breaks.begin(), breaks.end(),
                      [](const Row& a, const Row& b) { return a.keyRow > b.keyRow; });

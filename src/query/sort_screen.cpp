@@ -17,7 +17,6 @@
 namespace lister {
 namespace {
 
-
 class SortScreen {
  public:
   explicit SortScreen(ProgramContext& ctx) : ctx_(ctx), s_(ctx.state) {}
@@ -67,11 +66,16 @@ class SortScreen {
       draw = false;
       const OptionAnswer a = chooseOption(ctx_, m);
       switch (handleCommonKeys(ctx_, a.keyCode, askmenu::kSort.helpTopic)) {
-        case CommonKey::kLeave: return leaveKey(a.keyCode);
-        case CommonKey::kHelpShown: redrawScreenImage(ctx_); return Step::Restart;
-        case CommonKey::kNotesTaken: return Step::Restart;
+        case CommonKey::kLeave:
+          return leaveKey(a.keyCode);
+        case CommonKey::kHelpShown:
+          redrawScreenImage(ctx_);
+          return Step::Restart;
+        case CommonKey::kNotesTaken:
+          return Step::Restart;
         case CommonKey::kNoHelp:
-        case CommonKey::kOther: break;
+        case CommonKey::kOther:
+          break;
       }
       const int option = optionAt(s_, a);
       if (changesKey(option) && currentRow_ > 0)
@@ -87,8 +91,12 @@ class SortScreen {
               option == opt::kAscending ? currentItem() : -currentItem();
           s_.report.selectionCurrent = 0;
           break;
-        case opt::kSimpleBreak: markBreak(s_, currentItem(), keyslot::kSimpleBreak); break;
-        case opt::kPageBreak: markBreak(s_, currentItem(), keyslot::kPageBreak); break;
+        case opt::kSimpleBreak:
+          markBreak(s_, currentItem(), keyslot::kSimpleBreak);
+          break;
+        case opt::kPageBreak:
+          markBreak(s_, currentItem(), keyslot::kPageBreak);
+          break;
         case opt::kLength:
           if (startAndLength() == Step::Leave) return Step::Leave;
           if (restart_) return Step::Restart;
@@ -163,7 +171,8 @@ class SortScreen {
         waitAnyKey(ctx_);
         continue;
       }
-      if (s_.report.sortKeys.at(currentRow_, keyslot::kStart) != start) s_.report.selectionCurrent = 0;
+      if (s_.report.sortKeys.at(currentRow_, keyslot::kStart) != start)
+        s_.report.selectionCurrent = 0;
       s_.report.sortKeys.at(currentRow_, keyslot::kStart) = start;
       paint(scr, colour::kBright);
       scr.locate(row, field1 + 7);
@@ -191,8 +200,10 @@ class SortScreen {
     restart_ = false;
     switch (code) {
       case keycode::kF1:
-        if (finish()) drawTitleRow();
-        else restart_ = true;
+        if (finish())
+          drawTitleRow();
+        else
+          restart_ = true;
         return Step::Restart;
       case keycode::kF2:
       case keycode::kF3:
@@ -227,15 +238,17 @@ class SortScreen {
       const int item = std::abs(field);
       int breakType = -1;
       for (int b = 1; b <= s_.report.breakCount; ++b)
-        if (s_.report.breakFields.at(b, keyslot::kItem) == item) breakType = s_.report.breakFields.at(b, keyslot::kBreakType);
+        if (s_.report.breakFields.at(b, keyslot::kItem) == item)
+          breakType = s_.report.breakFields.at(b, keyslot::kBreakType);
       if (breakType >= 0) {
         paint(scr, colour::kReverse);
         if (breakType == 1) scr.print(optionLabel(s_, opt::kPageBreak));
       }
       scr.print(fmt::format("#{},", item));
       paint(scr, colour::kBright);
-      scr.print(basicPrint(s_.report.sortKeys.at(k, keyslot::kStart)) + "," + basicPrint(s_.report.sortKeys.at(k, keyslot::kLength)) +
-                "," + optionLabel(s_, field > 0 ? opt::kAscending : opt::kDescending) + "  ");
+      scr.print(basicPrint(s_.report.sortKeys.at(k, keyslot::kStart)) + "," +
+                basicPrint(s_.report.sortKeys.at(k, keyslot::kLength)) + "," +
+                optionLabel(s_, field > 0 ? opt::kAscending : opt::kDescending) + "  ");
       if (scr.col() > s_.screen.areaWidth - 16) {
         const int next = scr.row() >= s_.screen.lastRow ? scr.row() : scr.row() + 1;
         scr.locate(next, s_.screen.leftColumn);

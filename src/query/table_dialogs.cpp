@@ -40,10 +40,12 @@ std::optional<std::string> chooseName(ProgramContext& ctx, const std::string& fo
   const std::vector<std::string> names = registeredNames(s, ctx.env.drives, formAdmName, kind);
   paint(scr, colour::kText);
   scr.locate(row, column + kNameWidth);
-  scr.print(std::string(static_cast<size_t>(std::max(0, s.screen.areaWidth - (column + kNameWidth) + 1)), ' '));
+  scr.print(std::string(
+      static_cast<size_t>(std::max(0, s.screen.areaWidth - (column + kNameWidth) + 1)), ' '));
   drawRuleAboveMessages(ctx);
-  writeAboveMessages(ctx, s.screen.leftColumn,
-                     " USE ARROWS (\x17) TO SCROLL NAMES,       PRESS \x11\xC4\xD9 KEY TO SELECT NAME");
+  writeAboveMessages(
+      ctx, s.screen.leftColumn,
+      " USE ARROWS (\x17) TO SCROLL NAMES,       PRESS \x11\xC4\xD9 KEY TO SELECT NAME");
   std::optional<std::string> chosen;
   size_t at = 0;
   while (!names.empty()) {
@@ -57,12 +59,18 @@ std::optional<std::string> chooseName(ProgramContext& ctx, const std::string& fo
       break;
     }
     const int scan = keys::scanCode(key);
-    if (scan == keys::kDown) at = (at + 1) % names.size();
-    else if (scan == keys::kUp) at = at > 0 ? at - 1 : 0;
-    else if (scan == keys::kF1) keyCode = keycode::kF1;
-    else if (scan == keys::kF2) keyCode = keycode::kF2;
-    else if (scan == keys::kF3) keyCode = keycode::kF3;
-    else if (scan == keys::kF4 && s.helpAvailable()) keyCode = keycode::kHelp;
+    if (scan == keys::kDown)
+      at = (at + 1) % names.size();
+    else if (scan == keys::kUp)
+      at = at > 0 ? at - 1 : 0;
+    else if (scan == keys::kF1)
+      keyCode = keycode::kF1;
+    else if (scan == keys::kF2)
+      keyCode = keycode::kF2;
+    else if (scan == keys::kF3)
+      keyCode = keycode::kF3;
+    else if (scan == keys::kF4 && s.helpAvailable())
+      keyCode = keycode::kHelp;
     if (keyCode != keycode::kNone) break;
   }
   Screen& out = ctx.screen();
@@ -121,11 +129,15 @@ int drawTableNamePrompt(ProgramContext& ctx) {
 // true when the key was one of them and the name is to be asked again.
 bool helpOrNotes(ProgramContext& ctx, int code) {
   switch (handleCommonKeys(ctx, code, helptopic::kSelectionTable)) {
-    case CommonKey::kHelpShown: redrawScreenImage(ctx); return true;
+    case CommonKey::kHelpShown:
+      redrawScreenImage(ctx);
+      return true;
     case CommonKey::kNoHelp:
-    case CommonKey::kNotesTaken: return true;
+    case CommonKey::kNotesTaken:
+      return true;
     case CommonKey::kLeave:
-    case CommonKey::kOther: return false;
+    case CommonKey::kOther:
+      return false;
   }
   return false;
 }
@@ -272,11 +284,16 @@ AskExit deleteTableDialogue(ProgramContext& ctx, const std::string& formAdmName)
     paint(scr, colour::kText);
     const KeyRead k = readOneKey(ctx);
     switch (handleCommonKeys(ctx, k.keyCode, helptopic::kSelectionTable, keycode::kF4OrBack)) {
-      case CommonKey::kLeave: return exitForKey(k.keyCode);
-      case CommonKey::kHelpShown: redrawScreenImage(ctx); continue;
+      case CommonKey::kLeave:
+        return exitForKey(k.keyCode);
+      case CommonKey::kHelpShown:
+        redrawScreenImage(ctx);
+        continue;
       case CommonKey::kNoHelp:
-      case CommonKey::kNotesTaken: continue;
-      case CommonKey::kOther: break;
+      case CommonKey::kNotesTaken:
+        continue;
+      case CommonKey::kOther:
+        break;
     }
     if (translateKeys(s, k.key) != "Y") return AskExit::Done;
     try {
@@ -308,17 +325,20 @@ AskExit askPrinter(ProgramContext& ctx) {
     scr.print(prompt);
     paint(scr, colour::kText);
     std::string text = std::to_string(s.report.printerId).substr(0, 1);
-    const int code =
-        editAt(ctx, s.screen.messageRow, s.screen.leftColumn + static_cast<int>(prompt.size()), 1, text);
+    const int code = editAt(ctx, s.screen.messageRow,
+                            s.screen.leftColumn + static_cast<int>(prompt.size()), 1, text);
     switch (handleCommonKeys(ctx, code, helptopic::kPrinterPrompt)) {
-      case CommonKey::kLeave: return exitForKey(code);
+      case CommonKey::kLeave:
+        return exitForKey(code);
       case CommonKey::kHelpShown:
         redrawScreenImage(ctx);
         drawStatusLine(ctx);
         return AskExit::Done;
       case CommonKey::kNoHelp:
-      case CommonKey::kNotesTaken: continue;
-      case CommonKey::kOther: break;
+      case CommonKey::kNotesTaken:
+        continue;
+      case CommonKey::kOther:
+        break;
     }
     if (code == keycode::kEnter && text == std::to_string(s.report.printerId).substr(0, 1))
       return AskExit::Done;

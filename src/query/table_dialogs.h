@@ -14,7 +14,7 @@
 namespace lister {
 
 struct NamePrompt {
-  std::string fileName;  // d:NAME.EXT when chosen
+  std::string fileName;          // d:NAME.EXT when chosen
   int keyCode = keycode::kNone;  // the key that ended the prompt instead (F1, F2, F3, Alt-F4)
 };
 

@@ -26,8 +26,7 @@ TEST(ListAsk, DisplayWithoutSelectionTakesEveryEligibleItem) {
   EXPECT_EQ(rep.outputCode, 1);
   EXPECT_EQ(r.f.state.handover.statusCode, 6);
   EXPECT_EQ(rep.fieldsSelected, 0);
-  for (int i = 1; i <= 10; ++i)
-    EXPECT_EQ(rep.fieldSelected.at(i), (i == 7 || i == 9) ? 0 : 1) << i;
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(rep.fieldSelected.at(i), (i == 7 || i == 9) ? 0 : 1) << i;
   EXPECT_EQ(rep.columnHeader.at(1), "NAME");
 }
 
@@ -106,8 +105,8 @@ TEST(ListAsk, LeavingTheQueryScreenWithF2OrF3KeepsOnlyAQueryThatCompiled) {
       {"Q #6<5{Enter} Q #2=''{Enter} x {F3}", "#6<5"},  // rejected: the query before
       {"Q #6<5{Enter} Q #2=''{Enter} x {F2} X", "#6<5"},
       {"Q #2=''{Enter} x {F3}", ""},
-      {"Q #6<5{Enter} Q {F3}", "#6<5"},               // opened and left at once
-      {"Q #6<5{Enter} Q {F1} {F3}", ""},              // F1 empties the line
+      {"Q #6<5{Enter} Q {F3}", "#6<5"},   // opened and left at once
+      {"Q #6<5{Enter} Q {F1} {F3}", ""},  // F1 empties the line
       {"Q #6<5{Enter} Q {F1} #2=''{Enter} x {F3}", "#6<5"},
   };
   for (const Case& c : cases) {
@@ -176,7 +175,7 @@ TEST(ListAsk, CancelMenuUndoesSelectionsAndSort) {
 TEST(ListAsk, TheMainMenuShowsTheStyleAndTheWholeStatus) {
   struct Case {
     const char* keys;
-    int column;        // where `text` stands on the row above the message line
+    int column;  // where `text` stands on the row above the message line
     const char* text;
   };
   const Case cases[] = {
@@ -275,8 +274,9 @@ TEST(ListAskExits, AMainMenuWithoutOptionsActsAsF3) {
 TEST(ListAskExits, TheHandOverCarriesTheWholeSpecification) {
   // Item 2 printed 15 wide under "TOWN", sorted by item 3 with a break, a query, printer 3,
   // style 1, a title, totals with an average on item 6, wide print.
-  AskRun r("F 02 P 15 H TOWN{Enter} 06 R Towns{Enter} E T 06 A E S 03 B E Q #6<5{Enter} "
-           "P 3 M Y 1 W");
+  AskRun r(
+      "F 02 P 15 H TOWN{Enter} 06 R Towns{Enter} E T 06 A E S 03 B E Q #6<5{Enter} "
+      "P 3 M Y 1 W");
   SharedState& s = r.f.state;
   s.multi.relationPosition = 9;
   s.multi.relationRecord = 4;
@@ -356,9 +356,9 @@ TEST(ListAskExits, AnUnattendedRunWithoutItsFormOffersTheOutputMenu) {
     int outputCode;
     float width;
   };
-  for (const Case& c : {Case{"D", ProgramName::ListSift, 1, 1.0f},
-                        Case{"W", ProgramName::ListSift, 2, 1.65f},
-                        Case{"X", ProgramName::ListHome, 1, 1.0f}}) {
+  for (const Case& c :
+       {Case{"D", ProgramName::ListSift, 1, 1.0f}, Case{"W", ProgramName::ListSift, 2, 1.65f},
+        Case{"X", ProgramName::ListHome, 1, 1.0f}}) {
     AskRun r(c.keys, 6);
     StoredTable table(r, "B:GONE.FRM");
     r.f.state.report.reportOption = 9;

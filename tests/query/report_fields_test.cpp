@@ -16,7 +16,7 @@ TEST(ReportFields, UsageCodesFollowFormulaThenDateThenFormat) {
   SharedState s = testing::stateWithItems({
       Item("A", 10, "", 1, "X COMPUTE-DATE #1+3"),
       Item("B", 10, date10, 1, "MM/DD/YYYY"),
-      Item("C", 10, date10, 1, "SHORT"),   // header under 8: not a date
+      Item("C", 10, date10, 1, "SHORT"),  // header under 8: not a date
       Item("D", 7, "", 1, "TALLY #1"),
       Item("E", 7, "", 1, "COMPUTE #1*2"),
       Item("F", 7, "&9"),
@@ -90,7 +90,7 @@ TEST(ReportFields, TotalsOptionsKeepTheAverageAndRefuseOtherItems) {
     int code, position, after;  // position: the option's place on the totals menu
     bool ok;
   };
-  const Case cases[] = {{2, 1, 1, true}, {6, 1, 5, true}, {1, 1, 1, true}, {4, 1, 4, false},
+  const Case cases[] = {{2, 1, 1, true}, {6, 1, 5, true}, {1, 1, 1, true},    {4, 1, 4, false},
                         {1, 2, 2, true}, {5, 2, 6, true}, {11, 2, 11, false}, {1, 3, 5, true},
                         {4, 3, 8, true}, {8, 3, 8, true}, {12, 3, 12, true}};
   for (const Case& c : cases) {
