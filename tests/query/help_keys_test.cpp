@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 
+#include "foundation/help_topics.h"
 #include "query_fixture.h"
 
 namespace lister {
@@ -16,28 +18,28 @@ TEST(HelpKeys, EveryScreenShowsItsOwnTopic) {
   struct Case {
     const char* screen;
     const char* keys;
-    const char* topic;
+    std::string_view topic;
     std::function<void(SharedState&)> setUp = nullptr;
   };
   const Case cases[] = {
-      {"field screen", "{F4}", "4.04"},
-      {"main menu of a report", "M {F4}", "4.04"},
-      {"main menu of an extract", "M {F4}", "4.06",
+      {"field screen", "{F4}", helptopic::kReportMenu},
+      {"main menu of a report", "M {F4}", helptopic::kReportMenu},
+      {"main menu of an extract", "M {F4}", helptopic::kExtractMenu,
        [](SharedState& s) { s.report.reportKind = 1; }},
-      {"report style menu", "M Y {F4}", "2.08.2"},
-      {"form name prompt", "M F {F4}", "0.06"},
-      {"form drive question", "M F REP{Enter} {F4}", "0.06"},
-      {"cancel menu", "C {F4}", "2.02.3"},
-      {"sort menu", "S {F4}", "2.05"},
-      {"sort start prompt", "S 03 P {F4}", "2.05"},
-      {"query prompt", "Q {F4}", "2.04"},
-      {"field specifications", "F {F4}", "2.07"},
-      {"field specification edit", "F 01 P {F4}", "2.07"},
-      {"totals", "T {F4}", "2.06"},
-      {"overview", "O {F4}", "2.03.4"},
-      {"table name prompt", "L {F4}", "2.03.3"},
-      {"table drive question", "V ABC{Enter} {F4}", "2.03.3"},
-      {"printer prompt", "P {F4}", "2.03.2"},
+      {"report style menu", "M Y {F4}", helptopic::kReportStyle},
+      {"form name prompt", "M F {F4}", helptopic::kFormName},
+      {"form drive question", "M F REP{Enter} {F4}", helptopic::kFormName},
+      {"cancel menu", "C {F4}", helptopic::kCancelMenu},
+      {"sort menu", "S {F4}", helptopic::kSortScreen},
+      {"sort start prompt", "S 03 P {F4}", helptopic::kSortScreen},
+      {"query prompt", "Q {F4}", helptopic::kQueryPrompt},
+      {"field specifications", "F {F4}", helptopic::kFieldSpecs},
+      {"field specification edit", "F 01 P {F4}", helptopic::kFieldSpecs},
+      {"totals", "T {F4}", helptopic::kTotals},
+      {"overview", "O {F4}", helptopic::kOverview},
+      {"table name prompt", "L {F4}", helptopic::kSelectionTable},
+      {"table drive question", "V ABC{Enter} {F4}", helptopic::kSelectionTable},
+      {"printer prompt", "P {F4}", helptopic::kPrinterPrompt},
   };
   for (const Case& c : cases) {
     TempDir dir;
