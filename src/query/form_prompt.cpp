@@ -7,7 +7,6 @@
 #include "formats/screen_definition.h"
 #include "foundation/dialogue.h"
 #include "foundation/help_topics.h"
-#include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "foundation/palette.h"

@@ -6,7 +6,6 @@
 
 #include "foundation/dialogue.h"
 #include "foundation/frames.h"
-#include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "foundation/palette.h"

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "foundation/dialogue.h"
-#include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "foundation/palette.h"

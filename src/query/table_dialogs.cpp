@@ -2,7 +2,6 @@
 
 #include "foundation/dialogue.h"
 #include "foundation/help_topics.h"
-#include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
 #include "foundation/palette.h"
