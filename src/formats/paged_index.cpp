@@ -49,17 +49,20 @@ std::string_view PagedIndex::separatorPart(int page) const {
 
 void PagedIndex::usePage(int page) {
   if (page == inMemory_) return;
-  if (dirty_) writeBack(inMemory_);
+  // The write the one-page index makes here is the page's entries as they stay until it is
+  // taken in again: it is made at flushPage, or at a split of the page if that comes first.
+  if (dirty_) pages_[static_cast<size_t>(inMemory_ - 1)].unwritten = true;
   inMemory_ = page;
   dirty_ = false;
+  insertedSinceTakeIn_.clear();
 }
 
-void PagedIndex::writeBack(int page) {
+void PagedIndex::writeBack(int page, std::string_view entries) {
   const Page& pg = pages_[static_cast<size_t>(page - 1)];
   const size_t s = static_cast<size_t>(shape_.entrySize);
   const size_t perRecord = static_cast<size_t>(shape_.entriesPerRecord());
   const size_t recordSize = static_cast<size_t>(shape_.recordSize);
-  const size_t n = pg.entries.size() / s;
+  const size_t n = entries.size() / s;
   const size_t records = (n + perRecord - 1) / perRecord;
   const size_t start = static_cast<size_t>(pg.firstRecord - 1) * recordSize;
   if (image_.size() < start + records * recordSize)
@@ -68,14 +71,34 @@ void PagedIndex::writeBack(int page) {
     char* record = image_.data() + start + r * recordSize;
     const size_t first = r * perRecord;
     const size_t take = std::min(perRecord, n - first);
-    std::memcpy(record, pg.entries.data() + first * s, take * s);
+    std::memcpy(record, entries.data() + first * s, take * s);
     std::memset(record + take * s, ' ', recordSize - take * s);
   }
 }
 
+// Before the page in memory shrinks, the image receives the write it lacks: the entries the
+// page held when it was taken in, whose records past the smaller page keep them for good.
+void PagedIndex::writeEntriesAtTakeIn(int page) {
+  Page& pg = pages_[static_cast<size_t>(page - 1)];
+  if (!pg.unwritten) return;
+  const size_t s = static_cast<size_t>(shape_.entrySize);
+  std::string entries = pg.entries;
+  for (auto at = insertedSinceTakeIn_.rbegin(); at != insertedSinceTakeIn_.rend(); ++at)
+    entries.erase(static_cast<size_t>(*at - 1) * s, s);
+  writeBack(page, entries);
+  pg.unwritten = false;
+}
+
 void PagedIndex::flushPage() {
-  if (dirty_) writeBack(inMemory_);
+  if (dirty_) pages_[static_cast<size_t>(inMemory_ - 1)].unwritten = true;
   dirty_ = false;
+  insertedSinceTakeIn_.clear();
+  for (int p = 1; p <= pageCount(); ++p) {
+    Page& pg = pages_[static_cast<size_t>(p - 1)];
+    if (!pg.unwritten) continue;
+    writeBack(p, pg.entries);
+    pg.unwritten = false;
+  }
 }
 
 // The binary search probes (lo + hi) / 2 rounded, halves to the even neighbour.
@@ -130,9 +153,11 @@ void PagedIndex::split(int page) {
         fmt::format("paged index: page {} would start at record {}, beyond the "
                     "{} records a control file can describe",
                     newPage, firstRecord, kDirectoryNumberMax));
+  writeEntriesAtTakeIn(page);
   const size_t s = static_cast<size_t>(shape_.entrySize);
   Page fresh;
   fresh.firstRecord = static_cast<int>(firstRecord);
+  fresh.unwritten = true;
   {
     Page& old = pages_[static_cast<size_t>(page - 1)];
     fresh.next = old.next;
@@ -147,7 +172,6 @@ void PagedIndex::split(int page) {
   old.separator =
       padTo(entryKey(page, keep).substr(0, static_cast<size_t>(shape_.separatorLength())),
             kSeparatorWidth);
-  writeBack(newPage);
   dirty_ = true;
 }
 
@@ -179,6 +203,7 @@ void PagedIndex::insertEntry(std::string_view entry) {
     const bool atEnd = position == count(target) + 1;
     pg.entries.insert(static_cast<size_t>(position - 1) * static_cast<size_t>(shape_.entrySize),
                       entry);
+    insertedSinceTakeIn_.push_back(position);
     ++nextEntry_;
     dirty_ = true;
     if (atEnd && pg.next == 0) pg.separator = padTo(keyPart, kSeparatorWidth);

@@ -15,9 +15,12 @@
 // page beyond those keep what an earlier write left there.
 //
 // The index behaves as if one page were held in memory, written back only when it is dirty and
-// another page is needed (or at flushPage): every page's entries are kept in memory, and the
-// file image receives the same writes in the same order, so its bytes are those of a one-page
-// implementation, without ever reading a page back.
+// another page is needed (or at flushPage), and a new page written when a split makes it.
+// Every page's entries are kept in memory and the file image is written once, at flushPage,
+// with the bytes such a one-page index leaves: a page's last write covers the records its
+// entries fill, and the records beyond keep what the write before its last split left there.
+// Only that earlier write is ever made again, when the page is split: the page as it was when
+// it was last taken into memory, rebuilt by taking out the entries inserted since.
 #pragma once
 
 #include <algorithm>
@@ -53,7 +56,7 @@ class PagedIndex {
   // their arrival order).  FormatError for an entry of another size, or when a new page would
   // start at a record the control file cannot describe (more than 99999).
   void insertEntry(std::string_view entry);
-  // Writes the page in memory back to the file image when it is dirty.
+  // Brings the file image up to date with every page.
   void flushPage();
 
   const IndexShape& shape() const { return shape_; }
@@ -72,12 +75,16 @@ class PagedIndex {
     int next = 0;
     std::string separator;  // 9 characters
     std::string entries;    // count x S bytes
+    // The file image lacks a write of this page's entries: as they are now, or for the page
+    // in memory, as they were when it was taken into memory.
+    bool unwritten = false;
   };
   int count(int page) const;
   std::string_view entryKey(int page, int position) const;  // position 1..count
   std::string_view separatorPart(int page) const;
   void usePage(int page);
-  void writeBack(int page);
+  void writeBack(int page, std::string_view entries);
+  void writeEntriesAtTakeIn(int page);
   int positionInPage(int& page, std::string_view key);
   void split(int page);
 
@@ -88,6 +95,9 @@ class PagedIndex {
   std::vector<int> chain_;
   int inMemory_ = 1;
   bool dirty_ = false;
+  // The positions (1-based) of the entries inserted into the page in memory since it was
+  // taken in, in insertion order.
+  std::vector<int> insertedSinceTakeIn_;
   int nextEntry_ = 1;
   std::string image_;
 };

@@ -167,6 +167,47 @@ TEST(PagedIndex, ManyRandomKeysReadBackInOrderThroughTheControlFile) {
   for (size_t i = 0; i < e.size(); ++i) ASSERT_EQ(e[i].substr(2, 6), sorted[i]) << i;
 }
 
+// The bytes of an index file of random keys, as an FNV-1a fingerprint of the image.  Pages
+// that split after an earlier write keep that write's tail in the records past their entries,
+// so the bytes depend on when each page was written; other programs may read these files, so
+// they stay as they have always been.
+std::uint64_t fingerprint(std::string_view bytes) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  return h ^ bytes.size();
+}
+
+TEST(PagedIndex, TheFileBytesOfRandomInsertsStayAsTheyWere) {
+  struct Case {
+    IndexShape shape;
+    int entries;
+    int letters;       // the keys' alphabet: few letters give many equal keys
+    bool flushMidway;  // the image taken halfway and the inserts going on
+    std::uint64_t bytes;
+  };
+  const Case cases[] = {
+      {{3, 7, 4, 20}, 300, 3, false, 7221638348194238351ull},
+      {{6, 10, 100, 256}, 5000, 4, false, 3335912931649248094ull},
+      {{4, 8, 9, 20}, 2000, 26, true, 2667679780326628390ull},
+      {{2, 6, 5, 6}, 1500, 2, false, 7003395296573395515ull},
+      {{12, 16, 50, 500}, 8000, 10, true, 8954603934318737253ull},
+  };
+  for (const Case& c : cases) {
+    PagedIndex index(c.shape);
+    std::mt19937 random(static_cast<unsigned>(c.entries));
+    for (int k = 1; k <= c.entries; ++k) {
+      std::string key(static_cast<size_t>(c.shape.keyLength), ' ');
+      for (char& ch : key) ch = static_cast<char>('A' + random() % static_cast<unsigned>(c.letters));
+      std::string entry = int16Bytes(1, "t") + key;
+      entry.resize(static_cast<size_t>(c.shape.entrySize), static_cast<char>(k % 251));
+      index.insertEntry(entry);
+      if (c.flushMidway && k == c.entries / 2) index.flushPage();
+    }
+    index.flushPage();
+    EXPECT_EQ(fingerprint(index.fileImage()), c.bytes) << c.shape.pageSize << " " << c.entries;
+  }
+}
+
 TEST(PagedIndex, TheDirectoryGrowsPast360PagesUntilTheControlFileCannotHoldIt) {
   // Two entries a page, one record a page: every split adds a page at the next record.
   PagedIndex index(IndexShape{2, 4, 2, 4});
