@@ -37,10 +37,10 @@ constexpr size_t kEntryLeadBytes = 2;
 constexpr int kMaxSeparatorLength = 9;
 
 struct IndexShape {
-  int keyLength = 0;    // K
-  int entrySize = 0;    // S, at least 2 + K
-  int pageSize = 0;     // P, at least 2
-  int recordSize = 0;   // 2 x blockEntries, at least S
+  int keyLength = 0;   // K
+  int entrySize = 0;   // S, at least 2 + K
+  int pageSize = 0;    // P, at least 2
+  int recordSize = 0;  // 2 x blockEntries, at least S
 
   int entriesPerRecord() const { return recordSize / entrySize; }
   int recordsPerPage() const;

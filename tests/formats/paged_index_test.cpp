@@ -197,7 +197,8 @@ TEST(PagedIndex, TheFileBytesOfRandomInsertsStayAsTheyWere) {
     std::mt19937 random(static_cast<unsigned>(c.entries));
     for (int k = 1; k <= c.entries; ++k) {
       std::string key(static_cast<size_t>(c.shape.keyLength), ' ');
-      for (char& ch : key) ch = static_cast<char>('A' + random() % static_cast<unsigned>(c.letters));
+      for (char& ch : key)
+        ch = static_cast<char>('A' + random() % static_cast<unsigned>(c.letters));
       std::string entry = int16Bytes(1, "t") + key;
       entry.resize(static_cast<size_t>(c.shape.entrySize), static_cast<char>(k % 251));
       index.insertEntry(entry);
@@ -267,15 +268,14 @@ TEST(ControlFile, SevenPagesGiveTwoDirectoryLines) {
   const std::string text = serialiseControlFile(c);
   const size_t line1 = text.find("\r\n") + 2;
   ASSERT_EQ(text.size(), line1 + 2 * 122);
-  EXPECT_EQ(text.substr(line1 + 122, 48),
-            "   11    5    7GGGGGGGGG   13    5    0HHHHHHHHH");
+  EXPECT_EQ(text.substr(line1 + 122, 48), "   11    5    7GGGGGGGGG   13    5    0HHHHHHHHH");
   EXPECT_EQ(text.substr(line1 + 122 + 48, 72), std::string(72, ' '));
   EXPECT_EQ(parseControlFile(text), c);
 }
 
 TEST(ControlFile, MalformedControlFilesAreRefused) {
-  const std::string good = " 3  5  2  4  6  5 \r\n" +
-                           directoryLine("    1    2    2BBB          3    3    0EEE      ");
+  const std::string good =
+      " 3  5  2  4  6  5 \r\n" + directoryLine("    1    2    2BBB          3    3    0EEE      ");
   struct Case {
     std::string text;
     const char* why;
@@ -311,8 +311,8 @@ TEST(ControlFile, SeparatorsHoldingLineEndBytesReadBack) {
 }
 
 TEST(ControlFile, AChainThatLoopsIsRefusedWhenRead) {
-  ControlFile c = parseControlFile(" 3  5  2  4  6  5 \r\n" +
-                                   directoryLine("    1    2    2BBB          3    3    2EEE      "));
+  ControlFile c = parseControlFile(
+      " 3  5  2  4  6  5 \r\n" + directoryLine("    1    2    2BBB          3    3    2EEE      "));
   EXPECT_THROW(readIndexEntries(c, "", 7, 20), FormatError);
 }
 
