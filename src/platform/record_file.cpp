@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -37,6 +39,83 @@ void readFully(int fd, std::int64_t offset, char* out, std::int64_t length,
     }
     done += n;
   }
+}
+
+// The images of the files last read whole, so that the next program of a report reads its
+// files from memory.  An image is kept only for a file whose last change is older than
+// kSettledSeconds: a change within the same tick of the file system's clock could leave its
+// times as they were.
+constexpr std::size_t kKeptImages = 12;
+constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
+constexpr time_t kSettledSeconds = 2;
+
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+
+  explicit FileIdentity(const struct stat& st)
+      : device(st.st_dev),
+        inode(st.st_ino),
+        size(st.st_size),
+        modified(st.st_mtim),
+        changed(st.st_ctim) {}
+  bool operator==(const FileIdentity& o) const {
+    return device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+  }
+  bool settled() const {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - modified.tv_sec >= kSettledSeconds;
+  }
+};
+
+class KeptImages {
+ public:
+  std::shared_ptr<const FileImage> find(const FileIdentity& id) {
+    std::lock_guard<std::mutex> guard(lock_);
+    for (const Kept& k : kept_)
+      if (k.id == id) return k.image;
+    return nullptr;
+  }
+  void keep(const FileIdentity& id, std::shared_ptr<const FileImage> image) {
+    std::lock_guard<std::mutex> guard(lock_);
+    forgetLocked(id.device, id.inode);
+    if (image->size() > kKeptBytes) return;
+    kept_.push_back(Kept{id, std::move(image)});
+    std::size_t bytes = 0;
+    for (const Kept& k : kept_) bytes += k.image->size();
+    while (kept_.size() > kKeptImages || bytes > kKeptBytes) {
+      bytes -= kept_.front().image->size();
+      kept_.pop_front();
+    }
+  }
+  // A file opened for writing may change within one tick of its times.
+  void forget(dev_t device, ino_t inode) {
+    std::lock_guard<std::mutex> guard(lock_);
+    forgetLocked(device, inode);
+  }
+
+ private:
+  struct Kept {
+    FileIdentity id;
+    std::shared_ptr<const FileImage> image;
+  };
+  void forgetLocked(dev_t device, ino_t inode) {
+    std::erase_if(kept_,
+                  [&](const Kept& k) { return k.id.device == device && k.id.inode == inode; });
+  }
+  std::mutex lock_;
+  std::deque<Kept> kept_;
+};
+
+KeptImages& keptImages() {
+  static KeptImages k;
+  return k;
 }
 
 }  // namespace
@@ -98,21 +177,29 @@ void RecordFile::open(const std::filesystem::path& path, int recordLength, Mode 
   recordLength_ = recordLength;
   mode_ = mode;
   size_ = static_cast<std::int64_t>(st.st_size);
-  image_.clear();
+  image_.reset();
   cache_.clear();
   cacheOffset_ = 0;
   pending_.clear();
-  if (mode == Mode::ReadOnly) {
-    // A report reads every record, often more than once: keep the whole file.
-    try {
-      image_.allocate(static_cast<size_t>(size_));
-      readFully(fd_, 0, image_.data(), size_, path_);
-    } catch (...) {
-      ::close(fd_);
-      fd_ = -1;
-      throw;
-    }
+  const FileIdentity id(st);
+  if (mode != Mode::ReadOnly) {
+    keptImages().forget(id.device, id.inode);
+    return;
   }
+  // A report reads every record, often more than once: keep the whole file.
+  image_ = keptImages().find(id);
+  if (image_) return;
+  try {
+    auto image = std::make_shared<FileImage>();
+    image->allocate(static_cast<size_t>(size_));
+    readFully(fd_, 0, image->data(), size_, path_);
+    image_ = image;
+  } catch (...) {
+    ::close(fd_);
+    fd_ = -1;
+    throw;
+  }
+  if (id.settled()) keptImages().keep(id, image_);
 }
 
 std::int32_t RecordFile::recordCount() const {
@@ -160,8 +247,8 @@ void RecordFile::get(std::int32_t recordNumber, std::string& out) {
       loadBlock(offset);
   }
   const bool whole = mode_ == Mode::ReadOnly;
-  const char* cached = whole ? image_.data() : cache_.data();
-  const auto cachedSize = static_cast<std::int64_t>(whole ? image_.size() : cache_.size());
+  const char* cached = whole ? image_->data() : cache_.data();
+  const auto cachedSize = static_cast<std::int64_t>(whole ? image_->size() : cache_.size());
   std::int64_t inCache = offset - cacheOffset_;
   std::int64_t available = std::clamp<std::int64_t>(cachedSize - inCache, 0, length);
   if (inCache < 0) available = 0;
@@ -234,7 +321,7 @@ void RecordFile::close() {
         errnoError(errno, FileError::Kind::WriteError, path_, "cannot close"));
   fd_ = -1;
   pending_.clear();
-  image_.clear();
+  image_.reset();
   cache_.clear();
   if (failure) std::rethrow_exception(failure);
 }

@@ -6,7 +6,9 @@
 // reader run off the end.  Writing: a record is padded with zero bytes or cut to the record
 // length; writing past the end extends the file (the gap reads as zero bytes).
 //
-// Buffered for speed: a read-only file is read whole on open; a writable one keeps a read
+// Buffered for speed: a read-only file is read whole on open (the programs of a report share
+// one image of each file: a file opened again unchanged, by device, inode, size and times, is
+// not read again); a writable one keeps a read
 // block and coalesces sequential writes; a read sees every record written before it.  Writes
 // reach the file at flush(), close(), or when the write buffer fills.  Because of the caches a
 // file is open through one RecordFile at a time.
@@ -14,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -73,7 +76,7 @@ class RecordFile {
   Mode mode_ = Mode::ReadOnly;
   std::int64_t size_ = 0;  // logical size, pending writes included
   // Read cache: the whole file (read-only) or one block (writable).
-  FileImage image_;
+  std::shared_ptr<const FileImage> image_;
   std::string cache_;
   std::int64_t cacheOffset_ = 0;
   // Write buffer: one contiguous span not yet written.

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "temp_dir.h"
@@ -30,6 +35,52 @@ TEST_F(RecordFileTest, PastTheEndAndShortTailReadAsZeroBytes) {
     EXPECT_EQ(f.get(4), zeros(4));
     EXPECT_EQ(f.get(32767), zeros(4));
     EXPECT_THROW(f.get(0), FileError);
+  }
+}
+
+// A file last written an hour ago, with the same modification time after every change, so
+// that only its inode, size and change time tell a changed file from the one read before.
+void writeOldFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  std::filesystem::last_write_time(
+      path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+TEST_F(RecordFileTest, AFileChangedSinceItWasLastReadIsReadAgain) {
+  const auto path = tmp / "d.dat";
+  auto readFirst = [&] { return RecordFile(path, 4, Mode::ReadOnly).get(1); };
+  writeOldFile(path, "AAAABBBB");
+  EXPECT_EQ(readFirst(), "AAAA");
+  EXPECT_EQ(readFirst(), "AAAA");
+  const auto stamp = std::filesystem::last_write_time(path);
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::string first;
+  };
+  const Change changes[] = {
+      {"rewritten in place, same size and time",
+       [&] {
+         std::ofstream(path, std::ios::binary | std::ios::in) << "CCCC";
+         std::filesystem::last_write_time(path, stamp);
+       },
+       "CCCC"},
+      {"replaced by another file",
+       [&] {
+         writeOldFile(tmp / "new.dat", "DDDDBBBB");
+         std::filesystem::last_write_time(tmp / "new.dat", stamp);
+         std::filesystem::rename(tmp / "new.dat", path);
+       },
+       "DDDD"},
+      {"written through a record file",
+       [&] { RecordFile(path, 4, Mode::ReadWrite).put(1, "EEEE"); }, "EEEE"},
+      {"cut short", [&] { std::filesystem::resize_file(path, 2); }, std::string("EE\0\0", 4)},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    EXPECT_EQ(readFirst(), c.first) << c.what;
+    EXPECT_EQ(readFirst(), c.first) << c.what;
   }
 }
 
