@@ -12,9 +12,6 @@ namespace lister {
 
 namespace {
 
-// The walk's steps; each case of evaluateQuery is the step of the same name.
-enum class Step { kEnter, kContinue, kToken, kSkip, kFinished };
-
 bool isDateSeparator(char c) { return c == '/' || c == '-'; }
 
 // Characters from..from+count-1 (1-based) of text, as far as the text reaches.
@@ -76,134 +73,191 @@ bool QueryEvaluator::malformed(int set) {
   return false;
 }
 
+// The walk of the sets for one record: where it stands and the two tables it reads.  The tables'
+// shapes are checked once before the walk: it only ever names slots 1-3 of sets 1..sets (a
+// nested set is checked against sets before it is entered) and tokens of rows it has checked, so
+// it reads the rows directly.
+struct QueryEvaluator::SetWalk {
+  SetWalk(Table2<std::int32_t>& setState, const Table2<std::int32_t>& setProgram, int setCount)
+      : slots(setState.raw().data()),
+        tokens(setProgram.raw().data()),
+        slotStride(static_cast<size_t>(setState.cols())),
+        tokenStride(static_cast<size_t>(setProgram.cols())),
+        tokenRows(setProgram.rows()),
+        sets(setCount) {}
+
+  std::int32_t& slot(int j, int s) const {
+    return slots[static_cast<size_t>(j - 1) * slotStride + static_cast<size_t>(s - 1)];
+  }
+  std::int32_t& position() const { return slot(setslot::kPosition, set); }
+  std::int32_t& result() const { return slot(setslot::kResult, set); }
+  int tokenCount() const { return slot(setslot::kTokenCount, set); }
+  // Token p of the current set; 0 past the rows of setProgram.
+  int token(int p) const {
+    return p >= 1 && p <= tokenRows
+               ? tokens[static_cast<size_t>(p - 1) * tokenStride + static_cast<size_t>(set - 1)]
+               : 0;
+  }
+
+  std::int32_t* const slots;
+  const std::int32_t* const tokens;
+  const size_t slotStride;
+  const size_t tokenStride;
+  const int tokenRows;
+  const int sets;
+  int set = 1;    // the set being walked
+  int count = 0;  // its tokens
+  int at = 0;     // the token being worked on
+};
+
+// The steps of the walk, each the member function of the same name.
+enum class QueryEvaluator::WalkStep {
+  kEnterSet,
+  kResumeSet,
+  kTakeToken,
+  kSkipTerm,
+  kFinishSet,
+  kDone
+};
+
+inline QueryEvaluator::WalkStep QueryEvaluator::brokenWalk(int set) {
+  malformed(set);
+  return WalkStep::kDone;
+}
+
+inline QueryEvaluator::WalkStep QueryEvaluator::enterSet(SetWalk& w) {
+  w.position() = 1;
+  w.result() = 0;
+  return WalkStep::kResumeSet;
+}
+
+inline QueryEvaluator::WalkStep QueryEvaluator::resumeSet(SetWalk& w) {
+  w.count = w.tokenCount();
+  w.at = w.position();
+  if (w.count < w.at || w.at > w.tokenRows) return brokenWalk(w.set);
+  return WalkStep::kTakeToken;
+}
+
+inline QueryEvaluator::WalkStep QueryEvaluator::takeToken(SetWalk& w) {
+  const int t = w.token(w.at);
+  return t > 0 ? takeCondition(w, t) : enterNestedSet(w, -t);
+}
+
+// A condition: its outcome and the connector after it decide whether the walk tests the next
+// condition, skips the rest of a false AND term, or knows the set's result.
+inline QueryEvaluator::WalkStep QueryEvaluator::takeCondition(SetWalk& w, int condition) {
+  const int r = testCondition(condition);
+  if (w.at == w.count) {
+    w.result() = r;
+    return WalkStep::kFinishSet;
+  }
+  w.at += 1;
+  const int connector = w.token(w.at);
+  if (r == 0 && connector == querycode::kTokenAnd) return WalkStep::kSkipTerm;
+  if ((r == 1 && connector == querycode::kTokenAnd) ||
+      (r == 0 && connector == querycode::kTokenOr)) {
+    w.at += 1;
+    if (w.count < w.at) return brokenWalk(w.set);
+    return WalkStep::kTakeToken;
+  }
+  if (r == 1 && connector == querycode::kTokenOr) {
+    w.result() = 1;
+    return WalkStep::kFinishSet;
+  }
+  return brokenWalk(w.set);
+}
+
+// A nested set: the parent keeps its place and -nested in its result slot, and the walk enters
+// the nested set.  A nested set always has a higher number than its parent; anything else would
+// loop for ever.
+inline QueryEvaluator::WalkStep QueryEvaluator::enterNestedSet(SetWalk& w, int nested) {
+  if (nested <= w.set || nested > w.sets) return brokenWalk(w.set);
+  w.position() = w.at;
+  w.result() = -nested;
+  w.set = nested;
+  return WalkStep::kEnterSet;
+}
+
+// A false AND term: its remaining conditions are passed over up to the next OR, or to the end
+// of the set, which is then false.
+inline QueryEvaluator::WalkStep QueryEvaluator::skipTerm(SetWalk& w) {
+  w.count = w.tokenCount();
+  w.result() = 0;
+  w.at += 2;
+  if (w.count < w.at) return WalkStep::kFinishSet;
+  if (w.token(w.at) != querycode::kTokenOr) return WalkStep::kSkipTerm;
+  w.at += 1;
+  if (w.count < w.at) return brokenWalk(w.set);
+  return WalkStep::kTakeToken;
+}
+
+// The set's result is known: for the whole query it is the query's; a nested set hands it to
+// its parent, found by the -set it keeps in its result slot, and the parent goes on after it.
+inline QueryEvaluator::WalkStep QueryEvaluator::finishSet(SetWalk& w) {
+  if (w.set == 1) {
+    queryResult_ = w.result();
+    return WalkStep::kDone;
+  }
+  int parent = w.set - 1;
+  while (parent >= 1 && w.slot(setslot::kResult, parent) != -w.set) --parent;
+  if (parent < 1) return brokenWalk(w.set);
+  w.slot(setslot::kResult, parent) = w.result();
+  w.set = parent;
+  // The nested set was the parent's last token: the parent is finished too.
+  if (w.tokenCount() == w.position()) return WalkStep::kFinishSet;
+  return resumeAfterNestedSet(w);
+}
+
+// The connector after a finished nested set, as after a condition.
+inline QueryEvaluator::WalkStep QueryEvaluator::resumeAfterNestedSet(SetWalk& w) {
+  w.position() += 1;
+  w.at = w.position();
+  const int r = w.result();
+  const int connector = w.token(w.at);
+  if (r == 1 && connector == querycode::kTokenAnd) return nextTerm(w);
+  if (r == 0 && connector == querycode::kTokenAnd) return WalkStep::kSkipTerm;
+  if (r == 1 && connector == querycode::kTokenOr) return WalkStep::kFinishSet;
+  if (connector != querycode::kTokenOr) return brokenWalk(w.set);
+  return nextTerm(w);
+}
+
+// Past the connector: the walk goes on with the token after it.
+inline QueryEvaluator::WalkStep QueryEvaluator::nextTerm(SetWalk& w) {
+  w.position() += 1;
+  w.result() = 0;
+  return WalkStep::kResumeSet;
+}
+
 bool QueryEvaluator::evaluateQuery() {
   Table2<std::int32_t>& setState = state_.query.setState;
   const Table2<std::int32_t>& setProgram = state_.query.setProgram;
   const int sets = std::min({state_.capacity.setCapacity, setState.cols(), setProgram.cols()});
   if (sets < 1 || setState.rows() < 3) return malformed(1);
-  // The tables' shapes are checked here once: the walk only ever names slots 1-3 of sets
-  // 1..sets (a nested set is checked against sets before it is entered) and tokens of rows it
-  // has checked, so it reads the rows directly.
-  std::int32_t* const slots = setState.raw().data();
-  const std::int32_t* const tokens = setProgram.raw().data();
-  const size_t slotStride = static_cast<size_t>(setState.cols());
-  const size_t tokenStride = static_cast<size_t>(setProgram.cols());
-  const int tokenRows = setProgram.rows();
-  auto slot = [&](int j, int s) -> std::int32_t& {
-    return slots[static_cast<size_t>(j - 1) * slotStride + static_cast<size_t>(s - 1)];
-  };
-  auto token = [&](int p, int s) {
-    return p >= 1 && p <= tokenRows
-               ? tokens[static_cast<size_t>(p - 1) * tokenStride + static_cast<size_t>(s - 1)]
-               : 0;
-  };
-
-  // 1. Clear the work slots of every set; start with the whole query.
+  SetWalk w(setState, setProgram, sets);
+  // Every set's work slots cleared; the walk starts with the whole query, set 1.
   for (int s = 1; s <= sets; ++s) {
-    slot(setslot::kPosition, s) = 0;
-    slot(setslot::kResult, s) = 0;
+    w.slot(setslot::kPosition, s) = 0;
+    w.slot(setslot::kResult, s) = 0;
   }
-  int g = 1;
-  int n = 0, p = 0;
-  Step step = Step::kEnter;
-  for (;;) {
+  for (WalkStep step = WalkStep::kEnterSet;;) {
     switch (step) {
-      case Step::kEnter:  // 2.
-        slot(setslot::kPosition, g) = 1;
-        slot(setslot::kResult, g) = 0;
-        step = Step::kContinue;
+      case WalkStep::kEnterSet:
+        step = enterSet(w);
         break;
-
-      case Step::kContinue:  // 3.
-        n = slot(setslot::kTokenCount, g);
-        p = slot(setslot::kPosition, g);
-        if (n < p || p > setProgram.rows()) return malformed(g);
-        step = Step::kToken;
+      case WalkStep::kResumeSet:
+        step = resumeSet(w);
         break;
-
-      case Step::kToken: {  // 4.
-        const int t = token(p, g);
-        if (t > 0) {
-          const int r = testCondition(t);
-          if (p == n) {
-            slot(setslot::kResult, g) = r;
-            step = Step::kFinished;
-            break;
-          }
-          p += 1;
-          const int connector = token(p, g);
-          if (r == 0 && connector == querycode::kTokenAnd) {
-            step = Step::kSkip;
-          } else if ((r == 1 && connector == querycode::kTokenAnd) ||
-                     (r == 0 && connector == querycode::kTokenOr)) {
-            p += 1;
-            if (n < p) return malformed(g);
-          } else if (r == 1 && connector == querycode::kTokenOr) {
-            slot(setslot::kResult, g) = 1;
-            step = Step::kFinished;
-          } else {
-            return malformed(g);
-          }
-        } else {
-          // A nested set always has a higher number than its parent; anything else would
-          // loop for ever.
-          const int nested = -t;
-          if (nested <= g || nested > sets) return malformed(g);
-          slot(setslot::kPosition, g) = p;
-          slot(setslot::kResult, g) = t;
-          g = nested;
-          step = Step::kEnter;
-        }
+      case WalkStep::kTakeToken:
+        step = takeToken(w);
         break;
-      }
-
-      case Step::kSkip:  // 5.
-        n = slot(setslot::kTokenCount, g);
-        slot(setslot::kResult, g) = 0;
-        p += 2;
-        if (n < p) {
-          step = Step::kFinished;
-        } else if (token(p, g) == querycode::kTokenOr) {
-          p += 1;
-          if (n < p) return malformed(g);
-          step = Step::kToken;
-        }
+      case WalkStep::kSkipTerm:
+        step = skipTerm(w);
         break;
-
-      case Step::kFinished: {  // 6.
-        if (g == 1) {
-          queryResult_ = slot(setslot::kResult, 1);
-          return queryResult_ != 0;
-        }
-        // 7. Back to the parent, found by the -g it keeps in slot 3.
-        int j = g - 1;
-        while (j >= 1 && slot(setslot::kResult, j) != -g) --j;
-        if (j < 1) return malformed(g);
-        slot(setslot::kResult, j) = slot(setslot::kResult, g);
-        g = j;
-        if (slot(setslot::kTokenCount, g) == slot(setslot::kPosition, g))
-          break;  // the nested set was the last token: step 6
-        slot(setslot::kPosition, g) += 1;
-        p = slot(setslot::kPosition, g);
-        const int r = slot(setslot::kResult, g);
-        const int connector = token(p, g);
-        if (r == 1 && connector == querycode::kTokenAnd) {
-          slot(setslot::kPosition, g) += 1;
-          slot(setslot::kResult, g) = 0;
-          step = Step::kContinue;
-        } else if (r == 0 && connector == querycode::kTokenAnd) {
-          step = Step::kSkip;
-        } else if (r == 1 && connector == querycode::kTokenOr) {
-          // step 6 again: the set is true
-        } else if (connector != querycode::kTokenOr) {
-          return malformed(g);
-        } else {
-          slot(setslot::kPosition, g) += 1;
-          slot(setslot::kResult, g) = 0;
-          step = Step::kContinue;
-        }
+      case WalkStep::kFinishSet:
+        step = finishSet(w);
         break;
-      }
+      case WalkStep::kDone:
+        return queryResult_ != 0;
     }
   }
 }
@@ -248,17 +302,17 @@ int QueryEvaluator::testCondition(int c) {
     const double y = basicVal(numberOperand(rightKind, rightIndex, rightLength, translated, b_));
     const double epsilon = state_.capacity.numericTolerance;
     switch (op) {
-      case 1:
+      case querycode::kEqual:
         return std::fabs(x - y) < epsilon ? 1 : 0;
-      case 2:
+      case querycode::kLess:
         return x < y ? 1 : 0;
-      case 3:
+      case querycode::kLessEqual:
         return x <= y ? 1 : 0;
-      case 4:
+      case querycode::kGreater:
         return x > y ? 1 : 0;
-      case 5:
+      case querycode::kGreaterEqual:
         return x >= y ? 1 : 0;
-      case 6:
+      case querycode::kNotEqual:
         return std::fabs(x - y) >= epsilon ? 1 : 0;
       default:
         return 0;
@@ -270,9 +324,8 @@ int QueryEvaluator::testCondition(int c) {
 bool QueryEvaluator::compareTexts(int c, int op, int literalSide) {
   const Table1<std::int32_t>& scanFlags = state_.query.scanFlag;
   const bool scan = c <= scanFlags.size() && scanFlags.at(c) == 1;
-  // 1.
   compareLength_ = std::min(a_.size(), b_.size());
-  // 2. A "*" of the literal matches any one character in its place.
+  // A "*" of the literal matches any one character in its place.
   if (literalSide == 1) {
     for (size_t i = 0; i < compareLength_; ++i)
       if (a_[i] == '*') a_[i] = b_[i];
@@ -280,25 +333,24 @@ bool QueryEvaluator::compareTexts(int c, int op, int literalSide) {
     for (size_t i = 0; i < compareLength_; ++i)
       if (b_[i] == '*') b_[i] = a_[i];
   }
-  // 3.
+  // Dates compare as year, month, day.
   if (!scan && (compareLength_ == 8 || compareLength_ == 10)) applyDateRule();
-  // 4.
   const std::string_view whole(a_);
   const std::string_view left = whole.substr(0, compareLength_);
   const std::string_view right = std::string_view(b_).substr(0, compareLength_);
   const int order = left.compare(right);
   switch (op) {
-    case 1:
+    case querycode::kEqual:
       return scan ? whole.find(right) != std::string_view::npos : order == 0;
-    case 2:
+    case querycode::kLess:
       return order < 0;
-    case 3:
+    case querycode::kLessEqual:
       return order <= 0;
-    case 4:
+    case querycode::kGreater:
       return order > 0;
-    case 5:
+    case querycode::kGreaterEqual:
       return order >= 0;
-    case 6:
+    case querycode::kNotEqual:
       return scan ? whole.find(right) == std::string_view::npos : order != 0;
     default:
       return false;
@@ -308,24 +360,24 @@ bool QueryEvaluator::compareTexts(int c, int op, int literalSide) {
 void QueryEvaluator::applyDateRule() {
   std::string* operands[2] = {&a_, &b_};
   size_t yearLength[2] = {0, 0};
-  // 1. Separators "/" or "-" at positions 3 and 6, the same in both places of an operand.
+  // Separators "/" or "-" at positions 3 and 6, the same in both places of an operand.
   for (const std::string* o : operands) {
     if (o->size() < 6 || !isDateSeparator((*o)[2]) || (*o)[5] != (*o)[2]) return;
   }
-  // 2. A month, or the placeholder "MM"; the year length follows from the operand's length.
+  // A month, or the placeholder "MM"; the year length follows from the operand's length.
   for (int i = 0; i < 2; ++i) {
     const std::string_view month = std::string_view(*operands[i]).substr(0, 2);
     if (!((month >= "01" && month <= "12") || month == "MM")) return;
     yearLength[i] = operands[i]->size() == 10 ? 4 : 2;
   }
-  // 3. A day, or the placeholder "DD".
+  // A day, or the placeholder "DD".
   for (const std::string* o : operands) {
     const std::string_view day = std::string_view(*o).substr(3, 2);
     if (!((day >= "01" && day <= "31") || day == "DD")) return;
   }
-  // 4.
+  // Both dates with the same year length.
   if (yearLength[0] != yearLength[1]) return;
-  // 5. Year, month, day - right operand first; the placeholder date becomes today.
+  // Year, month, day - right operand first; the placeholder date becomes today.
   const size_t length = yearLength[0];
   for (int i = 1; i >= 0; --i) {
     std::string& o = *operands[i];
@@ -337,7 +389,7 @@ void QueryEvaluator::applyDateRule() {
       ymd = length == 4 ? todayYmd4_ : todayYmd2_;
     o = std::move(ymd);
   }
-  // 6.
+  // The whole rearranged dates are compared.
   compareLength_ = length + 4;
 }
 
