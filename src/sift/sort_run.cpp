@@ -46,6 +46,81 @@ void writeControlFile(ProgramContext& ctx, const PagedIndex& index, int tupleCou
   s.fields.ctlValue6 = control.values.ctlValue6;
 }
 
+// The shape of the sort index: the key, then the record number of every file of the tuple.
+IndexShape sortIndexShape(const SharedState& s, int fileCount) {
+  IndexShape shape;
+  shape.keyLength = s.report.sortKeyLength;
+  shape.entrySize = 2 + shape.keyLength + 2 * fileCount;
+  shape.pageSize = std::clamp(s.capacity.sortPageEntries, 2, kMaxPageEntries);
+  shape.recordSize = 2 * s.capacity.blockEntries;
+  return shape;
+}
+
+// What the reading put into the index.
+struct CollectedKeys {
+  bool anyEntry = false;
+  bool indexFull = false;  // the index outgrew what its control file can number
+};
+
+// Reads every tuple; each qualifying one gets its sort entry, and the entries go into the index
+// batchSize at a time.  The page directory grows with the index; only an index whose records
+// the control file cannot number is refused.
+CollectedKeys collectSortKeys(SharedState& s, RecordSelection& selection, PagedIndex& index,
+                              const IndexShape& shape, int fileCount, int batchSize,
+                              const std::string& todayText) {
+  const auto entrySize = static_cast<size_t>(shape.entrySize);
+  const auto keyLength = static_cast<size_t>(shape.keyLength);
+  CollectedKeys keys;
+  std::string batch, entry;
+  int pending = 0;
+  auto insertBatch = [&] {
+    try {
+      for (size_t at = 0; at < batch.size(); at += entrySize)
+        index.insertEntry(std::string_view(batch).substr(at, entrySize));
+    } catch (const FormatError&) {
+      keys.indexFull = true;
+    }
+    batch.clear();
+    pending = 0;
+  };
+  for (;;) {
+    selection.selectNextRecord();
+    if (s.multi.recordReady == 0) break;
+    entry.assign(2, '\0');
+    putInt16(entry, 0, 1, "sort entry");
+    std::string key = buildSortKey(s, todayText);
+    key.resize(keyLength, ' ');
+    entry += key;
+    for (int j = 1; j <= fileCount; ++j)
+      entry += int16Bytes(selection.recordNumber(j), "sort entry");
+    batch += entry;
+    keys.anyEntry = true;
+    if (++pending > batchSize) insertBatch();
+    if (keys.indexFull) return keys;
+  }
+  if (selection.stopKey() == 0) insertBatch();
+  return keys;
+}
+
+// The index and its control file written, when the reading found something to write.
+SortOutcome storeSortResult(ProgramContext& ctx, PagedIndex& index, const CollectedKeys& keys) {
+  auto& s = ctx.state;
+  if (!keys.anyEntry) return {SortOutcome::Kind::NoRecords, 0};
+  if (keys.indexFull) {
+    showMessage(ctx, "61-SORT INDEX EXCEEDS ITS CONTROL FILE, SELECT FEWER RECORDS");
+    return {SortOutcome::Kind::Failed, 0};
+  }
+  index.flushPage();
+  s.fields.ctlValue2 = s.fields.ctlValue6 = s.multi.tupleCount;
+  try {
+    writeControlFile(ctx, index, s.multi.tupleCount);
+  } catch (const FileError&) {
+    showMessage(ctx, "60-CANNOT STORE FILE " + withoutExtension(sortControlFileName(s)));
+    return {SortOutcome::Kind::Failed, 0};
+  }
+  return {SortOutcome::Kind::Sorted, 0};
+}
+
 }  // namespace
 
 SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
@@ -61,70 +136,19 @@ SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
     RecordEvaluation evaluation(s, reporter, today);
     const RecordSelection::Hooks hooks = evaluation.hooks();
 
-    // 1. The sort index and the reading position.
-    const int keyLength = s.report.sortKeyLength;
+    // The sort index and the reading position.
     const int fileCount = std::clamp(s.multi.fileCount, 1, SharedState::kMaxDataFiles);
     s.fields.ctlValue6 = s.multi.tupleCount;
-    IndexShape shape;
-    shape.keyLength = keyLength;
-    shape.entrySize = 2 + keyLength + 2 * fileCount;
-    shape.pageSize = std::clamp(s.capacity.sortPageEntries, 2, kMaxPageEntries);
-    shape.recordSize = 2 * s.capacity.blockEntries;
+    const IndexShape shape = sortIndexShape(s, fileCount);
     PagedIndex index(shape);
     s.multi.relationRecord = s.multi.relationCount + 1;
     s.multi.relationPosition = 1;
     RecordSelection selection(s, ctx.console, files.relationIndex, files.data, hooks);
 
-    // 2. Keys in batches.  The page directory grows with the index; only an index whose
-    // records the control file cannot number is refused.
-    const auto entrySize = static_cast<size_t>(shape.entrySize);
-    std::string batch, entry;
-    int pending = 0;
-    bool anyEntry = false;
-    bool indexFull = false;
-    auto insertBatch = [&] {
-      try {
-        for (size_t at = 0; at < batch.size(); at += entrySize)
-          index.insertEntry(std::string_view(batch).substr(at, entrySize));
-      } catch (const FormatError&) {
-        indexFull = true;
-      }
-      batch.clear();
-      pending = 0;
-    };
-    for (;;) {
-      selection.selectNextRecord();
-      if (s.multi.recordReady == 0) break;
-      entry.assign(2, '\0');
-      putInt16(entry, 0, 1, "sort entry");
-      std::string key = buildSortKey(s, todayText);
-      key.resize(static_cast<size_t>(keyLength), ' ');
-      entry += key;
-      for (int j = 1; j <= fileCount; ++j)
-        entry += int16Bytes(selection.recordNumber(j), "sort entry");
-      batch += entry;
-      anyEntry = true;
-      if (++pending > batchSize) insertBatch();
-      if (indexFull) break;
-    }
+    const CollectedKeys keys =
+        collectSortKeys(s, selection, index, shape, fileCount, batchSize, todayText);
     if (selection.stopKey() != 0) return {SortOutcome::Kind::Stopped, selection.stopKey()};
-    insertBatch();
-
-    // 3. The result.
-    if (!anyEntry) return {SortOutcome::Kind::NoRecords, 0};
-    if (indexFull) {
-      showMessage(ctx, "61-SORT INDEX EXCEEDS ITS CONTROL FILE, SELECT FEWER RECORDS");
-      return {SortOutcome::Kind::Failed, 0};
-    }
-    index.flushPage();
-    s.fields.ctlValue2 = s.fields.ctlValue6 = s.multi.tupleCount;
-    try {
-      writeControlFile(ctx, index, s.multi.tupleCount);
-    } catch (const FileError&) {
-      showMessage(ctx, "60-CANNOT STORE FILE " + withoutExtension(sortControlFileName(s)));
-      return {SortOutcome::Kind::Failed, 0};
-    }
-    return {SortOutcome::Kind::Sorted, 0};
+    return storeSortResult(ctx, index, keys);
   } catch (const FileError& e) {
     showMessage(ctx, "59-CANNOT READ FILE " + withoutExtension(e.path().filename().string()));
   } catch (const FormatError&) {
