@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "foundation/dialogue.h"
+#include "foundation/help_topics.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/messages.h"
+#include "foundation/option_numbers.h"
+#include "foundation/palette.h"
+#include "foundation/report_codes.h"
 #include "foundation/start_up.h"
+#include "foundation/status_codes.h"
+#include "foundation/table_slots.h"
 #include "sift/data_extract.h"
 #include "sift/relationship_job.h"
 #include "sift/report_preparation.h"
@@ -15,48 +22,39 @@
 
 namespace lister {
 
-namespace {
-
-constexpr int kOptionDisplay = 74, kOptionPrint = 77, kOptionEnd = 78;
-
-bool isStopKey(int keyCode) {
-  return keyCode == keycode::kF1 || keyCode == keycode::kF2 || keyCode == keycode::kF3;
-}
-
-}  // namespace
-
 ListSift::ListSift(SharedState& state, Console& console, Environment& env)
     : ctx_(state, console, env) {}
 
 ProgramName ListSift::run() {
   auto& s = ctx_.state;
-  // 1. The incoming code; normal mode from here on.
+  // The incoming code says which job to do; normal mode from here on.
   StartUp start = startProgram(s);
   const int incoming = start.incomingCode;
-  s.handover.statusCode = 6;
-  // 2. A negative code starts no job.
+  s.handover.statusCode = statuscode::kNormal;
   if (start.skipJob()) {
-    if (incoming == -180) return handOver(s, ProgramName::ShellMnu, 6);
-    if (incoming == -181) return handOver(s, ProgramName::ListAsk, 6);
+    if (incoming == statuscode::kSkipBuildRelations)
+      return handOver(s, ProgramName::ShellMnu, statuscode::kNormal);
+    if (incoming == statuscode::kSkipExtract)
+      return handOver(s, ProgramName::ListAsk, statuscode::kNormal);
     abandonRun_ = 1;
     return ending();
   }
-  // 3. The two other jobs.
-  if (incoming == 180) return RelationshipJob(ctx_).run();
-  if (incoming == 181) return DataExtract(ctx_).run();
+  if (incoming == statuscode::kBuildRelations) return RelationshipJob(ctx_).run();
+  if (incoming == statuscode::kExtract) return DataExtract(ctx_).run();
   return prepareReport();
 }
 
 void ListSift::markFormItems() {
   auto& r = ctx_.state.report;
-  // Attribute 4 of a form item is not loaded from the form file; it marks the item for output.
-  for (int i = 1; i <= std::min(r.formItemCount, r.formItems.cols()); ++i) r.formItems.at(4, i) = 1;
+  // The mark of a form item is not loaded from the form file; it marks the item for output.
+  for (int i = 1; i <= std::min(r.formItemCount, r.formItems.cols()); ++i)
+    r.formItems.at(formslot::kMark, i) = 1;
 }
 
 bool ListSift::formWiderThanScreen() const {
   const auto& r = ctx_.state.report;
   for (int i = 1; i <= std::min(r.formItemCount, r.formItems.cols()); ++i) {
-    int right = r.formItems.at(2, i) + r.formItems.at(3, i) +
+    int right = r.formItems.at(formslot::kColumn, i) + r.formItems.at(formslot::kWidth, i) +
                 static_cast<int>(r.formItemLabel.at(i).size()) - 1;
     if (right > ctx_.state.screen.screenWidth) return true;
   }
@@ -65,37 +63,28 @@ bool ListSift::formWiderThanScreen() const {
 
 ProgramName ListSift::prepareReport() {
   auto& s = ctx_.state;
-  // 1. A fresh run.
+  // A fresh run.
   s.report.printCopies = 0;
   abandonRun_ = 0;
   ctx_.console.flushKeys();
-  // 2. A procedure step's letters decide the output.
-  if (procedureRuns()) {
-    int step = s.procedure.procedureStep;
-    std::string letters = step >= 1 && step <= s.procedure.stepFlags.size()
-                              ? s.procedure.stepFlags.at(step)
-                              : std::string();
-    StepOutput out = outputFromLetters(letters);
-    s.report.outputCode = out.outputCode;
-    s.report.printCopies = out.printCopies;
-    if (out.widePrint) s.report.printWidthFactor = 1.65f;
-    if (out.markFormItems) markFormItems();
-  }
-  // 3. The page size and the batch size of this run.
+  if (procedureRuns()) takeProcedureOutput();
+  // The batch size of this run.
   if (s.report.sortKeyLength > 0)
     batchSize_ =
         batchSizeFor(s.multi.fileCount, s.report.sortKeyLength, s.capacity.sortPageEntries);
-  // 4. The output choice of a form report; 5. the number of copies.
+  // The output choice of a form report that fits the screen, then the number of copies.
   bool displayChosen = false;
-  if (s.report.outputCode <= 0 && !formWiderThanScreen() && !procedureRuns()) {
+  const bool formReport = s.report.outputCode <= outputcode::kFormOnPrinter;
+  if (formReport && !formWiderThanScreen() && !procedureRuns()) {
     if (!chooseOutput()) return ending();
-    displayChosen = s.report.outputCode == -2;
+    displayChosen = s.report.outputCode == outputcode::kFormOnScreen;
   }
-  if (!displayChosen && s.report.outputCode != 1 && !procedureRuns() && !askCopies())
+  if (!displayChosen && s.report.outputCode != outputcode::kListOnScreen && !procedureRuns() &&
+      !askCopies())
     return ending();
   if (s.report.printCopies < 1) s.report.printCopies = 1;
 
-  // 6. LISTPRNT's reading state is kept; the fields start blank.
+  // LISTPRNT's reading state is kept; the fields start blank.
   const int savedRecord = s.multi.relationRecord, savedPosition = s.multi.relationPosition;
   const int savedReady = s.multi.recordReady, savedNumbers = s.multi.numbersPerRecord;
   s.multi.relationPosition = 1;
@@ -108,10 +97,10 @@ ProgramName ListSift::prepareReport() {
     abandonRun_ = 1;
     exitKey_ = keycode::kF3;
   }
-  // 7, 8. The selection, unless there are no keys or the sort result still holds.
+  // The selection and sort, unless there are no keys or the sort result still holds.
   if (abandonRun_ == 0 && s.report.sortKeyLength > 0 && s.report.selectionCurrent != 1)
     selectAndSort();
-  // Ending, 1: the reading state as it was.
+  // The reading state as it was.
   s.multi.relationRecord = savedRecord;
   s.multi.relationPosition = savedPosition;
   s.multi.recordReady = savedReady;
@@ -119,42 +108,46 @@ ProgramName ListSift::prepareReport() {
   return ending();
 }
 
+// A step's letters decide the output of a procedure run.
+void ListSift::takeProcedureOutput() {
+  auto& s = ctx_.state;
+  const int step = s.procedure.procedureStep;
+  const std::string letters = step >= 1 && step <= s.procedure.stepFlags.size()
+                                  ? s.procedure.stepFlags.at(step)
+                                  : std::string();
+  const StepOutput out = outputFromLetters(letters);
+  s.report.outputCode = out.outputCode;
+  s.report.printCopies = out.printCopies;
+  if (out.widePrint) s.report.printWidthFactor = 1.65f;
+  if (out.markFormItems) markFormItems();
+}
+
 bool ListSift::chooseOutput() {
   auto& s = ctx_.state;
   for (;;) {
-    OptionMenu menu = offerOptions(s, {kOptionDisplay, kOptionPrint, kOptionEnd}, 0);
-    showOptionMenu(ctx_, menu);
-    OptionAnswer answer = chooseOption(ctx_, menu);
-    if (isStopKey(answer.keyCode) || answer.optionChoice == 3) {
+    const OptionAnswer answer = runOptionMenu(ctx_, kOutputMenu);
+    const int option = optionAt(s, answer);
+    if (keycode::isLeaveKey(answer.keyCode) || option == opt::kEnd) {
       abandonRun_ = 1;
       exitKey_ = answer.keyCode;
       return false;
     }
-    if (answer.keyCode == keycode::kNotepad) {
-      takeNotes(ctx_);
-      continue;
-    }
-    if (answer.keyCode == keycode::kHelp) {
-      if (s.helpAvailable()) showHelp(ctx_, "1.00");
-      continue;
-    }
-    if (answer.optionChoice == 1) {
-      s.report.outputCode = -2;
+    if (option == opt::kDisplay) {
+      s.report.outputCode = outputcode::kFormOnScreen;
       s.report.printCopies = 1;
       markFormItems();
       return true;
     }
-    if (answer.optionChoice == 2) return true;
+    if (option == opt::kPrint) return true;
   }
 }
 
 bool ListSift::askCopies() {
   auto& s = ctx_.state;
   auto& scr = ctx_.screen();
-  const int background = isMonochrome(s) ? 0 : 1;
   for (;;) {
     clearMessageArea(ctx_);
-    scr.color(15, background);
+    paint(scr, colour::kPanel.pick(isMonochrome(s)));
     scr.locate(s.screen.messageRow, s.screen.leftColumn + 1);
     const std::string prompt = "HOW MANY COPIES ? =>";
     scr.print(prompt);
@@ -165,14 +158,14 @@ bool ListSift::askCopies() {
     scr.print(field.fieldText);
     scr.locate(s.screen.messageRow, field.fieldStart);
     int key = editField(ctx_, field);
-    scr.color(7, 0);
-    if (isStopKey(key)) {
+    paint(scr, colour::kText);
+    if (keycode::isLeaveKey(key)) {
       abandonRun_ = 1;
       exitKey_ = key;
       return false;
     }
     if (key == keycode::kHelp) {
-      if (s.helpAvailable()) showHelp(ctx_, "2.08.2");
+      if (s.helpAvailable()) showHelp(ctx_, helptopic::kReportStyle);
       continue;
     }
     std::string text = field.fieldText;
@@ -214,20 +207,20 @@ void ListSift::selectAndSort() {
 
 ProgramName ListSift::ending() {
   auto& s = ctx_.state;
-  if (abandonRun_ == 0) return handOver(s, ProgramName::ListPrnt, 6);
+  if (abandonRun_ == 0) return handOver(s, ProgramName::ListPrnt, statuscode::kNormal);
   ctx_.env.runLocks.releaseAll();
   if (exitKey_ == keycode::kF3 || procedureRuns()) {
     s.handover.lastExitKey = exitKey_;
     int step = s.procedure.procedureStep;
     if (step >= 1 && step <= s.procedure.stepFailed.size()) s.procedure.stepFailed.at(step) = 1;
     if (procedureRuns()) s.procedure.procedureStep = step + 1;
-    return handOver(s, ProgramName::ListHome, 120);
+    return handOver(s, ProgramName::ListHome, statuscode::kAbandoned);
   }
-  if (s.report.reportOption == 9) {
+  if (s.report.reportOption == reportoption::kUnattended) {
     s.handover.lastExitKey = exitKey_;
-    return handOver(s, ProgramName::ListHome, 102);
+    return handOver(s, ProgramName::ListHome, statuscode::kAfterOutput);
   }
-  return handOver(s, ProgramName::ListAsk, 6);
+  return handOver(s, ProgramName::ListAsk, statuscode::kNormal);
 }
 
 }  // namespace lister

@@ -4,6 +4,9 @@
 // selects and sorts the records and hands over to LISTPRNT.
 #pragma once
 
+#include "foundation/dialogue.h"
+#include "foundation/help_topics.h"
+#include "foundation/option_numbers.h"
 #include "foundation/program.h"
 #include "foundation/program_context.h"
 #include "foundation/shared_state.h"
@@ -17,8 +20,13 @@ class ListSift {
   ListSift(SharedState& state, Console& console, Environment& env);
   ProgramName run();
 
+  // The output menu of a form report.
+  static constexpr int kOutputOptions[] = {opt::kDisplay, opt::kPrint, opt::kEnd};
+  static constexpr MenuTable kOutputMenu{kOutputOptions, helptopic::kUnattended};
+
  private:
   ProgramName prepareReport();
+  void takeProcedureOutput();
   // The output menu (display, print, end); false when the run is abandoned.
   bool chooseOutput();
   // "HOW MANY COPIES ? =>"; false when the run is abandoned.
