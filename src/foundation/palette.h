@@ -43,6 +43,11 @@ inline constexpr Pair kBright{kBrightWhite, kBlack};  // prompts and values
 inline constexpr Pair kReverse{kBlack, kWhite};       // frame, key-help bar, status lines
 inline constexpr Pair kTitle{kBrightBlue, kBlack};    // titles of the menus and lists
 
+// Added to a foreground colour: the text blinks.
+inline constexpr int kBlink = 16;
+// A request the operator must not miss: blinking bright white.
+inline constexpr Pair kBlinkingBright{kBrightWhite + kBlink, kBlack};
+
 // Prompts on the message rows and the host's panels: bright white on blue (black on monochrome).
 inline constexpr Shade kPanel{{kBrightWhite, kBlue}, {kBrightWhite, kBlack}};
 // The box of the multi-file report menu.

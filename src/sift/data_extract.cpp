@@ -7,11 +7,15 @@
 #include "evaluate/formula_evaluation.h"
 #include "evaluate/query_evaluation.h"
 #include "foundation/frames.h"
+#include "foundation/help_topics.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/lock_wait.h"
 #include "foundation/messages.h"
+#include "foundation/palette.h"
+#include "foundation/report_codes.h"
 #include "foundation/start_up.h"
+#include "foundation/status_codes.h"
 #include "platform/dos_path.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
@@ -38,14 +42,14 @@ std::string trimmedName(std::string text) {
 void DataExtract::drawSpecificationLine() {
   auto& s = ctx_.state;
   auto& scr = ctx_.screen();
-  scr.color(0, 7);
+  paint(scr, colour::kReverse);
   scr.locate(s.screen.messageRow - 1, s.screen.leftColumn);
   std::string line;
   for (int i = 0; i < s.screen.areaWidth; ++i) line += s.screen.frameHorizontal;
   scr.print(line);
   scr.locate(s.screen.messageRow - 1, s.screen.leftColumn);
   scr.print("PRESS  F1  KEY TO EXIT;   ** DATA EXTRACT SPECIFICATIONS **");
-  scr.color(7, 0);
+  paint(scr, colour::kText);
 }
 
 ProgramName DataExtract::returnTo(ProgramName program, int keyCode) {
@@ -55,37 +59,56 @@ ProgramName DataExtract::returnTo(ProgramName program, int keyCode) {
   if (askProgramDiskette_) programDisketteRequest();
   if (program == ProgramName::ListHome) {
     s.handover.lastExitKey = keyCode;
-    return handOver(s, ProgramName::ListHome, 103);
+    return handOver(s, ProgramName::ListHome, statuscode::kAfterExtract);
   }
   drawSpecificationLine();
-  return handOver(s, ProgramName::ListAsk, 6);
+  return handOver(s, ProgramName::ListAsk, statuscode::kNormal);
 }
 
 void DataExtract::programDisketteRequest() {
   auto& s = ctx_.state;
   auto& scr = ctx_.screen();
   clearMessageArea(ctx_);
-  scr.color(16 + 15, 0);
+  paint(scr, colour::kBlinkingBright);
   scr.print("INSERT" + s.screen.diskPrompt + "DISKETTE IN DRIVE " +
             s.handover.programPrefix.substr(0, 1) + " (A MUST)");
   waitAnyKey(ctx_);
-  scr.color(7, 0);
+  paint(scr, colour::kText);
 }
 
 // F4 at a question: the help topic of the extract, then the form again and the name question.
 void DataExtract::showSpecificationHelp() {
   if (!ctx_.state.helpAvailable()) return;
-  showHelp(ctx_, "4.06");
+  showHelp(ctx_, helptopic::kExtractMenu);
   drawScreenForm(ctx_);
   drawSpecificationLine();
 }
 
-// 3. The new file's name.
+void DataExtract::paintQuestion() {
+  paint(ctx_.screen(), colour::kPanel.pick(isMonochrome(ctx_.state)));
+}
+
+// F1 and F2 go back to LISTASK, F3 to LISTHOME; the help key shows the help and asks the name
+// again.
+std::optional<DataExtract::Step> DataExtract::commonAnswer(int key, int helpKey) {
+  if (key == keycode::kF1 || key == keycode::kF2) return Step::ToAsk;
+  if (key == keycode::kF3) {
+    ctx_.state.handover.lastExitKey = key;
+    return Step::ToHome;
+  }
+  if (key == helpKey) {
+    showSpecificationHelp();
+    return Step::Name;
+  }
+  return std::nullopt;
+}
+
+// The new file's name.
 DataExtract::Step DataExtract::askName() {
   auto& s = ctx_.state;
   auto& scr = ctx_.screen();
   s.handover.statusCode = s.report.reportKind;
-  scr.color(15, background_);
+  paintQuestion();
   clearMessageArea(ctx_);
   scr.print("ENTER NEW FILE NAME =>");
   InputField field;
@@ -94,17 +117,9 @@ DataExtract::Step DataExtract::askName() {
   field.fieldText = std::string(8, ' ');
   scr.print(field.fieldText);
   scr.locate(s.screen.messageRow, field.fieldStart);
-  int key = editField(ctx_, field);
-  scr.color(7, 0);
-  if (key == keycode::kF1 || key == keycode::kF2) return Step::ToAsk;
-  if (key == keycode::kF3) {
-    s.handover.lastExitKey = key;
-    return Step::ToHome;
-  }
-  if (key == keycode::kHelp) {
-    showSpecificationHelp();
-    return Step::Name;
-  }
+  const int key = editField(ctx_, field);
+  paint(scr, colour::kText);
+  if (const auto step = commonAnswer(key, keycode::kHelp)) return *step;
   std::string name = trimmedName(field.fieldText);
   if (name.empty() || name.find('.') != std::string::npos) return Step::Name;
   if (!isSafeFileName(name)) {
@@ -115,26 +130,18 @@ DataExtract::Step DataExtract::askName() {
   return Step::Drive;
 }
 
-// 4. Its drive.
+// Its drive.
 DataExtract::Step DataExtract::askDrive() {
   auto& s = ctx_.state;
   auto& scr = ctx_.screen();
   const char last = s.screen.lastDriveLetter.empty() ? 'Z' : s.screen.lastDriveLetter[0];
   for (;;) {
-    scr.color(15, background_);
+    paintQuestion();
     scr.locate(s.screen.messageRow, s.screen.leftColumn + 35);
     scr.print("ENTER DRIVE (A-" + std::string(1, last) + ") =>");
-    KeyRead read = readOneKey(ctx_);
-    scr.color(7, 0);
-    if (read.keyCode == keycode::kF1 || read.keyCode == keycode::kF2) return Step::ToAsk;
-    if (read.keyCode == keycode::kF3) {
-      s.handover.lastExitKey = read.keyCode;
-      return Step::ToHome;
-    }
-    if (read.keyCode == keycode::kF4OrBack) {
-      showSpecificationHelp();
-      return Step::Name;
-    }
+    const KeyRead read = readOneKey(ctx_);
+    paint(scr, colour::kText);
+    if (const auto step = commonAnswer(read.keyCode, keycode::kF4OrBack)) return *step;
     if (read.key.size() != 1) continue;
     char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(read.key[0])));
     if (drive < 'A' || drive > last) continue;
@@ -164,7 +171,7 @@ std::string DataExtract::targetDosName() const {
                       ctx_.state.handover.dataDirectory, " ");
 }
 
-// 5 to 8: the name is not the current data file's, the diskette, the target holds no data.
+// The name is not the current data file's, the diskette is asked for, the target holds no data.
 DataExtract::Step DataExtract::checkTarget() {
   auto& s = ctx_.state;
   auto& scr = ctx_.screen();
@@ -180,15 +187,15 @@ DataExtract::Step DataExtract::checkTarget() {
     showMessage(ctx_, " INSERT FORMATTED DISKETTE IN DRIVE " + programPrefix.substr(0, 1));
     askProgramDiskette_ = true;
   }
-  scr.color(15, background_);
+  paintQuestion();
   clearMessageArea(ctx_);
   scr.print("FILE NAME =>" + fileName_);
   scr.locate(s.screen.messageRow, s.screen.leftColumn + 30);
   scr.print("RECORD LENGTH=" + messageNumber(recordLength_));
-  scr.color(7, 0);
+  paint(scr, colour::kText);
   drawSpecificationLine();
 
-  s.report.outputCode = 3;
+  s.report.outputCode = outputcode::kExtractOpen;
   auto path = ctx_.env.drives.resolve(targetDosName());
   if (!path) {
     // A drive that names no directory of this system.
@@ -219,33 +226,82 @@ DataExtract::Step DataExtract::checkTarget() {
   return Step::Ready;
 }
 
+// The outcome on the message row, a note below it, two beeps and a key.
+void DataExtract::reportOutcome(const std::string& message, const std::string& note) {
+  auto& s = ctx_.state;
+  auto& scr = ctx_.screen();
+  clearMessageArea(ctx_);
+  scr.print(message);
+  if (!note.empty()) {
+    scr.locate(s.screen.messageRow + 1, s.screen.leftColumn);
+    scr.print(note);
+    scr.locate(s.screen.messageRow, s.screen.leftColumn + static_cast<int>(message.size()));
+  }
+  ctx_.console.beep();
+  ctx_.console.beep();
+  waitAnyKey(ctx_);
+}
+
+// The qualifying records, written a group at a time into the temporary file that replaces the
+// target once the last one is written.  A stopped extract keeps nothing of what it wrote.
+DataExtract::Written DataExtract::writeRecords(ReportFiles& files, SiftReporter& reporter) {
+  auto& s = ctx_.state;
+  const auto path = *ctx_.env.drives.resolve(targetDosName());
+  const int group = std::clamp(s.fields.ctlPageSize, 1, kMaxBufferRecords);
+  const Date today = ctx_.env.clock.today();
+  RecordEvaluation evaluation(s, reporter, today);
+  const RecordSelection::Hooks hooks = evaluation.hooks();
+  s.multi.relationRecord = s.multi.relationCount + 1;
+  s.multi.relationPosition = 1;
+  RecordSelection selection(s, ctx_.console, files.relationIndex, files.data, hooks);
+  Written out;
+  std::string buffer;
+  int buffered = 0;
+  try {
+    FileReplacement replacement(path);
+    RecordFile target(replacement.path(), recordLength_, RecordFile::Mode::Create);
+    auto writeGroup = [&] {
+      for (int i = 0; i < buffered; ++i)
+        target.put(out.records + i + 1,
+                   std::string_view(buffer).substr(static_cast<size_t>(i) * recordLength_,
+                                                   static_cast<size_t>(recordLength_)));
+      target.flush();
+      out.records += buffered;
+      buffer.clear();
+      buffered = 0;
+    };
+    for (;;) {
+      selection.selectNextRecord();
+      if (s.multi.recordReady == 0) break;
+      appendExtractRecord(s, buffer);
+      if (++buffered >= group) writeGroup();
+    }
+    if (selection.stopKey() != 0) {
+      out.stopKey = selection.stopKey();
+      return out;
+    }
+    writeGroup();
+    target.close();
+    if (out.records > 0) replacement.commit();
+  } catch (const FileError&) {
+    out.failed = true;
+  }
+  return out;
+}
+
 ProgramName DataExtract::extract() {
   auto& s = ctx_.state;
   auto& scr = ctx_.screen();
-  auto path = *ctx_.env.drives.resolve(targetDosName());
-  int written = 0;
-  auto report = [&](const std::string& message, const std::string& note = "") {
-    clearMessageArea(ctx_);
-    scr.print(message);
-    if (!note.empty()) {
-      scr.locate(s.screen.messageRow + 1, s.screen.leftColumn);
-      scr.print(note);
-      scr.locate(s.screen.messageRow, s.screen.leftColumn + static_cast<int>(message.size()));
-    }
-    ctx_.console.beep();
-    ctx_.console.beep();
-    waitAnyKey(ctx_);
-  };
-
-  // 10. Nothing can be extracted from records of this length.
+  // Nothing can be extracted from records of this length.
   if (recordLength_ > kMaxExtractRecordLength || recordLength_ < 1) {
-    report(recordLength_ < 1
-               ? "134-NO FIELD SELECTED FOR EXTRACT," + messageNumber(0) + "RECORDS EXTRACTED"
-               : "133-RECORD LENGTH EXCEEDS 1580," + messageNumber(0) + "RECORDS EXTRACTED");
+    reportOutcome(recordLength_ < 1
+                      ? "134-NO FIELD SELECTED FOR EXTRACT," + messageNumber(0) +
+                            "RECORDS EXTRACTED"
+                      : "133-RECORD LENGTH EXCEEDS 1580," + messageNumber(0) + "RECORDS EXTRACTED");
     return returnTo(ProgramName::ListAsk, 0);
   }
 
-  // 9. The source files; the relation index is not rebuilt while it is read.
+  // The source files; the relation index is not rebuilt while it is read.
   if (!holdRelationIndexForReading(ctx_)) return returnTo(ProgramName::ListHome, keycode::kF3);
   SiftReporter reporter(ctx_);
   ReportFiles files;
@@ -257,55 +313,22 @@ ProgramName DataExtract::extract() {
     s.fields.fieldValue.at(f).assign(
         static_cast<size_t>(std::max(s.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
 
-  // 11 to 13. The qualifying records, written a group at a time.
-  const int group = std::clamp(s.fields.ctlPageSize, 1, kMaxBufferRecords);
-  const Date today = ctx_.env.clock.today();
-  RecordEvaluation evaluation(s, reporter, today);
-  const RecordSelection::Hooks hooks = evaluation.hooks();
-  s.multi.relationRecord = s.multi.relationCount + 1;
-  s.multi.relationPosition = 1;
-  RecordSelection selection(s, ctx_.console, files.relationIndex, files.data, hooks);
-  std::string buffer;
-  int buffered = 0;
-  try {
-    FileReplacement replacement(path);
-    RecordFile target(replacement.path(), recordLength_, RecordFile::Mode::Create);
-    auto writeGroup = [&] {
-      for (int i = 0; i < buffered; ++i)
-        target.put(written + i + 1,
-                   std::string_view(buffer).substr(static_cast<size_t>(i) * recordLength_,
-                                                   static_cast<size_t>(recordLength_)));
-      target.flush();
-      written += buffered;
-      buffer.clear();
-      buffered = 0;
-    };
-    for (;;) {
-      selection.selectNextRecord();
-      if (s.multi.recordReady == 0) break;
-      appendExtractRecord(s, buffer);
-      if (++buffered >= group) writeGroup();
-    }
-    // A stopped extract keeps nothing of what it wrote.
-    if (selection.stopKey() != 0) return returnTo(ProgramName::ListHome, selection.stopKey());
-    writeGroup();
-    target.close();
-    if (written > 0) replacement.commit();
-  } catch (const FileError&) {
-    report("135-FILE ERROR DURING EXTRACT," + messageNumber(0) + "RECORDS EXTRACTED");
+  const Written written = writeRecords(files, reporter);
+  if (written.stopKey != 0) return returnTo(ProgramName::ListHome, written.stopKey);
+  if (written.failed) {
+    reportOutcome("135-FILE ERROR DURING EXTRACT," + messageNumber(0) + "RECORDS EXTRACTED");
     return returnTo(ProgramName::ListHome, 0);
   }
-  report(messageNumber(written) + " RECORDS EXTRACTED", written > 0 ? writeScreen() : "");
+  reportOutcome(messageNumber(written.records) + " RECORDS EXTRACTED",
+                written.records > 0 ? writeScreen() : "");
   return returnTo(ProgramName::ListAsk, 0);
 }
 
 ProgramName DataExtract::run() {
   auto& s = ctx_.state;
-  // 1. The record length; the colours of the questions.
   recordLength_ = extractRecordLength(s);
-  background_ = isMonochrome(s) ? 0 : 1;
-  // 2. The report specification line.
-  s.report.outputCode = 0;
+  // The report specification line.
+  s.report.outputCode = outputcode::kFormOnPrinter;
   drawSpecificationLine();
   Step step = Step::Name;
   for (;;) {

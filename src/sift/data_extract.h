@@ -11,11 +11,14 @@
 // exists.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "evaluate/file_opening.h"
 #include "foundation/program.h"
 #include "foundation/program_context.h"
 #include "platform/file_lock.h"
+#include "sift/sift_reporter.h"
 
 namespace lister {
 
@@ -26,12 +29,22 @@ class DataExtract {
 
  private:
   enum class Step { Name, Drive, Ready, ToAsk, ToHome };
+  // What the writing of the records did.
+  struct Written {
+    int records = 0;
+    int stopKey = 0;      // F1-F3 stopped the reading; nothing was kept
+    bool failed = false;  // the file could not be written; nothing was kept
+  };
   void drawSpecificationLine();
   void showSpecificationHelp();
+  void paintQuestion();
+  std::optional<Step> commonAnswer(int key, int helpKey);
   Step askName();
   Step askDrive();
   Step checkTarget();
   ProgramName extract();
+  Written writeRecords(ReportFiles& files, SiftReporter& reporter);
+  void reportOutcome(const std::string& message, const std::string& note = "");
   ProgramName returnTo(ProgramName program, int keyCode);
   void programDisketteRequest();
   std::string targetDosName() const;
@@ -39,7 +52,6 @@ class DataExtract {
 
   ProgramContext& ctx_;
   int recordLength_ = 0;
-  int background_ = 1;
   std::string name_;  // the name as typed, trimmed
   char drive_ = 'A';
   std::string fileName_;  // drive + ":" + name + ".DAT"
