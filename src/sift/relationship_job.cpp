@@ -7,11 +7,13 @@
 #include "formats/format_error.h"
 #include "formats/screen_definition.h"
 #include "foundation/frames.h"
+#include "foundation/help_topics.h"
 #include "foundation/help_viewer.h"
 #include "foundation/input_line.h"
 #include "foundation/lock_wait.h"
 #include "foundation/messages.h"
 #include "foundation/start_up.h"
+#include "foundation/status_codes.h"
 #include "platform/dos_path.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
@@ -22,6 +24,50 @@ namespace lister {
 namespace {
 
 constexpr int kProgressRow = 12, kProgressColumn = 20;
+
+// The hand-back code of a job ended by a key: F3 abandons the run, F1 and F2 only the build.
+std::int32_t stoppedCode(int stopKey) {
+  return stopKey == keycode::kF3 ? statuscode::kAbandoned : statuscode::kIndexBuilt;
+}
+
+// The key items of a file's screen, NAME.SCR; none when it cannot be read.
+std::optional<std::vector<KeyItem>> screenKeyItems(const SharedState& s, const Environment& env,
+                                                   std::string_view stored) {
+  try {
+    std::string name =
+        dataFileName(stored, ".SCR", s.handover.dataDirectory, s.handover.driveOverride);
+    std::vector<KeyItem> items;
+    for (const ScreenItem& item :
+         parseScreenDefinition(readWholeFile(env.drives.resolveOrThrow(name))))
+      items.push_back({item.caption, item.keyPosition(), item.length()});
+    return items;
+  } catch (const FileError&) {
+    return std::nullopt;
+  } catch (const FormatError&) {
+    return std::nullopt;
+  }
+}
+
+// The control and index files of a file's index, with the extensions of the primary or the
+// secondary index.
+IndexSource indexSource(const SharedState& s, const Environment& env, std::string_view stored,
+                        const char* control, const char* index) {
+  const auto& h = s.handover;
+  IndexSource source;
+  source.controlName = dataFileName(stored, control, h.dataDirectory, h.driveOverride);
+  source.indexName = dataFileName(stored, index, h.dataDirectory, h.driveOverride);
+  source.control = [&env, name = source.controlName]() -> std::optional<std::string> {
+    const auto path = env.drives.resolveOrThrow(name);
+    // Only a missing control file means an empty index; a directory in its place cannot be
+    // read.
+    if (!pathExists(path)) return std::nullopt;
+    return readWholeFile(path);
+  };
+  source.index = [&env, name = source.indexName] {
+    return readWholeFile(env.drives.resolveOrThrow(name));
+  };
+  return source;
+}
 
 }  // namespace
 
@@ -46,11 +92,10 @@ bool RelationshipJob::askWorkDrive(bool& onProgramDrive) {
     scr.print("ENTER YOUR CHOICE =>");
     KeyRead read = readOneKey(ctx_);
     if (read.keyCode == keycode::kF4OrBack && s.helpAvailable()) {
-      showHelp(ctx_, "4.01");
+      showHelp(ctx_, helptopic::kRelations);
       continue;
     }
-    if (read.keyCode == keycode::kF1 || read.keyCode == keycode::kF2 ||
-        read.keyCode == keycode::kF3) {
+    if (keycode::isLeaveKey(read.keyCode)) {
       stopKey_ = read.keyCode;
       return false;
     }
@@ -63,43 +108,12 @@ RelationSources RelationshipJob::sources() {
   RelationSources src;
   const SharedState& s = ctx_.state;
   const Environment& env = ctx_.env;
-  src.keyItems = [&s, &env](std::string_view stored) -> std::optional<std::vector<KeyItem>> {
-    try {
-      std::string name =
-          dataFileName(stored, ".SCR", s.handover.dataDirectory, s.handover.driveOverride);
-      std::vector<KeyItem> items;
-      for (const ScreenItem& item :
-           parseScreenDefinition(readWholeFile(env.drives.resolveOrThrow(name))))
-        items.push_back({item.caption, item.keyPosition(), item.length()});
-      return items;
-    } catch (const FileError&) {
-      return std::nullopt;
-    } catch (const FormatError&) {
-      return std::nullopt;
-    }
-  };
+  src.keyItems = [&s, &env](std::string_view stored) { return screenKeyItems(s, env, stored); };
   src.loadIndex = [this, &s, &env](std::string_view stored, bool secondary, const KeyField& key) {
-    const auto& h = s.handover;
-    auto sourceOf = [&](const char* control, const char* index) {
-      IndexSource source;
-      source.controlName = dataFileName(stored, control, h.dataDirectory, h.driveOverride);
-      source.indexName = dataFileName(stored, index, h.dataDirectory, h.driveOverride);
-      source.control = [&env, name = source.controlName]() -> std::optional<std::string> {
-        const auto path = env.drives.resolveOrThrow(name);
-        // Only a missing control file means an empty index; a directory in its place cannot
-        // be read.
-        if (!pathExists(path)) return std::nullopt;
-        return readWholeFile(path);
-      };
-      source.index = [&env, name = source.indexName] {
-        return readWholeFile(env.drives.resolveOrThrow(name));
-      };
-      return source;
-    };
-    const IndexSource primary = sourceOf(".CTL", ".IND");
+    const IndexSource primary = indexSource(s, env, stored, ".CTL", ".IND");
     // The keyboard after every page read: F1, F2 or F3 stop the build.
-    return loadKeyedIndex(secondary ? sourceOf(".CTS", ".INS") : primary, primary, secondary, key,
-                          2 * s.capacity.blockEntries,
+    return loadKeyedIndex(secondary ? indexSource(s, env, stored, ".CTS", ".INS") : primary,
+                          primary, secondary, key, 2 * s.capacity.blockEntries,
                           [this] { return stopKeyCode(ctx_.console.pollKey()); });
   };
   src.note = [this](std::string_view text) { showMessage(ctx_, text); };
@@ -109,8 +123,7 @@ RelationSources RelationshipJob::sources() {
 bool RelationshipJob::holdBuildFiles(const std::string& workPrefix,
                                      std::optional<FileLock>& indexLock,
                                      std::optional<FileLock>& workLock) {
-  auto hold = [&](const std::string& name, std::string_view holder,
-                  std::optional<FileLock>& lock) {
+  auto hold = [&](const std::string& name, std::string_view holder, std::optional<FileLock>& lock) {
     const auto path = ctx_.env.drives.resolve(name);
     if (!path) return true;  // the build reports the name it cannot use
     lock = waitForFile(ctx_, *path, name, LockMode::Exclusive, holder);
@@ -132,13 +145,45 @@ ProgramName RelationshipJob::finish(int statusCode, bool onProgramDrive) {
   return handOver(s, ProgramName::ListHome, statusCode);
 }
 
-ProgramName RelationshipJob::run() {
+void RelationshipJob::showProgress() {
+  auto& scr = ctx_.screen();
+  drawDefaultFrame(ctx_);
+  scr.locate(kProgressRow, kProgressColumn);
+  scr.print(ctx_.state.hostFunction() > 0 ? "FILE MAINTENANCE IN PROGRESS..."
+                                          : " RELATIONSHIPS FOR " + viewName() + " IN PROGRESS...");
+  ctx_.console.present();
+}
+
+BuildOutcome RelationshipJob::build(const std::string& workPrefix) {
+  try {
+    RelationBuild build(ctx_.state, ctx_.console, ctx_.env, sources(), workPrefix);
+    return build.run();
+  } catch (const FileError& e) {
+    return {BuildOutcome::Kind::Failed, 0,
+            "60-CANNOT STORE FILE " + withoutExtension(e.path().filename().string())};
+  } catch (const FormatError&) {
+    return {BuildOutcome::Kind::Failed, 0,
+            "06-CANNOT READ " + viewName() + " FROM DRIVE " + viewName().substr(0, 1)};
+  }
+}
+
+void RelationshipJob::showCompletion() {
   auto& s = ctx_.state;
   auto& scr = ctx_.screen();
-  const bool procedure = s.procedureRunState() > 0;
-  // 1. The work drive.
+  ctx_.console.beep();
+  ctx_.console.beep();
+  clearMessageArea(ctx_);
+  scr.print(s.hostFunction() > 0 ? std::string("FILE MAINTENANCE IS COMPLETED")
+                                 : " RELATIONSHIPS FOR " + viewName() + " ARE COMPLETED");
+  scr.locate(s.screen.messageRow + 1, s.screen.leftColumn);
+  scr.print("MULTI_FILE INDEX CONTAINS" + messageNumber(s.multi.tupleCount) + " RECORDS");
+  if (s.procedureRunState() <= 0) waitAnyKey(ctx_);
+}
+
+ProgramName RelationshipJob::run() {
+  auto& s = ctx_.state;
   bool onProgramDrive = false;
-  if (!askWorkDrive(onProgramDrive)) return finish(stopKey_ == keycode::kF3 ? 120 : 122, false);
+  if (!askWorkDrive(onProgramDrive)) return finish(stoppedCode(stopKey_), false);
 
   // The relation index is read by reports and the work files are one per drive: both are this
   // build's until it ends.
@@ -147,52 +192,26 @@ ProgramName RelationshipJob::run() {
   ctx_.env.runLocks.releaseAll();  // a build is no part of a report run
   if (!holdBuildFiles(workPrefix, indexLock, workLock)) {
     stopKey_ = keycode::kF3;
-    return finish(120, onProgramDrive);
+    return finish(statuscode::kAbandoned, onProgramDrive);
   }
 
-  // 6. The progress line.
-  drawDefaultFrame(ctx_);
-  scr.locate(kProgressRow, kProgressColumn);
-  const bool maintenance = s.hostFunction() > 0;
-  scr.print(maintenance ? "FILE MAINTENANCE IN PROGRESS..."
-                        : " RELATIONSHIPS FOR " + viewName() + " IN PROGRESS...");
-  ctx_.console.present();
-
-  // 2 to 8. The build.
-  BuildOutcome out;
-  try {
-    RelationBuild build(s, ctx_.console, ctx_.env, sources(), workPrefix);
-    out = build.run();
-  } catch (const FileError& e) {
-    out = {BuildOutcome::Kind::Failed, 0,
-           "60-CANNOT STORE FILE " + withoutExtension(e.path().filename().string())};
-  } catch (const FormatError&) {
-    out = {BuildOutcome::Kind::Failed, 0,
-           "06-CANNOT READ " + viewName() + " FROM DRIVE " + viewName().substr(0, 1)};
-  }
+  showProgress();
+  const BuildOutcome out = build(workPrefix);
   if (out.kind == BuildOutcome::Kind::Stopped) {
     stopKey_ = out.stopKey;
-    return finish(out.stopKey == keycode::kF3 ? 120 : 122, onProgramDrive);
+    return finish(stoppedCode(out.stopKey), onProgramDrive);
   }
   if (out.kind == BuildOutcome::Kind::Failed) {
     clearMessageArea(ctx_);
-    scr.print(out.message);
+    ctx_.screen().print(out.message);
     waitAnyKey(ctx_);
     // An unattended build that fails must not be started again by the same request.
-    const bool unattended = procedure || s.hostFunction() > 100;
-    return finish(unattended ? 120 : 122, onProgramDrive);
+    const bool unattended =
+        s.procedureRunState() > 0 || s.hostFunction() > hostfunction::kRebuiltOffset;
+    return finish(unattended ? statuscode::kAbandoned : statuscode::kIndexBuilt, onProgramDrive);
   }
-
-  // 9. The end.
-  ctx_.console.beep();
-  ctx_.console.beep();
-  clearMessageArea(ctx_);
-  scr.print(maintenance ? std::string("FILE MAINTENANCE IS COMPLETED")
-                        : " RELATIONSHIPS FOR " + viewName() + " ARE COMPLETED");
-  scr.locate(s.screen.messageRow + 1, s.screen.leftColumn);
-  scr.print("MULTI_FILE INDEX CONTAINS" + messageNumber(s.multi.tupleCount) + " RECORDS");
-  if (!procedure) waitAnyKey(ctx_);
-  return finish(122, onProgramDrive);
+  showCompletion();
+  return finish(statuscode::kIndexBuilt, onProgramDrive);
 }
 
 }  // namespace lister

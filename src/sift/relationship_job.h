@@ -23,6 +23,12 @@ class RelationshipJob {
   // code is in stopKey_).
   bool askWorkDrive(bool& onProgramDrive);
   RelationSources sources();
+  // The progress line while the build runs.
+  void showProgress();
+  // The build; a file that cannot be read or written fails it with its message.
+  BuildOutcome build(const std::string& workPrefix);
+  // The end message with the number of record tuples (and a key, unless a procedure runs).
+  void showCompletion();
   // The relation index and the work files of the drive, exclusively; false when the operator
   // gave a wait up with F3.
   bool holdBuildFiles(const std::string& workPrefix, std::optional<FileLock>& indexLock,
