@@ -5,6 +5,7 @@
 
 #include "formats/control_file.h"
 #include "formats/format_error.h"
+#include "foundation/table_slots.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 
@@ -52,10 +53,11 @@ std::string reportDataFileName(const SharedState& state, int n) {
   const SharedState::Multi& m = state.multi;
   std::string stored;
   if (n >= 1 && n <= m.reportFileSource.cols()) {
-    const int slot = m.reportFileSource.at(1, n), line = m.reportFileSource.at(2, n);
+    const int slot = m.reportFileSource.at(originslot::kSlot, n),
+              line = m.reportFileSource.at(originslot::kLine, n);
     if (slot >= 1 && slot <= m.relationFileNames.size2() && line >= 1 &&
         line <= m.relationFileNames.size3() && m.relationFileNames.size1() >= 1)
-      stored = m.relationFileNames.at(1, slot, line);
+      stored = m.relationFileNames.at(relationnameslot::kMasterName, slot, line);
   }
   stored = stored.substr(0, stored.find(' '));
   if (stored.empty() && n == 1) {
@@ -75,11 +77,10 @@ std::string sortControlFileName(const SharedState& state) {
 
 bool openRelationFiles(SharedState& state, const DriveTable& drives, ReportFiles& files,
                        EvaluationReporter& reporter) {
-  // 1.
+  // The relation index, then the data files of the view.
   const std::string name = relationIndexFileName(state);
   if (!openRecords(files.relationIndex, drives, name, blockRecordLength(state)))
     return cannotRead(name, reporter);
-  // 2.
   if (openDataFiles(state, drives, files, reporter)) return true;
   files.close();
   return false;
@@ -112,7 +113,6 @@ bool openSortResult(const SharedState& state, const DriveTable& drives, ReportFi
 
 bool readSortControl(SharedState& state, const DriveTable& drives, EvaluationReporter& reporter) {
   const std::string name = sortControlFileName(state);
-  // 1.
   ControlFile control;
   try {
     const std::string bytes = readWholeFile(drives.resolveOrThrow(name));
@@ -129,29 +129,27 @@ bool readSortControl(SharedState& state, const DriveTable& drives, EvaluationRep
   // The directory grows with the index: only the control file's own fields bound it.
   Table2<std::int32_t>& directory = state.fields.pageDirectory;
   if (pages > directory.rows()) directory.resize(pages, directory.cols());
-  // 2.
+  // The control values, then the page directory.
   state.report.sortKeyLength = control.values.ctlKeyLength;
   state.fields.ctlValue2 = control.values.ctlValue2;
   state.fields.pageCount = pages;
   state.fields.ctlPageSize = control.values.ctlPageSize;
   state.fields.ctlValue6 = control.values.ctlValue6;
-  // 3.
   for (int p = 1; p <= pages; ++p) {
     const PageDirectoryEntry& e = control.pages[static_cast<size_t>(p - 1)];
-    state.fields.pageDirectory.at(p, 1) = e.firstRecord;
-    state.fields.pageDirectory.at(p, 2) = e.count;
-    state.fields.pageDirectory.at(p, 3) = e.next;
+    state.fields.pageDirectory.at(p, pageslot::kFirstRecord) = e.firstRecord;
+    state.fields.pageDirectory.at(p, pageslot::kEntries) = e.count;
+    state.fields.pageDirectory.at(p, pageslot::kNextPage) = e.next;
   }
   return true;
 }
 
 bool indexGeometry(SharedState& state) {
   SharedState::Fields& f = state.fields;
-  // 1.
+  // An entry: the record number, the key, a record number per file.
   f.entrySize = state.report.sortKeyLength + 2 * state.multi.fileCount + 2;
-  // 2.
   f.entriesPerRecord = f.entrySize > 0 ? blockRecordLength(state) / f.entrySize : 0;
-  // 3.
+  // The records a page of ctlPageSize entries takes.
   f.recordsPerPage = 0;
   if (f.entriesPerRecord < 1 || f.ctlPageSize < 1) return false;
   f.recordsPerPage = f.ctlPageSize / f.entriesPerRecord;

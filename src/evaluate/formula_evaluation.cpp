@@ -43,7 +43,7 @@ int FormulaEvaluator::formulaOf(int c) const {
 
 void FormulaEvaluator::evaluateFormula(int c) {
   evaluate(formulaOf(c), nullptr, 0);
-  // 4. The result must be of the field's kind.
+  // The result must be of the field's kind.
   const Table2<std::int32_t>& attrs = state_.fields.fieldAttr;
   const int usage = c >= 1 && c <= attrs.rows() ? attrs.at(c, attr::kUsageCode) : 0;
   bool mismatch = false;
@@ -59,7 +59,7 @@ void FormulaEvaluator::evaluateFormula(int c) {
 
 void FormulaEvaluator::evaluateFormulaTotals(int c, Table2<Decimal>& totals, int totalLevel) {
   evaluate(formulaOf(c), &totals, totalLevel);
-  // 5.
+  // The formula's value goes into the totals; 0 when it is not a finite number.
   if (c >= 1 && c <= totals.rows() && totalLevel >= 1 && totalLevel <= totals.cols())
     totals.at(c, totalLevel) = groupValue_[0].isFinite() ? groupValue_[0] : Decimal();
 }
@@ -68,10 +68,10 @@ void FormulaEvaluator::evaluate(int f, Table2<Decimal>* totals, int totalLevel) 
   const SharedState::Formula& formula = state_.formula;
   const int groups = std::min({static_cast<int>(groupValue_.size()),
                                formula.formulaTokenCount.rows(), formula.formulaTokens.size2()});
-  // 1.
+  // Every group starts as a blank date and 0.
   std::fill(groupIsDate_.begin(), groupIsDate_.end(), 0);
   std::fill(groupDate_.begin(), groupDate_.end(), kBlankDate);
-  // 2. Without a formula the result is 0, never a value left from another field.
+  // Without a formula the result is 0, never a value left from another field.
   int highest = 0;
   if (f >= 1 && f <= formula.formulaTokenCount.cols() && f <= formula.formulaTokens.size1())
     for (int g = groups; g >= 1 && highest == 0; --g)
@@ -79,7 +79,7 @@ void FormulaEvaluator::evaluate(int f, Table2<Decimal>* totals, int totalLevel) 
   std::fill(groupValue_.begin(), groupValue_.end(), Decimal());
   if (highest == 0) return;
 
-  // 3. Groups from the highest down; tokens in order, element after operator.
+  // Groups from the highest down; tokens in order, element after operator.
   const bool recordMode = totals == nullptr;
   for (int j = highest; j >= 1; --j) {
     const int count = std::min(formula.formulaTokenCount.at(j, f), formula.formulaTokens.size3());
@@ -226,14 +226,14 @@ void FormulaEvaluator::dateError(int j, const DateError& error) {
 }
 
 void FormulaEvaluator::reportDateError(const DateError& error) {
-  // 1.
+  // In plain mode the error is only noted.
   if (state_.handover.statusCode == statuscode::kPlainMode) {
     dateErrorState_ = 1;
     return;
   }
-  // 3. Selection and sort never show date errors.
+  // Selection and sort never show date errors.
   if (!showDateErrors_) return;
-  // 2. Only the first error of a report copy is shown.
+  // Only the first error of a report copy is shown.
   if (dateErrorState_ < 2) return;
   dateErrorState_ = 1;
   if (reporter_.askInterruptAfterDateError(dateErrorMessage(error))) interruptRequested_ = true;

@@ -89,12 +89,12 @@ void RecordSelection::selectNextRecord() {
   auto& m = s_.multi;
   const int files = static_cast<int>(lastRead_.size()) - 1;
   for (;;) {
-    // 1. The source is exhausted.
+    // The source is exhausted.
     if (tupleCounter_ > m.tupleCount || stopKey_ != 0) {
       m.recordReady = 0;
       return;
     }
-    // 2. The next tuple record when the one in memory is used up.
+    // The next tuple record when the one in memory is used up.
     if (m.relationPosition == 1 ||
         m.relationPosition + files - 1 > static_cast<int>(numbers_.size())) {
       if (!readTupleRecord()) {
@@ -102,11 +102,11 @@ void RecordSelection::selectNextRecord() {
         return;
       }
     }
-    // 3. Computed fields start blank.
+    // Computed fields start blank.
     for (int f : computed_)
       s_.fields.fieldValue.at(f).assign(
           static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
-    // 4. The records of the tuple.
+    // The records of the tuple.
     bool hasData = false;
     damagedTuple_ = false;
     for (int j = 1; j <= files; ++j) {
@@ -117,16 +117,16 @@ void RecordSelection::selectNextRecord() {
         return;
       }
     }
-    // 5. Past the tuple.
+    // Past the tuple.
     tupleStart_ = m.relationPosition - 1;
     m.relationPosition += files;
     ++tupleCounter_;
-    // 6. A tuple without data, or with a record its file does not hold, is skipped.
+    // A tuple without data, or with a record its file does not hold, is skipped.
     if (!hasData || damagedTuple_) continue;
-    // 7. Computed fields.
+    // Computed fields from the tuple's values.
     if (hooks_.computedText)
       for (int f : computed_) s_.fields.fieldValue.at(f) = hooks_.computedText(f);
-    // 8. The query.
+    // The query decides.
     if (!s_.query.queryText.empty() && hooks_.qualifies && !hooks_.qualifies(s_)) continue;
     m.recordReady = 1;
     return;

@@ -7,6 +7,7 @@
 #include "formats/relation_index.h"
 #include "formats/work_files.h"
 #include "foundation/messages.h"
+#include "foundation/table_slots.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "platform/record_file.h"
@@ -74,10 +75,10 @@ void RelationBuild::removeWorkFiles() {
 
 // A blank slot between the first related slot and the new file relates nothing.
 bool RelationBuild::slotUnused(int slot, int line) const {
-  return trimmed(s_.multi.relationFileNames.at(1, slot, line)).empty();
+  return trimmed(s_.multi.relationFileNames.at(relationnameslot::kMasterName, slot, line)).empty();
 }
 
-// Step 3: the key field of every slot of every line, and the key length of every file.
+// The key field of every slot of every line, and the key length of every file.
 BuildOutcome RelationBuild::resolveKeyFields() {
   auto& m = s_.multi;
   std::vector<int> keyLength(SharedState::kMaxDataFiles + 1, 0);
@@ -85,15 +86,15 @@ BuildOutcome RelationBuild::resolveKeyFields() {
   for (int r = 1; r <= m.relationCount; ++r) {
     for (int slot = m.relationFirstSlot.at(r); slot <= kAddedSlot; ++slot) {
       if (slotUnused(slot, r)) continue;
-      std::string screen = trimmed(m.relationFileNames.at(2, slot, r));
+      std::string screen = trimmed(m.relationFileNames.at(relationnameslot::kEntryName, slot, r));
       std::string keyName = m.relationKeyNames.at(slot, r);
       auto items = sources_.keyItems(screen);
       if (!items) return failed("06-CANNOT READ " + screen + " FROM DRIVE " + screen.substr(0, 1));
       auto field = findKeyField(*items, keyName);
       if (!field) return failed("119-KEY FIELD " + trimmed(keyName) + " IS NOT FOUND IN " + screen);
-      m.relationKeyTable.at(1, slot, r) = field->offset;
-      m.relationKeyTable.at(2, slot, r) = field->length;
-      m.relationKeyTable.at(3, slot, r) = field->keyLength;
+      m.relationKeyTable.at(relationkeyslot::kOffset, slot, r) = field->offset;
+      m.relationKeyTable.at(relationkeyslot::kLength, slot, r) = field->length;
+      m.relationKeyTable.at(relationkeyslot::kKeyLength, slot, r) = field->keyLength;
       int file = m.relationFileNumber.at(slot, r);
       if (file < 1 || file > SharedState::kMaxDataFiles)
         return failed("119-KEY FIELD " + trimmed(keyName) + " IS NOT FOUND IN " + screen);
@@ -101,7 +102,7 @@ BuildOutcome RelationBuild::resolveKeyFields() {
       fileCount_ = std::max(fileCount_, file);
     }
   }
-  // Step 4: the work entry must fit a work record.
+  // The work entry must fit a work record.
   layout_ = WorkLayout::forKeyLengths(
       std::vector<int>(keyLength.begin() + 1, keyLength.begin() + 1 + fileCount_));
   const int recordBytes = 2 * s_.capacity.blockEntries;
@@ -111,13 +112,14 @@ BuildOutcome RelationBuild::resolveKeyFields() {
   return {};
 }
 
-// Step 5: the index of the file in `slot` of `line`; the primary index when its key field
+// The index of the file in `slot` of `line`; the primary index when its key field
 // starts the record key, else the secondary index ordered by that field.
 std::optional<BuildOutcome> RelationBuild::loadFor(int slot, int line, KeyedIndex& index) {
   auto& m = s_.multi;
-  std::string master = trimmed(m.relationFileNames.at(1, slot, line));
-  KeyField key{m.relationKeyTable.at(1, slot, line), m.relationKeyTable.at(2, slot, line),
-               m.relationKeyTable.at(3, slot, line)};
+  std::string master = trimmed(m.relationFileNames.at(relationnameslot::kMasterName, slot, line));
+  KeyField key{m.relationKeyTable.at(relationkeyslot::kOffset, slot, line),
+               m.relationKeyTable.at(relationkeyslot::kLength, slot, line),
+               m.relationKeyTable.at(relationkeyslot::kKeyLength, slot, line)};
   IndexLoad load = sources_.loadIndex(master, key.offset != 1, key);
   switch (load.status) {
     case IndexLoad::Status::Ok:
@@ -142,8 +144,9 @@ std::optional<BuildOutcome> RelationBuild::loadFor(int slot, int line, KeyedInde
 JoinLine RelationBuild::lineSpec(int r) const {
   const auto& m = s_.multi;
   auto fileOf = [&](int slot) {
-    return LineFile{m.relationFileNumber.at(slot, r), m.relationKeyTable.at(1, slot, r) - 1,
-                    m.relationKeyTable.at(2, slot, r)};
+    return LineFile{m.relationFileNumber.at(slot, r),
+                    m.relationKeyTable.at(relationkeyslot::kOffset, slot, r) - 1,
+                    m.relationKeyTable.at(relationkeyslot::kLength, slot, r)};
   };
   JoinLine line;
   line.type = m.relationType.at(r);
@@ -151,9 +154,10 @@ JoinLine RelationBuild::lineSpec(int r) const {
   line.added = fileOf(kAddedSlot);
   for (int slot = m.relationFirstSlot.at(r); slot < kAddedSlot; ++slot)
     if (!slotUnused(slot, r)) line.related.push_back(fileOf(slot));
-  line.masterOnly =
-      m.relationFirstSlot.at(r) == kMasterSlot && m.relationFileNumber.at(kMasterSlot, r) == 1 &&
-      m.relationKeyTable.at(1, kMasterSlot, r) == m.relationKeyTable.at(1, kMasterSlot, 1);
+  line.masterOnly = m.relationFirstSlot.at(r) == kMasterSlot &&
+                    m.relationFileNumber.at(kMasterSlot, r) == 1 &&
+                    m.relationKeyTable.at(relationkeyslot::kOffset, kMasterSlot, r) ==
+                        m.relationKeyTable.at(relationkeyslot::kOffset, kMasterSlot, 1);
   return line;
 }
 
@@ -167,8 +171,8 @@ void RelationBuild::writeWorkList(const TupleList& list) {
   renameFile(dbs, inr);
 }
 
-// Step 8: the tuples from record relationCount + 1 on, then the header of record 1.  The new
-// index is made whole beside the old one and replaces it in one step, so a build that fails or
+// The relation index: the tuples from record relationCount + 1 on, then the header of record 1. The
+// new index is made whole beside the old one and replaces it in one step, so a build that fails or
 // is killed leaves the old index as it was.
 void RelationBuild::writeRelationIndex(const TupleList& list) {
   auto& m = s_.multi;
@@ -225,12 +229,12 @@ BuildOutcome RelationBuild::run() {
       return failed("106- " +
                     trimmed(m.relationIndexName.substr(0, m.relationIndexName.rfind('.'))) +
                     " IS INCORRECT, PLEASE DEFINE RELATIONSHIPS (DESIGN)");
-  // 2. No work files of an earlier build.
+  // No work files of an earlier build.
   removeWorkFiles();
-  // 3, 4. Key fields and capacity.
+  // Key fields and capacity.
   if (BuildOutcome keys = resolveKeyFields(); keys.kind != BuildOutcome::Kind::Built) return keys;
 
-  // 6. The first tuple list: the master's index in key order.
+  // The first tuple list: the master's index in key order.
   KeyedIndex index;
   if (auto bad = loadFor(kMasterSlot, 1, index)) return *bad;
   TupleList list(&layout_), next(&layout_);
@@ -240,7 +244,7 @@ BuildOutcome RelationBuild::run() {
     return failed(tooMany);
   writeWorkList(list);
 
-  // 7. One relationship line at a time.
+  // One relationship line at a time.
   for (int r = 1; r <= m.relationCount; ++r) {
     if (int key = stopKeyCode(console_.pollKey())) return {BuildOutcome::Kind::Stopped, key, {}};
     if (auto bad = loadFor(kAddedSlot, r, index)) return *bad;
@@ -250,9 +254,10 @@ BuildOutcome RelationBuild::run() {
       case JoinResult::TooManyTuples:
         return failed(tooMany);
       case JoinResult::NoQualifiedData:
-        return failed("114- RELATIONSHIP WITH  " +
-                      trimmed(m.relationFileNames.at(1, kAddedSlot, r)) + " (LINE" +
-                      messageNumber(r) + ", DESIGN) RESULTED IN NO QUALIFIED DATA");
+        return failed(
+            "114- RELATIONSHIP WITH  " +
+            trimmed(m.relationFileNames.at(relationnameslot::kMasterName, kAddedSlot, r)) +
+            " (LINE" + messageNumber(r) + ", DESIGN) RESULTED IN NO QUALIFIED DATA");
     }
     std::swap(list, next);
     writeWorkList(list);
@@ -265,7 +270,6 @@ BuildOutcome RelationBuild::run() {
   if (m.relationCount + (list.count() + perRecord - 1) / perRecord > kMaxTuples)
     return failed(tooMany);
 
-  // 8. The relation index.
   writeRelationIndex(list);
   removeWorkFiles();
   return {};
