@@ -51,7 +51,7 @@ class QueryEvaluator {
   void applyDateRule();
   bool malformed(int set);
 
-  // Operand text of kind 1 or 2 (field) or 4 (literal), as it stands.
+  // Operand text of a field (text or number kind) or of the literal pool, as it stands.
   std::string_view operandView(int kind, int index, int length) const;
   // The operand into out, translated when asked.
   void operandText(int kind, int index, int length, bool translate, std::string& out) const;

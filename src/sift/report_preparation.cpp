@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/report_codes.h"
+
 namespace lister {
 
 namespace {
@@ -27,7 +29,7 @@ StepOutput outputFromLetters(std::string_view letters) {
 
   size_t at;
   if ((at = head.find('D')) != std::string_view::npos) {
-    out.outputCode = form ? -2 : 1;
+    out.outputCode = form ? outputcode::kFormOnScreen : outputcode::kListOnScreen;
     out.markFormItems = form;
     return out;
   }
@@ -36,7 +38,7 @@ StepOutput outputFromLetters(std::string_view letters) {
     if (at == std::string_view::npos) return out;
     out.widePrint = true;
   }
-  out.outputCode = form ? 0 : 2;
+  out.outputCode = form ? outputcode::kFormOnPrinter : outputcode::kListOnPrinter;
   int copies = leadingNumber(head.substr(at + 1));
   if (copies > 0) out.printCopies = std::min(copies, 99);
   return out;

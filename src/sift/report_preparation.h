@@ -5,14 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/report_codes.h"
+
 namespace lister {
 
 // The output of an unattended step, from its output letters.
 struct StepOutput {
-  int outputCode = 1;          // 1 screen list, 2 printed list, 0 printed form, -2 form on screen
-  int printCopies = 1;         // 1..99
-  bool widePrint = false;      // condensed print (printWidthFactor 1.65)
-  bool markFormItems = false;  // every form item is printed
+  int outputCode = outputcode::kListOnScreen;  // or printed list, printed form, form on screen
+  int printCopies = 1;                         // 1..99
+  bool widePrint = false;                      // condensed print (printWidthFactor 1.65)
+  bool markFormItems = false;                  // every form item is printed
 };
 
 // Letters are looked for before the first ";" (in the whole text when there is none, or it

@@ -9,7 +9,7 @@
 
 namespace lister {
 
-// The key code of a stopping key, 0 for any other key (or none).
+// The key code of a stopping key, keycode::kNone for any other key (or none).
 inline int stopKeyCode(std::string_view key) {
   switch (keys::scanCode(key)) {
     case keys::kF1:
@@ -19,7 +19,7 @@ inline int stopKeyCode(std::string_view key) {
     case keys::kF3:
       return keycode::kF3;
     default:
-      return 0;
+      return keycode::kNone;
   }
 }
 
