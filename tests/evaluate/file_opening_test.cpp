@@ -7,6 +7,7 @@
 
 #include "evaluate/recording_reporter.h"
 #include "formats/control_file.h"
+#include "foundation/table_slots.h"
 #include "platform/temp_dir.h"
 
 namespace lister {
@@ -32,9 +33,9 @@ class FileOpeningTest : public ::testing::Test {
 
   // Data file n of the view is slot `slot` of relationship line 1.
   void dataFile(int n, int slot, const std::string& storedName, int recordLength) {
-    state.multi.relationFileNames.at(1, slot, 1) = storedName;
-    state.multi.reportFileSource.at(1, n) = slot;
-    state.multi.reportFileSource.at(2, n) = 1;
+    state.multi.relationFileNames.at(relationnameslot::kMasterName, slot, 1) = storedName;
+    state.multi.reportFileSource.at(originslot::kSlot, n) = slot;
+    state.multi.reportFileSource.at(originslot::kLine, n) = 1;
     state.multi.recordLength.at(n) = recordLength;
   }
 
@@ -122,7 +123,8 @@ TEST_F(FileOpeningTest, SortControlLongerThanTheUsualDirectoryIsReadWhole) {
   ControlFile control;
   control.values = {20, pages, pages, 2, pages, pages};
   control.empty = false;
-  for (int p = 1; p <= pages; ++p) control.pages.push_back({p, 1, p == pages ? 0 : p + 1, "A        "});
+  for (int p = 1; p <= pages; ++p)
+    control.pages.push_back({p, 1, p == pages ? 0 : p + 1, "A        "});
   dir.writeFile("b/DATA/CONTROL.SRT", serialiseControlFile(control));
 
   ASSERT_TRUE(readSortControl(state, drives, reporter));

@@ -1,5 +1,4 @@
 #include "evaluate/formula_evaluation.h"
-#include "evaluate/recording_reporter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "evaluate/recording_reporter.h"
+#include "foundation/report_codes.h"
+#include "foundation/table_slots.h"
 #include "foundation/usage_codes.h"
 
 namespace lister {
@@ -33,20 +35,21 @@ class FormulaTest : public ::testing::Test {
     state.fields.fieldAttr.at(kResult, attr::kUsageCode) = usage;
     state.fields.fieldAttr.at(kResult, attr::kLength) = length;
     state.fields.fieldFormat.at(kResult) = format;
-    state.formula.formulaLink.at(3, 1, kResult) = 1001;
+    state.formula.formulaLink.at(linkslot::kRow, linkslot::kColumn, kResult) = kFormulaLinkBase + 1;
   }
   void field(int n, const char* text, int usage = 0) {
     state.fields.fieldValue.at(n) = text;
     state.fields.fieldAttr.at(n, attr::kUsageCode) = usage;
   }
   void fieldOperand(int k, int n) {
-    state.formula.formulaOperands.at(1, k, 1) = n;
-    state.formula.formulaOperands.at(1, k, 2) = 0;
+    state.formula.formulaOperands.at(1, k, operandslot::kStartOrItem) = n;
+    state.formula.formulaOperands.at(1, k, operandslot::kLength) = 0;
   }
   void constantOperand(int k, const std::string& text) {
     std::string& constants = state.formula.formulaConstants.at(1);
-    state.formula.formulaOperands.at(1, k, 1) = static_cast<int>(constants.size()) + 1;
-    state.formula.formulaOperands.at(1, k, 2) = static_cast<int>(text.size());
+    state.formula.formulaOperands.at(1, k, operandslot::kStartOrItem) =
+        static_cast<int>(constants.size()) + 1;
+    state.formula.formulaOperands.at(1, k, operandslot::kLength) = static_cast<int>(text.size());
     constants += text;
   }
   void group(int g, std::initializer_list<int> tokens) {
@@ -342,8 +345,8 @@ TEST_F(FormulaTest, DamagedFormulaTablesNeverCrash) {
         formula.formulaTokens.at(1, g, k) = next(-12, 12);
     }
     for (int k = 1; k <= formula.formulaOperands.size2(); ++k) {
-      formula.formulaOperands.at(1, k, 1) = next(-3, 15);
-      formula.formulaOperands.at(1, k, 2) = next(-1, 12);
+      formula.formulaOperands.at(1, k, operandslot::kStartOrItem) = next(-3, 15);
+      formula.formulaOperands.at(1, k, operandslot::kLength) = next(-1, 12);
     }
     evaluator.evaluateFormula(kResult);
     EXPECT_EQ(evaluator.computedFieldText(kResult, round % 2 == 0).size(),

@@ -5,6 +5,7 @@
 #include "formats/byte_codec.h"
 #include "formats/control_file.h"
 #include "formats/paged_index.h"
+#include "foundation/table_slots.h"
 #include "sift/sift_fixture.h"
 
 namespace lister::testing {
@@ -214,8 +215,8 @@ TEST(ListSiftFlow, FormOutputMenu) {
   SiftFixture wide("4{Enter}");
   wide.f.state.report.outputCode = 0;
   wide.f.state.report.formItemCount = 1;
-  wide.f.state.report.formItems.at(2, 1) = 70;
-  wide.f.state.report.formItems.at(3, 1) = 10;
+  wide.f.state.report.formItems.at(formslot::kColumn, 1) = 70;
+  wide.f.state.report.formItems.at(formslot::kWidth, 1) = 10;
   wide.f.state.report.formItemLabel.at(1) = "AMOUNT:";
   EXPECT_EQ(wide.run(), ProgramName::ListPrnt);
   EXPECT_EQ(wide.f.state.report.printCopies, 4);

@@ -4,6 +4,7 @@
 
 #include "evaluate/file_opening.h"
 #include "foundation/program_context.h"
+#include "foundation/table_slots.h"
 #include "sift/sift_fixture.h"
 #include "sift/sift_reporter.h"
 
@@ -24,8 +25,8 @@ struct TwoFileSelection {
     x.item(4, "NAME2", 3, 1, "");
     s.fields.fieldAttr.at(4, attr::kFileNumber) = 2;
     s.multi.recordLength.at(2) = 20;
-    s.multi.reportFileSource.at(1, 2) = 8;
-    s.multi.reportFileSource.at(2, 2) = 1;
+    s.multi.reportFileSource.at(originslot::kSlot, 2) = 8;
+    s.multi.reportFileSource.at(originslot::kLine, 2) = 1;
     SiftReporter reporter(x.f.ctx);
     openRelationFiles(s, x.f.env.drives, files, reporter);
     s.multi.relationRecord = 2;

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "formats/byte_codec.h"
+#include "foundation/table_slots.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
 #include "platform/record_file.h"
@@ -56,8 +57,10 @@ class RelationBuildTest : public ::testing::Test {
     m.relationFirstSlot.at(r) = 8;
     m.relationType.at(r) = type;
     m.relationDuplicates.at(r) = dup ? 1 : 0;
-    m.relationFileNames.at(1, 8, r) = m.relationFileNames.at(2, 8, r) = relatedMaster;
-    m.relationFileNames.at(1, 9, r) = m.relationFileNames.at(2, 9, r) = added;
+    m.relationFileNames.at(relationnameslot::kMasterName, 8, r) =
+        m.relationFileNames.at(relationnameslot::kEntryName, 8, r) = relatedMaster;
+    m.relationFileNames.at(relationnameslot::kMasterName, 9, r) =
+        m.relationFileNames.at(relationnameslot::kEntryName, 9, r) = added;
     m.relationFileNumber.at(8, r) = relatedNumber;
     m.relationFileNumber.at(9, r) = addedNumber;
     m.relationKeyNames.at(8, r) = relatedKey;

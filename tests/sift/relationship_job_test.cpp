@@ -6,6 +6,7 @@
 #include "formats/control_file.h"
 #include "formats/paged_index.h"
 #include "formats/screen_definition.h"
+#include "foundation/table_slots.h"
 #include "sift/sift_fixture.h"
 
 namespace lister::testing {
@@ -43,8 +44,10 @@ struct ViewFixture {
     m.relationCount = 1;
     m.relationFirstSlot.at(1) = 8;
     m.relationType.at(1) = 1;
-    m.relationFileNames.at(1, 8, 1) = m.relationFileNames.at(2, 8, 1) = "B:CUST    ";
-    m.relationFileNames.at(1, 9, 1) = m.relationFileNames.at(2, 9, 1) = "B:ORD     ";
+    m.relationFileNames.at(relationnameslot::kMasterName, 8, 1) =
+        m.relationFileNames.at(relationnameslot::kEntryName, 8, 1) = "B:CUST    ";
+    m.relationFileNames.at(relationnameslot::kMasterName, 9, 1) =
+        m.relationFileNames.at(relationnameslot::kEntryName, 9, 1) = "B:ORD     ";
     m.relationFileNumber.at(8, 1) = 1;
     m.relationFileNumber.at(9, 1) = 2;
     m.relationKeyNames.at(8, 1) = "CUSTNO";

@@ -12,6 +12,10 @@
 
 #include "formats/relation_index.h"
 #include "foundation/console_fixture.h"
+#include "foundation/option_numbers.h"
+#include "foundation/report_codes.h"
+#include "foundation/status_codes.h"
+#include "foundation/table_slots.h"
 #include "platform/file_ops.h"
 #include "platform/record_file.h"
 #include "platform/temp_dir.h"
@@ -42,14 +46,15 @@ struct SiftFixture {
     s.multi.relationCount = 1;
     s.multi.relationIndexName = "B:CUST.CTR";
     s.multi.recordLength.at(1) = 20;
-    s.multi.reportFileSource.at(1, 1) = 8;
-    s.multi.reportFileSource.at(2, 1) = 1;
-    s.multi.relationFileNames.at(1, 8, 1) = "B:CUST    ";
-    s.report.outputCode = 1;
-    s.handover.statusCode = 6;
-    setOption(s, 74, "D", "DISPLAY");
-    setOption(s, 77, "P", "PRINT");
-    setOption(s, 78, "E", "END");
+    s.multi.reportFileSource.at(originslot::kSlot, 1) = 8;
+    s.multi.reportFileSource.at(originslot::kLine, 1) = 1;
+    s.multi.relationFileNames.at(relationnameslot::kMasterName, 8, 1) = "B:CUST    ";
+    s.report.outputCode = outputcode::kListOnScreen;
+    s.handover.statusCode = statuscode::kNormal;
+    // The options of LISTSIFT's output menu.
+    setOption(s, opt::kDisplay, "D", "DISPLAY");
+    setOption(s, opt::kPrint, "P", "PRINT");
+    setOption(s, opt::kEnd, "E", "END");
   }
 
   void item(int i, const std::string& caption, int length, int position,
