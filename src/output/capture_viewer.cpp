@@ -3,20 +3,25 @@
 #include <algorithm>
 
 #include "foundation/input_line.h"
+#include "foundation/key_codes.h"
+#include "foundation/palette.h"
 #include "output/capture_search.h"
-#include "output/report_device.h"
+#include "output/report_keys.h"
 #include "platform/keys.h"
 
 namespace lister {
 
 class CaptureViewer {
  public:
-  explicit CaptureViewer(ReportDevice& d)
-      : d_(d), s_(d.s_), sc_(d.con_.screen()), rows_(std::max(d.s_.screen.lastRow, 1)) {}
+  explicit CaptureViewer(CapturedPages& d)
+      : d_(d),
+        s_(d.context().state),
+        sc_(d.context().screen()),
+        rows_(std::max(s_.screen.lastRow, 1)) {}
 
   void run() {
     if (!d_.flushCapturePage()) return;
-    pages_ = d_.capturePages_ - 1;
+    pages_ = d_.keptPages();
     for (;;) {
       bar(12, std::string("S-SEARCH    L-SCROLL    ") + "\x11\xC4\xD9" +
                   "-CONTINUE   End Key-ABORT SEARCH/SCROLL");
@@ -43,7 +48,7 @@ class CaptureViewer {
  private:
   // The bar row in bright white with text from `column`.
   void bar(int column, const std::string& text) {
-    sc_.color(15, 0);
+    paint(sc_, colour::kBright);
     sc_.locate(s_.screen.keyBarRow, s_.screen.leftColumn);
     sc_.print(std::string(static_cast<size_t>(std::max(s_.screen.areaWidth - 1, 0)), ' '));
     sc_.locate(s_.screen.keyBarRow, column);
@@ -53,14 +58,15 @@ class CaptureViewer {
   // "ENTER=>" and one key.  F2 and F3 end the report, and so does F1 unless it only ends the
   // step of the dialogue.
   std::string ask(bool f1EndsReport = true) {
-    sc_.color(15, 0);
+    paint(sc_, colour::kBright);
     sc_.locate(s_.screen.keyBarRow, s_.screen.leftColumn);
     sc_.print("ENTER=>");
     // Not the shared key routine: it would blank the rest of the row, and with it the bar.
-    std::string key = d_.readRawKey();
-    sc_.color(7, 0);
+    std::string key = d_.readRawKey(true);
+    paint(sc_, colour::kText);
     const int code = d_.lastKeyCode();
-    if (code == 6 || code == 7 || (code == 5 && f1EndsReport)) throw ReportEnded{code};
+    if (code == keycode::kF2 || code == keycode::kF3 || (code == keycode::kF1 && f1EndsReport))
+      throw ReportEnded{code};
     return key;
   }
 
@@ -73,10 +79,10 @@ class CaptureViewer {
 
   std::string translate(std::string_view text) const { return translateKeys(s_, text); }
 
-  std::string record(int m) { return d_.captureFile_.get(m); }
+  std::string record(int m) { return d_.keptLine(m); }
 
   void showPage(int page) {
-    sc_.color(7, 0);
+    paint(sc_, colour::kText);
     sc_.cls();
     for (int r = 1; r <= rows_; ++r) {
       std::string text = record((page - 1) * rows_ + r);
@@ -91,10 +97,10 @@ class CaptureViewer {
     int current = pages_;
     for (;;) {
       bar(15, "F-FORWARD    B-BACKWARD    E-END SCROLL");
-      const std::string key = d_.readRawKey();
+      const std::string key = d_.readRawKey(true);
       const int code = d_.lastKeyCode();
-      if (code == 6 || code == 7) throw ReportEnded{code};
-      if (code == 5 || letter(key) == 'E') {
+      if (code == keycode::kF2 || code == keycode::kF3) throw ReportEnded{code};
+      if (code == keycode::kF1 || letter(key) == 'E') {
         showPage(pages_);
         return;
       }
@@ -105,7 +111,7 @@ class CaptureViewer {
 
   // Records m .. m + lastRow - 2 from row 1, every occurrence of the text in bright white.
   void showFound(int m, const std::string& text) {
-    sc_.color(7, 0);
+    paint(sc_, colour::kText);
     sc_.cls();
     const int last = std::min(m + rows_ - 2, pages_ * rows_);
     for (int r = m; r <= last; ++r) {
@@ -116,26 +122,26 @@ class CaptureViewer {
       while (at < line.size()) {
         const size_t hit = key.find(text, at);
         const size_t plainEnd = hit == std::string::npos ? line.size() : hit;
-        sc_.color(7, 0);
+        paint(sc_, colour::kText);
         sc_.print(std::string_view(line).substr(at, plainEnd - at));
         if (hit == std::string::npos) break;
-        sc_.color(15, 0);
+        paint(sc_, colour::kBright);
         sc_.print(std::string_view(line).substr(hit, text.size()));
         at = hit + text.size();
       }
     }
-    sc_.color(7, 0);
+    paint(sc_, colour::kText);
     lastShown_ = last;
   }
 
   // True when F1 was pressed during a search; F2/F3 end the report.
   bool interrupted() {
-    const std::string key = d_.con_.pollKey();
+    const std::string key = d_.context().console.pollKey();
     if (key.empty()) return false;
     const int code = reportKeyCode(key);
     d_.noteKeyCode(code);
-    if (code == 6 || code == 7) throw ReportEnded{code};
-    return code == 5;
+    if (code == keycode::kF2 || code == keycode::kF3) throw ReportEnded{code};
+    return code == keycode::kF1;
   }
 
   // The search input: the input line reduced to its common keys.  Returns its key code and
@@ -147,8 +153,8 @@ class CaptureViewer {
     input.fieldText = field;
     input.commonKeysOnly = true;
     sc_.locate(s_.screen.keyBarRow, start);
-    const int code = editField(d_.ctx_, input);
-    d_.noteKeyCode(isStopKey(code) ? code : 1);
+    const int code = editField(d_.context(), input);
+    d_.noteKeyCode(isStopKey(code) ? code : keycode::kTyped);
     field = input.fieldText;
     return code;
   }
@@ -164,8 +170,8 @@ class CaptureViewer {
       const int start = s_.screen.leftColumn + static_cast<int>(prompt.size());
       sc_.print(field);
       const int code = editSearch(field, start);
-      if (code == 6 || code == 7) throw ReportEnded{code};
-      if (code == 5) return;
+      if (code == keycode::kF2 || code == keycode::kF3) throw ReportEnded{code};
+      if (code == keycode::kF1) return;
       const std::string text = searchTextOf(field);
       if (text.empty()) continue;
       const SearchResult first = findForward(line, 1, total, text, stop);
@@ -188,7 +194,7 @@ class CaptureViewer {
       for (;;) {
         bar(15, "F-FORWARD    B-BACKWARD    E-END SEARCH");
         const std::string key = ask(false);
-        if (d_.lastKeyCode() == 5 || letter(key) == 'E') return;
+        if (d_.lastKeyCode() == keycode::kF1 || letter(key) == 'E') return;
         if (letter(key) == 'F') {
           const SearchResult r = findForward(line, forwardFrom, total, text, stop);
           show(r);
@@ -200,7 +206,7 @@ class CaptureViewer {
     }
   }
 
-  ReportDevice& d_;
+  CapturedPages& d_;
   SharedState& s_;
   Screen& sc_;
   const int rows_;
@@ -208,6 +214,6 @@ class CaptureViewer {
   int lastShown_ = 0;
 };
 
-void runCaptureViewer(ReportDevice& device) { CaptureViewer(device).run(); }
+void runCaptureViewer(CapturedPages& pages) { CaptureViewer(pages).run(); }
 
 }  // namespace lister

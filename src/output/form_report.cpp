@@ -64,7 +64,7 @@ void FormReport::positionTo(int row) {
 // the totals section), any other field its text cut to the width.
 std::string FormReport::itemValue(const FormPlanItem& it, int width) {
   const int f = it.field;
-  if (t_.totalKind.at(f) == 0) {
+  if (t_.totalKind.at(f) == totalkind::kNone) {
     const std::string& text = s_.fields.fieldValue.at(f);
     return text.substr(0, static_cast<size_t>(std::max(width, 0)));
   }
@@ -72,7 +72,7 @@ std::string FormReport::itemValue(const FormPlanItem& it, int width) {
   if (width < 5) decimals = std::max(decimals - (5 - width), 0);
   if (!(it.section == 3 && printingTotals_))
     return formatColumnNumber(s_, f, s_.fields.fieldValue.at(f), width, decimals);
-  if (t_.totalKind.at(f) == 2) {
+  if (t_.totalKind.at(f) == totalkind::kRecomputed) {
     if (s_.report.reportKind != 0) return std::string(static_cast<size_t>(width), ' ');
     if (computeTotal_) t_.totals.at(f, totalLevel_) = computeTotal_(f, totalLevel_);
   }

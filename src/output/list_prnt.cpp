@@ -2,7 +2,11 @@
 
 #include "evaluate/formula_evaluation.h"
 #include "evaluate/query_evaluation.h"
+#include "foundation/key_codes.h"
+#include "foundation/palette.h"
+#include "foundation/report_codes.h"
 #include "foundation/start_up.h"
+#include "foundation/status_codes.h"
 #include "output/form_report.h"
 #include "output/list_report.h"
 #include "output/record_reader.h"
@@ -14,7 +18,9 @@ namespace lister {
 
 namespace {
 
-bool isFormOutput(int outputCode) { return outputCode == 0 || outputCode == -2; }
+bool isFormOutput(int outputCode) {
+  return outputCode == outputcode::kFormOnPrinter || outputCode == outputcode::kFormOnScreen;
+}
 
 }  // namespace
 
@@ -27,7 +33,8 @@ ProgramName ListPrnt::run() {
   for (;;) {
     const int stopKey = runCopy();
     ++copyCounter_;
-    if (stopKey == 6 || stopKey == 7 || s_.report.printCopies < copyCounter_) break;
+    if (stopKey == keycode::kF2 || stopKey == keycode::kF3 || s_.report.printCopies < copyCounter_)
+      break;
   }
   ReportDevice(s_, console_, env_, &printerJob_).finishJob();
   return handBack();
@@ -36,7 +43,7 @@ ProgramName ListPrnt::run() {
 int ListPrnt::runCopy() {
   Screen& sc = console_.screen();
   // 1-3. Colours, blank field texts, a fresh totals table.
-  sc.color(7, 0);
+  paint(sc, colour::kText);
   for (int f = 1; f <= s_.fields.fieldCount; ++f)
     s_.fields.fieldValue.at(f) = std::string(
         static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
@@ -81,7 +88,7 @@ int ListPrnt::runCopy() {
     if (!device.openOutput()) {
       device.showMessage(printerNotAvailable(s_.report.printerId));
       if (form) throw ReportEnded{0};
-      s_.report.outputCode = 1;
+      s_.report.outputCode = outputcode::kListOnScreen;
       s_.report.printCopies = 0;
       device.startCapture();
     }
@@ -146,10 +153,11 @@ ProgramName ListPrnt::handBack() {
     s_.handover.lastExitKey = lastKeyCode_;
     return handOver(s_, ProgramName::ListHome, s_.handover.statusCode);
   }
-  if (s_.report.reportOption == 7 || s_.report.reportOption == 2)
+  if (s_.report.reportOption == reportoption::kExtractRun ||
+      s_.report.reportOption == reportoption::kUpdatableView)
     return handOver(s_, ProgramName::ListAsk, s_.handover.statusCode);
   s_.handover.lastExitKey = lastKeyCode_;
-  return handOver(s_, ProgramName::ListHome, 102);
+  return handOver(s_, ProgramName::ListHome, statuscode::kAfterOutput);
 }
 
 }  // namespace lister

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "evaluate/number_format.h"
+#include "foundation/usage_codes.h"
 #include "output/report_numbers.h"
 #include "platform/basic_num.h"
 
@@ -58,8 +59,9 @@ int ListReport::lineWidth() const { return static_cast<int>(std::lround(limit())
 
 bool ListReport::begin() {
   if (!t_.hasTotals) {
-    if (s_.report.reportStyle == 1) s_.report.reportStyle = 2;
-    if (s_.report.reportStyle == 3) {
+    if (s_.report.reportStyle == reportstyle::kDetailAndTotals)
+      s_.report.reportStyle = reportstyle::kDetailOnly;
+    if (s_.report.reportStyle == reportstyle::kTotalsOnly) {
       d_.showMessage("52-THIS LIST CANNOT BE DIPLAYED/PRINTED. (NOTHING TO SUMMARIZE)");
       return false;
     }
@@ -73,7 +75,7 @@ std::string ListReport::headingLine() const {
   if (summary()) line.assign(static_cast<size_t>(grandTotalLabelLength_), ' ');
   for (int f = 1; f <= s_.fields.fieldCount; ++f) {
     if (s_.report.fieldSelected.at(f) != 1) continue;
-    if (summary() && t_.totalKind.at(f) == 0) continue;
+    if (summary() && t_.totalKind.at(f) == totalkind::kNone) continue;
     const int width = printLength_.at(f);
     const std::string& header = s_.report.columnHeader.at(f);
     const std::string column = static_cast<int>(header.size()) < width
@@ -88,7 +90,7 @@ void ListReport::listHeading() {
   // 1. Summary layout.
   if (summary()) {
     for (int f = 1; f <= s_.fields.fieldCount; ++f) {
-      if (s_.report.fieldSelected.at(f) == 1 && t_.totalKind.at(f) != 0 &&
+      if (s_.report.fieldSelected.at(f) == 1 && t_.totalKind.at(f) != totalkind::kNone &&
           printLength_.at(f) == s_.fields.fieldAttr.at(f, attr::kLength) && printLength_.at(f) < 9)
         printLength_.at(f) = 9;
     }
@@ -203,7 +205,7 @@ void ListReport::printRecord() {
 }
 
 std::string ListReport::totalText(int field, int level) {
-  if (t_.totalKind.at(field) == 2)
+  if (t_.totalKind.at(field) == totalkind::kRecomputed)
     t_.totals.at(field, level) =
         s_.report.reportKind == 0 && computeTotal_ ? computeTotal_(field, level) : Decimal();
   const Decimal value = totalValue(t_, s_, field, level);
@@ -218,7 +220,7 @@ void ListReport::printTotalLines(int breakLevel) {
   const int grand = s_.report.breakCount + 1;
   for (int level = 1; level <= breakLevel; ++level) {
     if (!(level == 1 && summary())) printListLine(std::string(static_cast<size_t>(width), '-'));
-    if (s_.report.reportStyle == 2) break;
+    if (s_.report.reportStyle == reportstyle::kDetailOnly) break;
 
     std::string work = blank;
     int column;
@@ -245,7 +247,7 @@ void ListReport::printTotalLines(int breakLevel) {
       }
     }
     for (int f = 1; f <= s_.fields.fieldCount; ++f) {
-      if (t_.totalKind.at(f) == 0 || s_.report.fieldSelected.at(f) == 0) continue;
+      if (t_.totalKind.at(f) == totalkind::kNone || s_.report.fieldSelected.at(f) == 0) continue;
       const std::string value = totalText(f, level);
       if (summary()) {
         if (column + static_cast<int>(value.size()) - 1 > limit()) break;
@@ -253,7 +255,7 @@ void ListReport::printTotalLines(int breakLevel) {
         column += static_cast<int>(value.size()) + 1;
         continue;
       }
-      const bool averaged = isAveraged(s_.fields.fieldAttr.at(f, attr::kUsageCode));
+      const bool averaged = usagecode::isAveraged(s_.fields.fieldAttr.at(f, attr::kUsageCode));
       const std::string piece =
           s_.report.columnHeader.at(f) + (averaged ? "(AVE)" : "") + "=" + value;
       const int taken = static_cast<int>(piece.size()) + 2;
@@ -320,7 +322,7 @@ void ListReport::printTotalLines(int breakLevel) {
 }
 
 void ListReport::end() {
-  if (s_.report.reportStyle != 2) printTotalLines(s_.report.breakCount + 1);
+  if (s_.report.reportStyle != reportstyle::kDetailOnly) printTotalLines(s_.report.breakCount + 1);
   const std::string processed = basicPrint(recordsProcessed_) + " RECORDS PROCESSED";
   if (d_.toPrinter()) {
     d_.newLine();

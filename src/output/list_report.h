@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/report_codes.h"
 #include "foundation/shared_state.h"
 #include "foundation/table.h"
 #include "output/report_device.h"
@@ -42,7 +43,7 @@ class ListReport {
  private:
   double limit() const;
   int lineWidth() const;
-  bool summary() const { return s_.report.reportStyle == 3; }
+  bool summary() const { return s_.report.reportStyle == reportstyle::kTotalsOnly; }
   std::string totalText(int field, int level);
   void printListLineOnly(std::string_view text);
 

@@ -7,7 +7,8 @@
 #include "foundation/input_line.h"
 #include "foundation/lock_wait.h"
 #include "foundation/messages.h"
-#include "output/capture_viewer.h"
+#include "foundation/palette.h"
+#include "foundation/report_codes.h"
 #include "output/form_plan.h"
 #include "platform/basic_num.h"
 #include "platform/file_error.h"
@@ -37,13 +38,6 @@ std::string styleOffCode(std::string_view printerType, int style) {
   const bool oki = printerType == "OKI";
   if (style == 2) return std::string(1, oki ? kOkiOff : kDoubleOff);
   return std::string(1, oki ? kOkiOff : kCondensedOff);
-}
-
-int reportKeyCode(std::string_view key) {
-  if (!keys::isExtended(key)) return 1;
-  if (keys::scanCode(key) == keys::kEnd) return 9;
-  const int n = keys::keyNumber(key);
-  return (n >= 5 && n <= 14) || n == 53 ? n : 1;
 }
 
 namespace {
@@ -126,11 +120,11 @@ bool ReportDevice::askInterruptAfterDateError(std::string_view message) {
 
 bool ReportDevice::openOutput() {
   const int code = s_.report.outputCode;
-  if (code == -2) {
+  if (code == outputcode::kFormOnScreen) {
     con_.screen().cls();
     return true;
   }
-  if (code == 1) return true;
+  if (code == outputcode::kListOnScreen) return true;
   const int id = s_.report.printerId;
   if (id < 1 || id > s_.printer.printerDevice.size()) return false;
   const std::string& name = s_.printer.printerDevice.at(id);
@@ -139,7 +133,7 @@ bool ReportDevice::openOutput() {
   if (auto file = printerFile(name, env_.baseDir); file && !env_.runLocks.holds(*file)) {
     std::optional<FileLock> lock = waitForFile(ctx_, *file, "PRINTER " + std::to_string(id),
                                                LockMode::Exclusive, kHeldByReport);
-    if (!lock) throw ReportEnded{reportKeyCode(keys::extended(keys::kF3))};
+    if (!lock) throw ReportEnded{keycode::kF3};
     env_.runLocks.keep(std::move(*lock));
   }
   try {
@@ -218,7 +212,7 @@ PrintJobInfo ReportDevice::printJobInfo() const {
   // Lists feed a form every linesPerPage lines; a form that ends its pages with a form feed
   // has them as long as its marker row, any other form runs on continuous paper.
   job.pageLines = s_.printer.linesPerPage;
-  if (s_.report.outputCode == 0) {
+  if (s_.report.outputCode == outputcode::kFormOnPrinter) {
     const FormPlan plan = prepareForm(loadFormItems(s_), s_.screen.screenWidth);
     if (plan.pageEndMode > 0) job.pageLines = plan.item(plan.count()).row;
     job.continuousForms = plan.pageEndMode != 1;
@@ -229,7 +223,7 @@ PrintJobInfo ReportDevice::printJobInfo() const {
 void ReportDevice::switchToScreen() {
   channel_.reset();
   device_.reset();
-  s_.report.outputCode = 1;
+  s_.report.outputCode = outputcode::kListOnScreen;
   s_.report.printCopies = 0;
 }
 
@@ -319,7 +313,7 @@ void ReportDevice::screenPageEnd() {
   Screen& sc = con_.screen();
   sc.locate(s_.screen.keyBarRow, s_.screen.leftColumn);
   sc.print("PRESS ANY KEY TO PROCEED");
-  sc.color(7, 0);
+  paint(sc, colour::kText);
   readKey();
   if (isStopKey(lastKeyCode_)) throw ReportEnded{lastKeyCode_};
 }
@@ -329,7 +323,7 @@ void ReportDevice::paperOut() {
     clearMessageArea(ctx_);
     con_.screen().print("INSERT PAPER IN PRINTER AND PRESS ENTER KEY, PRESS F3 KEY TO ABORT");
     const std::string key = readKey();
-    if (lastKeyCode_ == 7) throw ReportEnded{7};
+    if (lastKeyCode_ == keycode::kF3) throw ReportEnded{keycode::kF3};
     if (key == std::string(1, keys::kEnter)) {
       clearMessageArea(ctx_);
       return;
@@ -346,7 +340,7 @@ void ReportDevice::startCapture() {
   capturePages_ = 0;
   captureRow = 1;
   const int code = s_.report.outputCode;
-  if (code != 1 && code != -2) return;
+  if (code != outputcode::kListOnScreen && code != outputcode::kFormOnScreen) return;
   try {
     const std::filesystem::path path = env_.drives.resolveOrThrow(captureFileName());
     // Another operator's report on this data drive keeps its pages: this one goes without.
@@ -408,10 +402,10 @@ bool ReportDevice::flushCapturePage() {
     for (int r = 1; r <= rows; ++r) screenPage_.at(r) = blank;
     Screen& sc = con_.screen();
     sc.locate(s_.screen.keyBarRow, s_.screen.leftColumn);
-    sc.color(15, 0);
+    paint(sc, colour::kBright);
     sc.print("DISKETTE " + s_.handover.dataPrefix.substr(0, 2) + " IS FULL, SCROLLING ABORTED");
     waitAnyKey();
-    sc.color(7, 0);
+    paint(sc, colour::kText);
     stopCapture();
     return false;
   }

@@ -16,6 +16,8 @@
 #include "foundation/program_context.h"
 #include "foundation/shared_state.h"
 #include "foundation/table.h"
+#include "output/capture_viewer.h"
+#include "output/report_keys.h"
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/file_lock.h"
@@ -24,20 +26,13 @@
 
 namespace lister {
 
-struct ReportEnded {
-  int keyCode = 0;  // the key that ended the report (0: not a key)
-};
-
 // The printer failed for a reason other than paper (the copy loop shows message 51 and ends).
 struct PrinterFailed {};
 
-// Key codes of the run (F1 = 5, F2 = 6, F3 = 7, End = 9, other keys 1).
-int reportKeyCode(std::string_view key);
 // "51-PRINTER n  IS NOT AVAILABLE".
 std::string printerNotAvailable(int printerId);
 // "56-PRINTER n  IS STILL PRINTING, NOT WAITED FOR".
 std::string printerStillRunning(int printerId);
-inline bool isStopKey(int code) { return code >= 5 && code <= 7; }
 
 // The printer codes of a print style (2 double width, 3 condensed) for a printer type: "OKI"
 // has its own set, every other type the common one.
@@ -52,7 +47,7 @@ struct PrinterJob {
 };
 
 // The device is also how the evaluation library speaks to the operator during the report.
-class ReportDevice : public EvaluationReporter {
+class ReportDevice : public EvaluationReporter, public CapturedPages {
  public:
   // With a job, a printer that holds the whole report is taken from it and left in it.
   ReportDevice(SharedState& state, Console& console, Environment& env, PrinterJob* job = nullptr);
@@ -67,16 +62,16 @@ class ReportDevice : public EvaluationReporter {
   // Waits for one key without echo or blanking, for an input line that shows keys itself and
   // for key bars that must stay visible while the key is awaited.  Keys typed ahead are dropped
   // unless an input line already running asks for them.
-  std::string readRawKey(bool dropTypedAhead = true);
+  std::string readRawKey(bool dropTypedAhead = true) override;
   // A non-blocking look at the keyboard: F1-F3 end the report (after a carriage return to the
   // printer when asked).
   void pollKeys(bool carriageReturnFirst);
-  int lastKeyCode() const { return lastKeyCode_; }
-  void noteKeyCode(int code) { lastKeyCode_ = code; }
+  int lastKeyCode() const override { return lastKeyCode_; }
+  void noteKeyCode(int code) override { lastKeyCode_ = code; }
   // The press-any-key wait after the text just printed.
   std::string waitAnyKey();
   // Clears the message area, shows text on the message row and waits for a key.
-  std::string showMessage(std::string_view text);
+  std::string showMessage(std::string_view text) override;
   // A numbered error of the evaluation library (file opening, the query).
   void showError(std::string_view message) override { showMessage(message); }
   // The first date error of a copy and the question whether to end the report.
@@ -147,17 +142,21 @@ class ReportDevice : public EvaluationReporter {
   void captureLine(std::string_view text);
   int captureRow = 1;
   // Closes and deletes SCREEN.PRT and turns capture off.
-  void stopCapture();
+  void stopCapture() override;
+
+  // --- what the viewer reads ---------------------------------------------------------------
+  ProgramContext& context() override { return ctx_; }
+  // Writes the page buffer as the next page of SCREEN.PRT; false when the disk is full (the
+  // message has been shown and capture is off).
+  bool flushCapturePage() override;
+  int keptPages() const override { return capturePages_ - 1; }
+  std::string keptLine(int line) override { return captureFile_.get(line); }
 
  private:
-  friend class CaptureViewer;
   template <typename Op>
   void sendToPrinter(Op op);
   // The title, date and page length of the report for the printer.
   PrintJobInfo printJobInfo() const;
-  // Writes the page buffer as the next page of SCREEN.PRT; false when the disk is full (the
-  // message has been shown and capture is off).
-  bool flushCapturePage();
   std::string captureFileName() const;
 
   SharedState& s_;

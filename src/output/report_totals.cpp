@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/usage_codes.h"
 
 namespace lister {
 
@@ -24,11 +25,10 @@ int attrOf(const SharedState& state, int field, int attribute) {
 }  // namespace
 
 int totalKindOf(int usageCode) {
-  if (usageCode == 2 || usageCode == 6) return 2;
-  return usageCode >= 1 && usageCode <= 10 ? 1 : 0;
+  if (usageCode == usagecode::kCompute || usageCode == usagecode::kComputeAverage)
+    return totalkind::kRecomputed;
+  return usagecode::isTotalled(usageCode) ? totalkind::kSummed : totalkind::kNone;
 }
-
-bool isAveraged(int usageCode) { return usageCode >= 5 && usageCode <= 10; }
 
 ReportTotals startTotals(const SharedState& state) {
   ReportTotals t;
@@ -39,14 +39,15 @@ ReportTotals startTotals(const SharedState& state) {
   t.totalKind = Table1<int>(fields, 0);
   for (int f = 1; f <= fields; ++f) {
     t.totalKind.at(f) = totalKindOf(attrOf(state, f, attr::kUsageCode));
-    if (t.totalKind.at(f) != 0 && state.report.fieldSelected.at(f) == 1) t.hasTotals = true;
+    if (t.totalKind.at(f) != totalkind::kNone && state.report.fieldSelected.at(f) == 1)
+      t.hasTotals = true;
   }
   return t;
 }
 
 void accumulate(ReportTotals& t, const SharedState& state) {
   for (int f = 1; f < t.counterColumn; ++f) {
-    if (t.totalKind.at(f) == 0 || attrOf(state, f, attr::kPosition) == -1 ||
+    if (t.totalKind.at(f) == totalkind::kNone || attrOf(state, f, attr::kPosition) == -1 ||
         attrOf(state, f, attr::kLength) == 0)
       continue;
     const Decimal x = Decimal::fromText(state.fields.fieldValue.at(f));
@@ -63,7 +64,7 @@ void clearLevels(ReportTotals& t, int level) {
 
 Decimal totalValue(const ReportTotals& t, const SharedState& state, int field, int level) {
   const Decimal& sum = t.totals.at(field, level);
-  if (!isAveraged(attrOf(state, field, attr::kUsageCode))) return sum;
+  if (!usagecode::isAveraged(attrOf(state, field, attr::kUsageCode))) return sum;
   const Decimal& count = t.totals.at(t.counterColumn, level);
   return count > Decimal() ? sum / count : Decimal();
 }

@@ -20,19 +20,24 @@ namespace lister {
 // Levels the table always has room for (five break levels and the grand total).
 constexpr int kMinTotalLevels = 6;
 
+// totalKind of a field.
+namespace totalkind {
+inline constexpr int kNone = 0;        // not totalled
+inline constexpr int kSummed = 1;      // totalled
+inline constexpr int kRecomputed = 2;  // a COMPUTE field, recomputed from the other totals
+}  // namespace totalkind
+
 struct ReportTotals {
   Table2<Decimal> totals;  // (field 1..fieldCount+1, level)
-  Table1<int> totalKind;   // per field: 0 not totalled, 1 totalled, 2 recomputed COMPUTE
+  Table1<int> totalKind;   // per field: totalkind::
   bool hasTotals = false;  // some printed field is totalled
   int counterColumn = 1;   // fieldCount + 1
   int grandLevel = 1;      // breakCount + 1
 };
 
-// totalKind of a usage code: 1..10 are totalled; a COMPUTE field (2, or 6 averaged) is
-// recomputed from the other totals when its total is printed.
+// totalKind of a usage code: the totalled codes are summed, except a COMPUTE field (averaged
+// or not), which is recomputed from the other totals when its total is printed.
 int totalKindOf(int usageCode);
-// Usage codes 5..10 are averaged fields.
-bool isAveraged(int usageCode);
 
 // A fresh, zeroed table with totalKind and hasTotals derived from the field table.
 ReportTotals startTotals(const SharedState& state);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/usage_codes.h"
 #include "output/report_fixture.h"
 
 namespace lister {
@@ -20,7 +21,7 @@ TEST(TotalKind, FollowsUsageCodes) {
                        Case{5, 1, true}, Case{6, 2, true}, Case{8, 1, true}, Case{10, 1, true},
                        Case{11, 0, false}, Case{12, 0, false}}) {
     EXPECT_EQ(totalKindOf(c.usage), c.kind) << "usage " << c.usage;
-    EXPECT_EQ(isAveraged(c.usage), c.averaged) << "usage " << c.usage;
+    EXPECT_EQ(usagecode::isAveraged(c.usage), c.averaged) << "usage " << c.usage;
   }
 }
 
