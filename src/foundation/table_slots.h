@@ -37,6 +37,12 @@ inline constexpr int kSimpleBreak = 0;  // values of kBreakType
 inline constexpr int kPageBreak = 1;
 }  // namespace keyslot
 
+// breakFields(break, keyslot::kBreakType).
+namespace breaktype {
+inline constexpr int kSamePage = 0;
+inline constexpr int kNewPage = 1;  // every group starts on a new page
+}  // namespace breaktype
+
 // formItems(slot, item).
 namespace formslot {
 inline constexpr int kRow = 1;

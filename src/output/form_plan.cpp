@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "foundation/table_slots.h"
+
 namespace lister {
 
 std::vector<FormPlanItem> loadFormItems(const SharedState& state) {
@@ -10,12 +12,12 @@ std::vector<FormPlanItem> loadFormItems(const SharedState& state) {
   const int count = std::min(state.report.formItemCount, f.cols());
   for (int i = 1; i <= count; ++i) {
     FormPlanItem item;
-    item.row = f.at(1, i);
-    item.column = f.at(2, i);
-    item.width = f.at(3, i);
-    item.field = f.at(5, i);
-    item.style = f.at(6, i);
-    item.section = f.at(7, i);
+    item.row = f.at(formslot::kRow, i);
+    item.column = f.at(formslot::kColumn, i);
+    item.width = f.at(formslot::kWidth, i);
+    item.field = f.at(formslot::kField, i);
+    item.style = f.at(formslot::kStyle, i);
+    item.section = f.at(formslot::kSection, i);
     item.label = state.report.formItemLabel.at(i);
     items.push_back(std::move(item));
   }

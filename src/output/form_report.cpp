@@ -7,6 +7,7 @@
 
 #include "formats/byte_codec.h"
 #include "formats/glyph_file.h"
+#include "foundation/table_slots.h"
 #include "output/report_numbers.h"
 #include "platform/basic_num.h"
 #include "platform/file_error.h"
@@ -340,7 +341,7 @@ void FormReport::breakTotals(int k) {
     for (int level = 1; level <= k; ++level) {
       printTotalsSection(level);
       // Higher levels show "*" in the finer key.
-      const int field = s_.report.breakFields.at(level, 1);
+      const int field = s_.report.breakFields.at(level, keyslot::kItem);
       const int length = std::max(s_.fields.fieldAttr.at(field, attr::kLength), 0);
       s_.fields.fieldValue.at(field) = std::string(static_cast<size_t>(length), '*');
     }
@@ -351,10 +352,11 @@ void FormReport::breakTotals(int k) {
   pageBreakPending_ = false;
   bool anyNewPage = false;
   for (int level = 1; level <= s_.report.breakCount; ++level)
-    if (s_.report.breakFields.at(level, 4) == 1) anyNewPage = true;
+    if (s_.report.breakFields.at(level, keyslot::kBreakType) == breaktype::kNewPage)
+      anyNewPage = true;
   if (anyNewPage) {
     for (int level = 1; level <= k; ++level) {
-      if (s_.report.breakFields.at(level, 4) == 1) {
+      if (s_.report.breakFields.at(level, keyslot::kBreakType) == breaktype::kNewPage) {
         d_.pageEnd();
         ++pageNumber_;
         break;
@@ -377,7 +379,7 @@ void FormReport::finalTotals() {
   subtotals_ = true;
   for (int level = 1; level < grand; ++level) {
     printTotalsSection(level);
-    const int field = s_.report.breakFields.at(level, 1);
+    const int field = s_.report.breakFields.at(level, keyslot::kItem);
     const int length = std::max(s_.fields.fieldAttr.at(field, attr::kLength), 0);
     s_.fields.fieldValue.at(field) = std::string(static_cast<size_t>(length), '*');
   }

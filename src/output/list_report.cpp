@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "evaluate/number_format.h"
+#include "foundation/table_slots.h"
 #include "foundation/usage_codes.h"
 #include "output/report_numbers.h"
 #include "platform/basic_num.h"
@@ -96,7 +97,7 @@ void ListReport::listHeading() {
     }
     int longest = 0;
     for (int k = 1; k <= s_.report.breakCount; ++k)
-      longest = std::max(longest, s_.report.breakFields.at(k, 3));
+      longest = std::max(longest, s_.report.breakFields.at(k, keyslot::kLength));
     grandTotalLabelLength_ = longest + 2;
     if (grandTotalLabelLength_ < 7) grandTotalLabel_ = std::string(14, ' ');
   }
@@ -228,9 +229,9 @@ void ListReport::printTotalLines(int breakLevel) {
       put(work, 1, grandTotalLabel_.substr(0, static_cast<size_t>(grandTotalLabelLength_ - 1)));
       column = grandTotalLabelLength_ + 1;
     } else {
-      const int field = s_.report.breakFields.at(level, 1);
-      const int start = std::max(s_.report.breakFields.at(level, 2), 1);
-      const int length = std::max(s_.report.breakFields.at(level, 3), 0);
+      const int field = s_.report.breakFields.at(level, keyslot::kItem);
+      const int start = std::max(s_.report.breakFields.at(level, keyslot::kStart), 1);
+      const int length = std::max(s_.report.breakFields.at(level, keyslot::kLength), 0);
       const std::string& text = s_.fields.fieldValue.at(field);
       const std::string key =
           fitted(static_cast<size_t>(start) <= text.size()
@@ -313,7 +314,7 @@ void ListReport::printTotalLines(int breakLevel) {
     d_.newLine();
   }
   for (int k = 1; k <= std::min(breakLevel, s_.report.breakCount); ++k) {
-    if (s_.report.breakFields.at(k, 4) == 1) {
+    if (s_.report.breakFields.at(k, keyslot::kBreakType) == breaktype::kNewPage) {
       d_.formFeed();
       listHeading();
       break;

@@ -7,6 +7,7 @@
 #include "formats/format_error.h"
 #include "formats/relation_index.h"
 #include "foundation/messages.h"
+#include "foundation/table_slots.h"
 
 namespace lister {
 
@@ -75,7 +76,8 @@ bool RecordReader::buildRecord(std::span<const int> recordNumbers) {
     }
     for (int f : fieldsOfFile_[i]) {
       const int position = s_.fields.fieldAttr.at(f, attr::kPosition);
-      const size_t length = static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0));
+      const size_t length =
+          static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0));
       // A field that runs past its file's record is padded with blanks.
       std::string& text = s_.fields.fieldValue.at(f);
       if (static_cast<size_t>(position) <= record_.size())
@@ -149,7 +151,7 @@ void RecordReader::readPage(int page) {
   const auto& f = s_.fields;
   const int files = static_cast<int>(lastRead_.size());
   numbers_.clear();
-  const int firstRecord = f.pageDirectory.at(page, 1);
+  const int firstRecord = f.pageDirectory.at(page, pageslot::kFirstRecord);
   for (int r = 0; r < f.recordsPerPage; ++r) {
     const std::string bytes = files_.sortIndex.get(firstRecord + r);
     for (int j = 0; j < f.entriesPerRecord; ++j) {
@@ -180,7 +182,7 @@ bool RecordReader::nextSorted() {
   }
   // 1. The pages in their linked order, as many steps as there are pages.
   for (; step <= pages && page >= 1 && page <= pages; ++step) {
-    const int count = std::max(f.pageDirectory.at(page, 2), 0);
+    const int count = std::max(f.pageDirectory.at(page, pageslot::kEntries), 0);
     if (before + count >= m.relationPosition) {
       cursor_ = {page, before, step};
       // 2.
@@ -198,7 +200,7 @@ bool RecordReader::nextSorted() {
       }
     }
     before += count;
-    page = f.pageDirectory.at(page, 3);
+    page = f.pageDirectory.at(page, pageslot::kNextPage);
   }
   // 4.
   m.recordReady = 0;

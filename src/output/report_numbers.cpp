@@ -26,8 +26,8 @@ std::string formatColumnNumber(const SharedState& state, int field, std::string 
   return numberText;
 }
 
-std::string formatColumnNumber(const SharedState& state, int field, const Decimal& value,
-                               int width, int decimals) {
+std::string formatColumnNumber(const SharedState& state, int field, const Decimal& value, int width,
+                               int decimals) {
   std::string numberText;
   if (formatNumber(value, numberText, width, decimals)) return exponentForm(value, width);
   groupThousands(numberText, state.fields.fieldFormat.at(field),

@@ -18,7 +18,7 @@ int columnDecimals(const SharedState& state, int field);
 std::string formatColumnNumber(const SharedState& state, int field, std::string numberText,
                                int width, int decimals);
 // A decimal value (a total) placed the same way.
-std::string formatColumnNumber(const SharedState& state, int field, const Decimal& value,
-                               int width, int decimals);
+std::string formatColumnNumber(const SharedState& state, int field, const Decimal& value, int width,
+                               int decimals);
 
 }  // namespace lister

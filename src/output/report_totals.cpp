@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/table_slots.h"
 #include "foundation/usage_codes.h"
 
 namespace lister {
@@ -71,9 +72,9 @@ Decimal totalValue(const ReportTotals& t, const SharedState& state, int field, i
 
 std::string BreakTracker::currentKey(const SharedState& state, int level) {
   const auto& b = state.report.breakFields;
-  const int field = b.at(level, 1);
-  const int start = std::max(b.at(level, 2), 1);
-  const int length = std::max(b.at(level, 3), 0);
+  const int field = b.at(level, keyslot::kItem);
+  const int start = std::max(b.at(level, keyslot::kStart), 1);
+  const int length = std::max(b.at(level, keyslot::kLength), 0);
   std::string text = field >= 1 && field <= state.fields.fieldValue.size()
                          ? state.fields.fieldValue.at(field)
                          : std::string();
