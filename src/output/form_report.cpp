@@ -395,118 +395,110 @@ void FormReport::finalTotals() {
 }
 
 void FormReport::run() {
-  // Preparing the form.
   p_ = prepareForm(loadFormItems(s_), s_.screen.screenWidth);
   d_.setPrinterWidth(p_.outputWidth);
   if (!p_.usable) return;
 
-  // Reading the first record.
   const bool sorted = s_.report.sortKeyLength > 0;
   if (sorted && !r_.openSorted()) return;
   if (!r_.next()) return;
   if (s_.report.breakCount > 0) b_.saveGroup(s_);
 
   const bool headerOnly = !p_.hasDetail() && !p_.hasTotals();
-  const int detailFrom = p_.sectionEnd1 + 1;
-  const int detailTo = p_.sectionEnd2;
-  int step = 1;
-  bool delivered = true;
+  if (headerOnly ? printHeaderPages() : printGroupPages()) endLastPage();
+}
+
+bool FormReport::printHeaderPages() {
   for (;;) {
-    switch (step) {
-      case 1:  // page start
-        if (pageBreakPending_ && p_.sectionEnd1 == 0) {
-          step = 3;
+    printHeader();
+    if (!r_.next()) return true;
+    if (p_.pageEndMode != 1) {
+      formLine_ = 1;
+      formColumn_ = 1;
+      ++pageNumber_;
+      if (p_.pageEndMode == 0) d_.lineEnd();
+    }
+  }
+}
+
+bool FormReport::printGroupPages() {
+  for (;;) {
+    printHeader();
+    // The records of the page: a record whose group did not fit on the page before is printed
+    // on this one without being counted again.
+    for (;;) {
+      if (!pageBreakPending_) countRecord();
+      if (p_.hasDetail()) {
+        if (!detailFits()) {
+          if (pageBreakPending_) {
+            d_.showMessage("53-DETAIL LINES DO NOT FIT ON A PAGE");
+            return false;
+          }
+          breakPage();
           break;
         }
-        if (p_.sectionEnd1 > 0) printItems(1, p_.sectionEnd1);
-        step = headerOnly ? 5 : pageBreakPending_ ? 3 : 2;
-        break;
-      case 2:  // new record
-        endFullScreenPage();
-        accumulate(t_, s_);
-        ++tallyCount_;
-        step = p_.hasDetail() ? 3 : 5;
-        break;
-      case 3: {  // does the detail group fit?
-        const int h = groupHeight(detailFrom, detailTo);
-        const int nextRow = detailTo < p_.count() ? p_.item(detailTo + 1).row : INT_MAX / 2;
-        const bool fits = d_.toPrinter() ? formLine_ + h < nextRow
-                                         : d_.screen().row() + h < s_.screen.lastRow - 2;
-        if (fits) {
-          printDetail(detailFrom, detailTo);
-          ++formLine_;
-          step = 5;
-          break;
-        }
-        if (pageBreakPending_) {
-          d_.showMessage("53-DETAIL LINES DO NOT FIT ON A PAGE");
-          return;
-        }
-        pageBreakPending_ = true;
-        formColumn_ = 1;
-        ++pageNumber_;
-        if (!p_.hasTotals() || !d_.toPrinter() || p_.pageEndMode != 2) {
-          formLine_ = 1;
-          d_.pageEnd();
-        } else {
-          // Continuous paper: advanced line by line over the rows of the rest of the form down
-          // to the marker's row, whose line end starts the next form, as after a printed
-          // totals section.
-          for (int i = detailTo + 1; i <= p_.count(); ++i) positionTo(p_.item(i).row);
-          d_.lineEnd();
-          formLine_ = 1;
-        }
-        step = 1;
-        break;
+        printDetail(p_.sectionEnd1 + 1, p_.sectionEnd2);
+        ++formLine_;
       }
-      case 5:  // next record
-        pageBreakPending_ = false;
-        delivered = r_.next();
-        step = headerOnly ? 6 : 7;
-        break;
-      case 6:  // header-only forms: one page per record
-        if (!delivered) {
-          step = 8;
-          break;
-        }
-        if (p_.pageEndMode != 1) {
-          formLine_ = 1;
-          formColumn_ = 1;
-          ++pageNumber_;
-          if (p_.pageEndMode == 0) d_.lineEnd();
-        }
-        step = 1;
-        break;
-      case 7:
-        if (delivered) {
-          step = 2;
-          if (s_.report.breakCount > 0) {
-            const int level = b_.detectBreak(s_);
-            if (level > 0) {
-              breakTotals(level);
-              step = 1;
-            }
-          }
-          break;
-        }
+      pageBreakPending_ = false;
+      if (!r_.next()) {
         finalTotals();
-        step = 8;
-        break;
-      case 8:
-        // On the screen a form ending in "FORM END:" has only ended its last line, not the
-        // page: that page is ended here as well, or the last records would never be seen.
-        if (p_.pageEndMode == 0 || (p_.pageEndMode == 2 && !d_.toPrinter())) {
-          if (d_.toPrinter()) {
-            d_.lineEnd();
-          } else {
-            d_.screen().locate(s_.screen.lastRow, s_.screen.leftColumn);
-            d_.lastPage = true;
-            d_.lineEnd();
-          }
+        return true;
+      }
+      if (s_.report.breakCount > 0) {
+        const int level = b_.detectBreak(s_);
+        if (level > 0) {
+          breakTotals(level);
+          break;
         }
-        return;
-      default:
-        return;
+      }
+    }
+  }
+}
+
+void FormReport::printHeader() {
+  if (p_.sectionEnd1 > 0) printItems(1, p_.sectionEnd1);
+}
+
+void FormReport::countRecord() {
+  endFullScreenPage();
+  accumulate(t_, s_);
+  ++tallyCount_;
+}
+
+bool FormReport::detailFits() {
+  const int detailTo = p_.sectionEnd2;
+  const int h = groupHeight(p_.sectionEnd1 + 1, detailTo);
+  const int nextRow = detailTo < p_.count() ? p_.item(detailTo + 1).row : INT_MAX / 2;
+  return d_.toPrinter() ? formLine_ + h < nextRow : d_.screen().row() + h < s_.screen.lastRow - 2;
+}
+
+void FormReport::breakPage() {
+  pageBreakPending_ = true;
+  formColumn_ = 1;
+  ++pageNumber_;
+  if (!p_.hasTotals() || !d_.toPrinter() || p_.pageEndMode != 2) {
+    formLine_ = 1;
+    d_.pageEnd();
+    return;
+  }
+  // Continuous paper: advanced line by line over the rows of the rest of the form down to the
+  // marker's row, whose line end starts the next form, as after a printed totals section.
+  for (int i = p_.sectionEnd2 + 1; i <= p_.count(); ++i) positionTo(p_.item(i).row);
+  d_.lineEnd();
+  formLine_ = 1;
+}
+
+void FormReport::endLastPage() {
+  // On the screen a form ending in "FORM END:" has only ended its last line, not the page: that
+  // page is ended here as well, or the last records would never be seen.
+  if (p_.pageEndMode == 0 || (p_.pageEndMode == 2 && !d_.toPrinter())) {
+    if (d_.toPrinter()) {
+      d_.lineEnd();
+    } else {
+      d_.screen().locate(s_.screen.lastRow, s_.screen.leftColumn);
+      d_.lastPage = true;
+      d_.lineEnd();
     }
   }
 }

@@ -22,6 +22,22 @@ class FormReport {
   void run();
 
  private:
+  // The pages of a form with a header only: one page per record.  True when the records ran
+  // out (the last page is to be ended).
+  bool printHeaderPages();
+  // The pages of a form with detail groups or totals: the header, the detail group of every
+  // record that fits, the totals at the breaks and at the end.  False when a detail group does
+  // not fit on a page of its own (message 53 shown).
+  bool printGroupPages();
+  void printHeader();
+  // A new record: counted into the totals and the tally.
+  void countRecord();
+  // Whether the detail group fits above the rest of the form (the printer) or the rows kept
+  // free at the bottom of the screen.
+  bool detailFits();
+  // The page is full: the next one starts with the same record.
+  void breakPage();
+  void endLastPage();
   void printItems(int from, int to);
   void printDetail(int from, int to);
   void printDetailLine(const std::string& line, int firstStyle);
