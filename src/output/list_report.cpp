@@ -217,64 +217,67 @@ std::string ListReport::totalText(int field, int level) {
 
 void ListReport::printTotalLines(int breakLevel) {
   const int width = lineWidth();
-  const std::string blank(static_cast<size_t>(width), ' ');
-  const int grand = s_.report.breakCount + 1;
   for (int level = 1; level <= breakLevel; ++level) {
     if (!(level == 1 && summary())) printListLine(std::string(static_cast<size_t>(width), '-'));
     if (s_.report.reportStyle == reportstyle::kDetailOnly) break;
-
-    std::string work = blank;
-    int column;
-    if (level == grand) {
-      put(work, 1, grandTotalLabel_.substr(0, static_cast<size_t>(grandTotalLabelLength_ - 1)));
-      column = grandTotalLabelLength_ + 1;
-    } else {
-      const int field = s_.report.breakFields.at(level, keyslot::kItem);
-      const int start = std::max(s_.report.breakFields.at(level, keyslot::kStart), 1);
-      const int length = std::max(s_.report.breakFields.at(level, keyslot::kLength), 0);
-      const std::string& text = s_.fields.fieldValue.at(field);
-      const std::string key =
-          fitted(static_cast<size_t>(start) <= text.size()
-                     ? std::string_view(text).substr(static_cast<size_t>(start - 1))
-                     : std::string_view(),
-                 length);
-      if (summary()) {
-        put(work, 1, key);
-        column = grandTotalLabelLength_ + 1;
-      } else {
-        const std::string& caption = s_.fields.fieldCaption.at(field);
-        put(work, 1, "TOTAL=>" + caption + key);
-        column = static_cast<int>(caption.size()) + length + 9;
-      }
-    }
-    for (int f = 1; f <= s_.fields.fieldCount; ++f) {
-      if (t_.totalKind.at(f) == totalkind::kNone || s_.report.fieldSelected.at(f) == 0) continue;
-      const std::string value = totalText(f, level);
-      if (summary()) {
-        if (column + static_cast<int>(value.size()) - 1 > limit()) break;
-        put(work, column, value);
-        column += static_cast<int>(value.size()) + 1;
-        continue;
-      }
-      const bool averaged = usagecode::isAveraged(s_.fields.fieldAttr.at(f, attr::kUsageCode));
-      const std::string piece =
-          s_.report.columnHeader.at(f) + (averaged ? "(AVE)" : "") + "=" + value;
-      const int taken = static_cast<int>(piece.size()) + 2;
-      if (column + taken > limit()) {
-        printListLine(work);
-        work = blank;
-        column = 9;
-      }
-      put(work, column, piece);
-      column += taken;
-    }
-    printListLine(work);
+    printLevelTotals(level);
   }
-
-  if (breakLevel < grand) b_.resumeAfterBreak(s_);
+  if (breakLevel < s_.report.breakCount + 1) b_.resumeAfterBreak(s_);
   clearLevels(t_, breakLevel);
+  spaceAfterTotals(breakLevel);
+}
 
-  // Spacing after the totals.
+int ListReport::putTotalLabel(std::string& work, int level) const {
+  if (level == s_.report.breakCount + 1) {
+    put(work, 1, grandTotalLabel_.substr(0, static_cast<size_t>(grandTotalLabelLength_ - 1)));
+    return grandTotalLabelLength_ + 1;
+  }
+  const int field = s_.report.breakFields.at(level, keyslot::kItem);
+  const int start = std::max(s_.report.breakFields.at(level, keyslot::kStart), 1);
+  const int length = std::max(s_.report.breakFields.at(level, keyslot::kLength), 0);
+  const std::string& text = s_.fields.fieldValue.at(field);
+  const std::string key = fitted(static_cast<size_t>(start) <= text.size()
+                                     ? std::string_view(text).substr(static_cast<size_t>(start - 1))
+                                     : std::string_view(),
+                                 length);
+  if (summary()) {
+    put(work, 1, key);
+    return grandTotalLabelLength_ + 1;
+  }
+  const std::string& caption = s_.fields.fieldCaption.at(field);
+  put(work, 1, "TOTAL=>" + caption + key);
+  return static_cast<int>(caption.size()) + length + 9;
+}
+
+void ListReport::printLevelTotals(int level) {
+  const std::string blank(static_cast<size_t>(lineWidth()), ' ');
+  std::string work = blank;
+  int column = putTotalLabel(work, level);
+  for (int f = 1; f <= s_.fields.fieldCount; ++f) {
+    if (t_.totalKind.at(f) == totalkind::kNone || s_.report.fieldSelected.at(f) == 0) continue;
+    const std::string value = totalText(f, level);
+    if (summary()) {
+      if (column + static_cast<int>(value.size()) - 1 > limit()) break;
+      put(work, column, value);
+      column += static_cast<int>(value.size()) + 1;
+      continue;
+    }
+    const bool averaged = usagecode::isAveraged(s_.fields.fieldAttr.at(f, attr::kUsageCode));
+    const std::string piece =
+        s_.report.columnHeader.at(f) + (averaged ? "(AVE)" : "") + "=" + value;
+    const int taken = static_cast<int>(piece.size()) + 2;
+    if (column + taken > limit()) {
+      printListLine(work);
+      work = blank;
+      column = 9;
+    }
+    put(work, column, piece);
+    column += taken;
+  }
+  printListLine(work);
+}
+
+void ListReport::spaceAfterTotals(int breakLevel) {
   if (summary()) {
     if (breakLevel > 1) {
       const std::string equals(static_cast<size_t>(s_.screen.screenWidth), '=');

@@ -45,6 +45,14 @@ class ListReport {
   int lineWidth() const;
   bool summary() const { return s_.report.reportStyle == reportstyle::kTotalsOnly; }
   std::string totalText(int field, int level);
+  // The label that opens the total line of a level in `work`; returns the column of the first
+  // value.
+  int putTotalLabel(std::string& work, int level) const;
+  // The total lines of one level (several when the values do not fit on one).
+  void printLevelTotals(int level);
+  // The space after the totals of a break, and a new page when it is full or the break asks
+  // for one.
+  void spaceAfterTotals(int breakLevel);
   void printListLineOnly(std::string_view text);
 
   SharedState& s_;
