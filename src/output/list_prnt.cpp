@@ -41,20 +41,10 @@ ProgramName ListPrnt::run() {
 }
 
 int ListPrnt::runCopy() {
-  Screen& sc = console_.screen();
-  // 1-3. Colours, blank field texts, a fresh totals table.
-  paint(sc, colour::kText);
-  for (int f = 1; f <= s_.fields.fieldCount; ++f)
-    s_.fields.fieldValue.at(f) = std::string(
-        static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
-  if (copyCounter_ == 0) copyCounter_ = 1;
-
+  startCopy();
   ReportDevice device(s_, console_, env_, &printerJob_);
-  // 4. Screen capture.
   device.startCapture();
-  // 6. Totals.
   ReportTotals totals = startTotals(s_);
-  BreakTracker breaks;
   const Date today = env_.clock.today();
   const std::string todayText = env_.clock.dateText();
   FormulaEvaluator formulas(s_, device, today, true);
@@ -75,31 +65,44 @@ int ListPrnt::runCopy() {
     badDataShown_ = true;
     device.showError(message);
   };
-  ComputeTotal computeTotal = [&](int field, int level) {
+  const ComputeTotal computeTotal = [&](int field, int level) {
     formulas.evaluateFormulaTotals(field, totals.totals, level);
     return totals.totals.at(field, level);
   };
   RecordReader reader(s_, env_, device, hooks);
-  const bool form = isFormOutput(s_.report.outputCode);
+  const int stopKey = printCopy(device, reader, totals, todayText, computeTotal);
+  finishCopy(device, reader);
+  return stopKey;
+}
 
-  int stopKey = 0;
+void ListPrnt::startCopy() {
+  paint(console_.screen(), colour::kText);
+  for (int f = 1; f <= s_.fields.fieldCount; ++f)
+    s_.fields.fieldValue.at(f) = std::string(
+        static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
+  if (copyCounter_ == 0) copyCounter_ = 1;
+}
+
+int ListPrnt::printCopy(ReportDevice& device, RecordReader& reader, ReportTotals& totals,
+                        const std::string& today, const ComputeTotal& computeTotal) {
+  const bool form = isFormOutput(s_.report.outputCode);
+  BreakTracker breaks;
   try {
-    // 7. The output.
     if (!device.openOutput()) {
       device.showMessage(printerNotAvailable(s_.report.printerId));
-      if (form) throw ReportEnded{0};
+      if (form) throw ReportEnded{keycode::kNone};
       s_.report.outputCode = outputcode::kListOnScreen;
       s_.report.printCopies = 0;
       device.startCapture();
     }
     device.setPrinterWidth(s_.screen.screenWidth * s_.report.printWidthFactor);
-    // 8-9. Unsorted data come from the relation index.
-    if (s_.report.sortKeyLength == 0 && !reader.openUnsorted()) throw ReportEnded{0};
+    // Unsorted data come from the relation index.
+    if (s_.report.sortKeyLength == 0 && !reader.openUnsorted()) throw ReportEnded{keycode::kNone};
     if (form) {
-      FormReport report(s_, device, totals, breaks, reader, todayText, computeTotal);
+      FormReport report(s_, device, totals, breaks, reader, today, computeTotal);
       report.run();
     } else {
-      ListReport report(s_, device, totals, breaks, todayText, computeTotal);
+      ListReport report(s_, device, totals, breaks, today, computeTotal);
       if (report.begin()) {
         // A sort result that cannot be read gives no records; the copy still ends with its
         // totals and count.
@@ -109,17 +112,20 @@ int ListPrnt::runCopy() {
       }
     }
   } catch (const ReportEnded& ended) {
-    stopKey = ended.keyCode;
+    return ended.keyCode;
   } catch (const PrinterFailed&) {
     device.switchToScreen();
     device.showMessage(printerNotAvailable(s_.report.printerId));
-    stopKey = 7;
+    return keycode::kF3;
   } catch (const FileError& e) {
     // A data or index file that fails while it is read ends the report like a stop key.
     device.showMessage("59-CANNOT READ FILE " + e.path().stem().string());
-    stopKey = 7;
+    return keycode::kF3;
   }
-  // finishReport 1-3: the owed printer code, work files, files, width.
+  return keycode::kNone;
+}
+
+void ListPrnt::finishCopy(ReportDevice& device, RecordReader& reader) {
   try {
     device.sendPending();
   } catch (const ReportEnded&) {
@@ -128,7 +134,7 @@ int ListPrnt::runCopy() {
     // The printer is given up with the rest of the report; its job is closed below.
   }
   // The last key of the whole run is handed back, also when a later copy read none.
-  if (device.lastKeyCode() != 0) lastKeyCode_ = device.lastKeyCode();
+  if (device.lastKeyCode() != keycode::kNone) lastKeyCode_ = device.lastKeyCode();
   reader.close();
   device.stopCapture();
   switch (device.closeOutput()) {
@@ -142,7 +148,6 @@ int ListPrnt::runCopy() {
     case PrintStatus::PaperOut:
       break;
   }
-  return stopKey;
 }
 
 ProgramName ListPrnt::handBack() {
