@@ -107,17 +107,17 @@ void FormReport::printItems(int from, int to) {
   const int first = from;
   for (int i = from; i <= to; ++i) {
     const FormPlanItem& it = p_.item(i);
-    // 1. Down to the item's row; items above the current line are not printed.  The row of
+    // Down to the item's row; items above the current line are not printed.  The row of
     // the page-end marker is a place on the paper: on the screen, moving down to it would only
     // end the screen page early and leave an empty one to wait on.
     if (d_.toPrinter() || !p_.isPageEndMarker(i)) positionTo(it.row);
     if (it.row < formLine_) continue;
-    // 2. A new line starts in normal or condensed width.
+    // A new line starts in normal or condensed width.
     if (formColumn_ <= 1) {
       charWidthFactor_ = it.style == 3 ? 1.65 : 1.0;
       d_.sendPending();
     }
-    // 3. The grand total of a report with breaks is announced once totals have been shown.
+    // The grand total of a report with breaks is announced once totals have been shown.
     if (grandTotals_ && i == first) {
       if (totalsShown_) {
         d_.write(" GRAND TOTAL:");
@@ -125,9 +125,9 @@ void FormReport::printItems(int from, int to) {
       }
       d_.lastPage = true;
     }
-    // 4. The line width of this line.
+    // The line width of this line.
     d_.setPrinterWidth(p_.outputWidth * charWidthFactor_);
-    // 5. The page-end marker is never printed.
+    // The page-end marker is never printed.
     if (p_.isPageEndMarker(i)) {
       if (subtotals_) {
         d_.lineEnd();
@@ -144,14 +144,14 @@ void FormReport::printItems(int from, int to) {
       }
       continue;
     }
-    // 6. The item's text.
+    // The item's text.
     int valueWidth = 0;
     const std::string text = itemText(i, valueWidth);
     // The date is printed instead of its label: the column moves on by what was printed, so
     // that the items after it on the row stay where the form has them.
     const int labelLength =
         i == p_.dateItem ? static_cast<int>(text.size()) : static_cast<int>(it.label.size());
-    // 7. Printing by style.
+    // Printing by style.
     if (it.style == 4) {
       printLargeLetters(i, text);
     } else if (it.style == 2 || it.style == 3) {
@@ -234,15 +234,14 @@ void FormReport::printDetailLine(const std::string& line, int firstStyle) {
 }
 
 void FormReport::printDetail(int from, int to) {
-  // 1.
   positionTo(p_.item(from).row);
-  // 2.
+  // The group prints in the width of its first item.
   const int firstStyle = p_.item(from).style;
   charWidthFactor_ = firstStyle == 3 ? 1.65 : 1.0;
   d_.sendPending();
   int i = from;
   while (i <= to) {
-    // 3.
+    // The items of one row into one line.
     const int row = p_.item(i).row;
     d_.setPrinterWidth(p_.outputWidth * charWidthFactor_);
     const int width = static_cast<int>(std::lround(p_.outputWidth * charWidthFactor_));
@@ -298,9 +297,7 @@ void FormReport::printDetail(int from, int to) {
         }
       }
     }
-    // 4.
     printDetailLine(line, firstStyle);
-    // 5.
     if (i <= to) ++formLine_;
   }
   formColumn_ = 1;

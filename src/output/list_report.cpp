@@ -88,7 +88,7 @@ std::string ListReport::headingLine() const {
 }
 
 void ListReport::listHeading() {
-  // 1. Summary layout.
+  // Summary layout.
   if (summary()) {
     for (int f = 1; f <= s_.fields.fieldCount; ++f) {
       if (s_.report.fieldSelected.at(f) == 1 && t_.totalKind.at(f) != totalkind::kNone &&
@@ -101,9 +101,9 @@ void ListReport::listHeading() {
     grandTotalLabelLength_ = longest + 2;
     if (grandTotalLabelLength_ < 7) grandTotalLabel_ = std::string(14, ' ');
   }
-  // 2. The heading line.
+  // The heading line.
   const std::string heading = headingLine();
-  // 4. The title, kept by the report specification in the header slot after the last field.
+  // The title, kept by the report specification in the header slot after the last field.
   std::string title = s_.fields.fieldHeader.at(s_.capacity.maxFields + 1);
   title = title.substr(0, title.find('_'));
   std::string titleLine;
@@ -123,7 +123,7 @@ void ListReport::listHeading() {
       d_.newLine();
       pageLines_ = 6;
     } else {
-      // 6. The capture keeps date, title and heading on the rows they were written to, so that
+      // The capture keeps date, title and heading on the rows they were written to, so that
       // a page scrolled back to looks as it did: without a title the heading is on row 2.
       Screen& sc = d_.screen();
       sc.cls();

@@ -22,7 +22,7 @@ class ListReport {
   ListReport(SharedState& state, ReportDevice& device, ReportTotals& totals, BreakTracker& breaks,
              std::string today, ComputeTotal computeTotal);
 
-  // printListReport steps 1 and 2: false when a summary has nothing to total (message 52
+  // The start of a list report: false when a summary has nothing to total (message 52
   // has been shown).
   bool begin();
   // printListRecord: breaks, totals and the detail line of the current record.

@@ -107,12 +107,12 @@ bool RecordReader::nextUnsorted() {
   const int perRecord = m.numbersPerRecord;
   if (perRecord < files || files < 1) return (m.recordReady = 0, false);
   for (;;) {
-    // 1.
+    // All tuples read.
     if (tupleCounter_ > m.tupleCount) {
       m.recordReady = 0;
       return false;
     }
-    // 2.
+    // The next record of the relation index when this one is used up.
     if (m.relationPosition == 1 || m.relationPosition + files - 1 > perRecord || numbers_.empty()) {
       // The tuples the header counts but the file does not hold are not read as empty ones.
       if (m.relationRecord > files_.relationIndex.recordCount()) {
@@ -129,18 +129,15 @@ bool RecordReader::nextUnsorted() {
       ++m.relationRecord;
       m.relationPosition = 1;
     }
-    // 3.
+    // The next tuple of the record.
     ++tupleCounter_;
     const std::span<const int> tuple(numbers_.data() + (m.relationPosition - 1),
                                      static_cast<size_t>(files));
     m.relationPosition += files;
-    // 4.
+    // The record of the tuple, its computed fields, the query.
     if (!buildRecord(tuple)) continue;
-    // 5.
     if (hooks_.computeFields) hooks_.computeFields(computed_);
-    // 6.
     if (!s_.query.queryText.empty() && hooks_.qualifies && !hooks_.qualifies()) continue;
-    // 7.
     m.recordReady = 1;
     return true;
   }
@@ -180,14 +177,13 @@ bool RecordReader::nextSorted() {
     before = cursor_.before;
     step = cursor_.step;
   }
-  // 1. The pages in their linked order, as many steps as there are pages.
+  // The pages in their linked order, as many steps as there are pages.
   for (; step <= pages && page >= 1 && page <= pages; ++step) {
     const int count = std::max(f.pageDirectory.at(page, pageslot::kEntries), 0);
     if (before + count >= m.relationPosition) {
       cursor_ = {page, before, step};
-      // 2.
       if (pageInMemory_ != page) readPage(page);
-      // 3.
+      // The entries of the page from the current position on.
       for (int e = std::max(m.relationPosition - before, 1); e <= count; ++e) {
         const size_t at = static_cast<size_t>((e - 1) * files);
         if (at + static_cast<size_t>(files) > numbers_.size()) break;
@@ -202,7 +198,7 @@ bool RecordReader::nextSorted() {
     before += count;
     page = f.pageDirectory.at(page, pageslot::kNextPage);
   }
-  // 4.
+  // The index is read to its end.
   m.recordReady = 0;
   m.relationPosition = 1;
   cursor_ = {};
