@@ -34,9 +34,10 @@ namespace {
 // page: condensed width, or twice the screen width when even that is too narrow.
 void placePageEnd(FormPlan& p, int screenWidth) {
   const FormPlanItem& lastItem = p.item(p.count());
-  if (lastItem.width == 0 && lastItem.label == "BOTTOM MARGIN:") p.pageEndMode = 1;
-  if (lastItem.width == 0 && lastItem.label == "FORM END:") p.pageEndMode = 2;
-  if (p.pageEndMode > 0 && lastItem.column > screenWidth) {
+  if (lastItem.width == 0 && lastItem.label == "BOTTOM MARGIN:")
+    p.pageEndMode = pageend::kBottomMargin;
+  if (lastItem.width == 0 && lastItem.label == "FORM END:") p.pageEndMode = pageend::kFormEnd;
+  if (p.pageEndMode != pageend::kNone && lastItem.column > screenWidth) {
     p.wideForm = true;
     const int condensed = static_cast<int>(std::lround(screenWidth * 1.65));
     p.outputWidth = lastItem.column <= condensed ? condensed : 2 * screenWidth;
@@ -47,15 +48,15 @@ void placePageEnd(FormPlan& p, int screenWidth) {
 void findSections(FormPlan& p) {
   for (int i = 1; i <= p.count(); ++i) {
     const FormPlanItem& it = p.item(i);
-    if (it.section == 1) p.sectionEnd1 = i;
-    if (it.section == 2) p.sectionEnd2 = i;
-    if (it.section == 3) p.sectionEnd3 = i;
+    if (it.section == formsection::kHeader) p.sectionEnd1 = i;
+    if (it.section == formsection::kDetail) p.sectionEnd2 = i;
+    if (it.section == formsection::kTotals) p.sectionEnd3 = i;
     if (it.width == 0 && (it.label == "MM/DD/YY:" || it.label == "MM-DD-YY:")) p.dateItem = i;
     if (it.label == "PAGE:" && it.width > 0 && it.field == 0) p.pageItem = i;
     if (it.label == "TALLY:") {
-      if (it.section == 2)
+      if (it.section == formsection::kDetail)
         p.detailTallyItem = i;
-      else if (it.section == 3 && it.width > 0)
+      else if (it.section == formsection::kTotals && it.width > 0)
         p.totalTallyItem = i;
       else
         p.otherTallyItem = i;

@@ -14,6 +14,27 @@
 
 namespace lister {
 
+// FormPlanItem::section.
+namespace formsection {
+inline constexpr int kHeader = 1;  // the page header
+inline constexpr int kDetail = 2;  // the detail group, printed for every record
+inline constexpr int kTotals = 3;
+}  // namespace formsection
+
+// FormPlanItem::style (0 and 1 are normal print).
+namespace formstyle {
+inline constexpr int kDoubleWidth = 2;
+inline constexpr int kCondensed = 3;
+inline constexpr int kLarge = 4;  // large letters
+}  // namespace formstyle
+
+// FormPlan::pageEndMode.
+namespace pageend {
+inline constexpr int kNone = 0;          // no marker: the form runs on
+inline constexpr int kBottomMargin = 1;  // "BOTTOM MARGIN:": each page ends with a form feed
+inline constexpr int kFormEnd = 2;       // "FORM END:": continuous forms, line by line
+}  // namespace pageend
+
 // One item of the loaded form as it is printed (the form file's own items are FormItem of
 // formats/form_file.h; the names differ so that the two never meet in one program).
 struct FormPlanItem {
@@ -21,14 +42,14 @@ struct FormPlanItem {
   int column = 0;   // column where its text starts, from 1
   int width = 0;    // width of its value; 0 = a label-only item
   int field = 0;    // field whose value it shows; 0 = none
-  int style = 0;    // 0/1 normal, 2 double width, 3 condensed, 4 large letters
-  int section = 0;  // 1 page header, 2 detail, 3 totals
+  int style = 0;    // formstyle::
+  int section = 0;  // formsection::
   std::string label;
 };
 
 struct FormPlan {
   std::vector<FormPlanItem> items;  // items(i - 1) is item i; widths may be adjusted for printing
-  int pageEndMode = 0;              // 1 "BOTTOM MARGIN:" (form feed), 2 "FORM END:" (line by line)
+  int pageEndMode = pageend::kNone;
   int sectionEnd1 = 0, sectionEnd2 = 0, sectionEnd3 = 0;
   int dateItem = 0, pageItem = 0;
   int detailTallyItem = 0, totalTallyItem = 0, otherTallyItem = 0;
@@ -45,7 +66,7 @@ struct FormPlan {
   // there is none.
   int totalsStart() const { return (hasDetail() ? sectionEnd2 : sectionEnd1) + 1; }
   // The last item is the page-end marker, which is never printed.
-  bool isPageEndMarker(int i) const { return pageEndMode > 0 && i == count(); }
+  bool isPageEndMarker(int i) const { return pageEndMode != pageend::kNone && i == count(); }
   // The most large letters of one item: 12 on a wide form, otherwise the installation's limit.
   // It holds for this report only.
   int largeLetterLimit(int configured) const { return wideForm ? 12 : configured; }

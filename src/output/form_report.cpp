@@ -71,7 +71,7 @@ std::string FormReport::itemValue(const FormPlanItem& it, int width) {
   }
   int decimals = columnDecimals(s_, f);
   if (width < 5) decimals = std::max(decimals - (5 - width), 0);
-  if (!(it.section == 3 && printingTotals_))
+  if (!(it.section == formsection::kTotals && printingTotals_))
     return formatColumnNumber(s_, f, s_.fields.fieldValue.at(f), width, decimals);
   if (t_.totalKind.at(f) == totalkind::kRecomputed) {
     if (s_.report.reportKind != 0) return std::string(static_cast<size_t>(width), ' ');
@@ -114,7 +114,7 @@ void FormReport::printItems(int from, int to) {
     if (it.row < formLine_) continue;
     // A new line starts in normal or condensed width.
     if (formColumn_ <= 1) {
-      charWidthFactor_ = it.style == 3 ? 1.65 : 1.0;
+      charWidthFactor_ = it.style == formstyle::kCondensed ? 1.65 : 1.0;
       d_.sendPending();
     }
     // The grand total of a report with breaks is announced once totals have been shown.
@@ -133,7 +133,7 @@ void FormReport::printItems(int from, int to) {
         d_.lineEnd();
         formLine_ = p_.item(first).row - 1;
         formColumn_ = 1;
-      } else if (p_.pageEndMode == 1) {
+      } else if (p_.pageEndMode == pageend::kBottomMargin) {
         d_.pageEnd();
         formLine_ = 1;
         formColumn_ = 1;
@@ -152,13 +152,13 @@ void FormReport::printItems(int from, int to) {
     const int labelLength =
         i == p_.dateItem ? static_cast<int>(text.size()) : static_cast<int>(it.label.size());
     // Printing by style.
-    if (it.style == 4) {
+    if (it.style == formstyle::kLarge) {
       printLargeLetters(i, text);
-    } else if (it.style == 2 || it.style == 3) {
+    } else if (it.style == formstyle::kDoubleWidth || it.style == formstyle::kCondensed) {
       const int gap = it.column - formColumn_;
       if (gap > 0) {
         const std::string blanks(static_cast<size_t>(gap), ' ');
-        if (it.style == 3) {
+        if (it.style == formstyle::kCondensed) {
           d_.writeCode(onCode(3));
           d_.write(blanks);
           d_.writeCode(offCode(3));
@@ -170,12 +170,13 @@ void FormReport::printItems(int from, int to) {
       formColumn_ = it.column;
       d_.writeCode(onCode(it.style));
       d_.write(text);
-      formColumn_ =
-          it.column +
-          static_cast<int>(std::lround((labelLength + valueWidth) * (it.style == 2 ? 2.0 : 1.0)));
+      formColumn_ = it.column + static_cast<int>(
+                                    std::lround((labelLength + valueWidth) *
+                                                (it.style == formstyle::kDoubleWidth ? 2.0 : 1.0)));
       const bool oki = s_.printer.printerType == "OKI";
-      if (!oki && !(it.style == 3 && condensedLine)) d_.writeCode(offCode(it.style));
-      if (oki || it.style == 3) d_.oweCode(offCode(it.style));
+      if (!oki && !(it.style == formstyle::kCondensed && condensedLine))
+        d_.writeCode(offCode(it.style));
+      if (oki || it.style == formstyle::kCondensed) d_.oweCode(offCode(it.style));
     } else {
       if (formColumn_ < it.column)
         d_.write(std::string(static_cast<size_t>(it.column - formColumn_), ' '));
@@ -222,8 +223,9 @@ void FormReport::printLargeLetters(int i, const std::string& text) {
 // A detail line is always the full line width: the channel ends it by itself after the last
 // column, so the form line counter and the paper stay in step without a line end of ours.
 void FormReport::printDetailLine(const std::string& line, int firstStyle) {
-  if (firstStyle >= 2 && firstStyle <= 4) {
-    const int codeStyle = firstStyle == 2 ? 2 : 3;
+  if (firstStyle >= formstyle::kDoubleWidth && firstStyle <= formstyle::kLarge) {
+    const int codeStyle =
+        firstStyle == formstyle::kDoubleWidth ? formstyle::kDoubleWidth : formstyle::kCondensed;
     d_.writeCode(onCode(codeStyle));
     d_.write(line);
     d_.writeCode(offCode(codeStyle));
@@ -237,7 +239,7 @@ void FormReport::printDetail(int from, int to) {
   positionTo(p_.item(from).row);
   // The group prints in the width of its first item.
   const int firstStyle = p_.item(from).style;
-  charWidthFactor_ = firstStyle == 3 ? 1.65 : 1.0;
+  charWidthFactor_ = firstStyle == formstyle::kCondensed ? 1.65 : 1.0;
   d_.sendPending();
   int i = from;
   while (i <= to) {
@@ -317,7 +319,7 @@ void FormReport::endFullScreenPage() {
 void FormReport::printTotalsSection(int level) {
   // On a form without a page-end marker nothing else brings the next level's section back to
   // the section's rows: it follows directly below the level before.
-  if (level > 1 && p_.pageEndMode == 0) placeTotalsBelow();
+  if (level > 1 && p_.pageEndMode == pageend::kNone) placeTotalsBelow();
   // On the screen the detail groups are stacked as long as the screen page has room, so the
   // form line can be past the rows of the totals section, which would then print nothing at
   // all: the section follows below the last group instead, on a new screen page when the
@@ -361,7 +363,7 @@ void FormReport::breakTotals(int k) {
     }
   } else {
     ++pageNumber_;
-    if (p_.pageEndMode == 1)
+    if (p_.pageEndMode == pageend::kBottomMargin)
       d_.pageEnd();
     else
       d_.lineEnd();
@@ -385,7 +387,7 @@ void FormReport::finalTotals() {
     const int length = s_.fields.fieldAttr.at(f, attr::kLength);
     if (length > 0) s_.fields.fieldValue.at(f) = std::string(static_cast<size_t>(length), '*');
   }
-  if (p_.pageEndMode == 0) placeTotalsBelow();
+  if (p_.pageEndMode == pageend::kNone) placeTotalsBelow();
   grandTotals_ = s_.report.breakCount > 0;
   printTotalsSection(grand);
   grandTotals_ = false;
@@ -409,11 +411,11 @@ bool FormReport::printHeaderPages() {
   for (;;) {
     printHeader();
     if (!r_.next()) return true;
-    if (p_.pageEndMode != 1) {
+    if (p_.pageEndMode != pageend::kBottomMargin) {
       formLine_ = 1;
       formColumn_ = 1;
       ++pageNumber_;
-      if (p_.pageEndMode == 0) d_.lineEnd();
+      if (p_.pageEndMode == pageend::kNone) d_.lineEnd();
     }
   }
 }
@@ -474,7 +476,7 @@ void FormReport::breakPage() {
   pageBreakPending_ = true;
   formColumn_ = 1;
   ++pageNumber_;
-  if (!p_.hasTotals() || !d_.toPrinter() || p_.pageEndMode != 2) {
+  if (!p_.hasTotals() || !d_.toPrinter() || p_.pageEndMode != pageend::kFormEnd) {
     formLine_ = 1;
     d_.pageEnd();
     return;
@@ -489,7 +491,8 @@ void FormReport::breakPage() {
 void FormReport::endLastPage() {
   // On the screen a form ending in "FORM END:" has only ended its last line, not the page: that
   // page is ended here as well, or the last records would never be seen.
-  if (p_.pageEndMode == 0 || (p_.pageEndMode == 2 && !d_.toPrinter())) {
+  if (p_.pageEndMode == pageend::kNone ||
+      (p_.pageEndMode == pageend::kFormEnd && !d_.toPrinter())) {
     if (d_.toPrinter()) {
       d_.lineEnd();
     } else {

@@ -29,14 +29,14 @@ std::string printerStillRunning(int printerId) {
 std::string styleOnCode(std::string_view printerType, int style) {
   using namespace printer_code;
   const bool oki = printerType == "OKI";
-  if (style == 2) return std::string(1, oki ? kOkiDoubleOn : kDoubleOn);
+  if (style == formstyle::kDoubleWidth) return std::string(1, oki ? kOkiDoubleOn : kDoubleOn);
   return std::string(1, oki ? kOkiCondensedOn : kCondensedOn);
 }
 
 std::string styleOffCode(std::string_view printerType, int style) {
   using namespace printer_code;
   const bool oki = printerType == "OKI";
-  if (style == 2) return std::string(1, oki ? kOkiOff : kDoubleOff);
+  if (style == formstyle::kDoubleWidth) return std::string(1, oki ? kOkiOff : kDoubleOff);
   return std::string(1, oki ? kOkiOff : kCondensedOff);
 }
 
@@ -140,9 +140,9 @@ bool ReportDevice::openOutput() {
     if (job_ && job_->device && job_->deviceName == name)
       device_ = std::move(job_->device);
     else
-      device_ = encodedDevice(env_.openPrinter(name),
-                              printerEncodingNamed(s_.printer.printerEncoding.at(id))
-                                  .value_or(PrinterEncoding::Cp437));
+      device_ = encodedDevice(
+          env_.openPrinter(name),
+          printerEncodingNamed(s_.printer.printerEncoding.at(id)).value_or(PrinterEncoding::Cp437));
   } catch (const FileError&) {
     device_.reset();
   }
@@ -214,8 +214,8 @@ PrintJobInfo ReportDevice::printJobInfo() const {
   job.pageLines = s_.printer.linesPerPage;
   if (s_.report.outputCode == outputcode::kFormOnPrinter) {
     const FormPlan plan = prepareForm(loadFormItems(s_), s_.screen.screenWidth);
-    if (plan.pageEndMode > 0) job.pageLines = plan.item(plan.count()).row;
-    job.continuousForms = plan.pageEndMode != 1;
+    if (plan.pageEndMode != pageend::kNone) job.pageLines = plan.item(plan.count()).row;
+    job.continuousForms = plan.pageEndMode != pageend::kBottomMargin;
   }
   return job;
 }
