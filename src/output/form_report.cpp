@@ -129,19 +129,7 @@ void FormReport::printItems(int from, int to) {
     d_.setPrinterWidth(p_.outputWidth * charWidthFactor_);
     // The page-end marker is never printed.
     if (p_.isPageEndMarker(i)) {
-      if (subtotals_) {
-        d_.lineEnd();
-        formLine_ = p_.item(first).row - 1;
-        formColumn_ = 1;
-      } else if (p_.pageEndMode == pageend::kBottomMargin) {
-        d_.pageEnd();
-        formLine_ = 1;
-        formColumn_ = 1;
-        pageBreakPending_ = false;
-        if (!p_.hasDetail() && !p_.hasTotals()) ++pageNumber_;
-      } else {
-        d_.lineEnd();
-      }
+      endAtPageMarker(first);
       continue;
     }
     // The item's text.
@@ -155,28 +143,7 @@ void FormReport::printItems(int from, int to) {
     if (it.style == formstyle::kLarge) {
       printLargeLetters(i, text);
     } else if (it.style == formstyle::kDoubleWidth || it.style == formstyle::kCondensed) {
-      const int gap = it.column - formColumn_;
-      if (gap > 0) {
-        const std::string blanks(static_cast<size_t>(gap), ' ');
-        if (it.style == formstyle::kCondensed) {
-          d_.writeCode(onCode(3));
-          d_.write(blanks);
-          d_.writeCode(offCode(3));
-        } else {
-          d_.write(blanks);
-        }
-      }
-      const bool condensedLine = charWidthFactor_ == 1.65;
-      formColumn_ = it.column;
-      d_.writeCode(onCode(it.style));
-      d_.write(text);
-      formColumn_ = it.column + static_cast<int>(
-                                    std::lround((labelLength + valueWidth) *
-                                                (it.style == formstyle::kDoubleWidth ? 2.0 : 1.0)));
-      const bool oki = s_.printer.printerType == "OKI";
-      if (!oki && !(it.style == formstyle::kCondensed && condensedLine))
-        d_.writeCode(offCode(it.style));
-      if (oki || it.style == formstyle::kCondensed) d_.oweCode(offCode(it.style));
+      printStyledItem(it, text, labelLength + valueWidth);
     } else {
       if (formColumn_ < it.column)
         d_.write(std::string(static_cast<size_t>(it.column - formColumn_), ' '));
@@ -184,6 +151,47 @@ void FormReport::printItems(int from, int to) {
       formColumn_ = it.column + valueWidth + labelLength;
     }
   }
+}
+
+void FormReport::endAtPageMarker(int first) {
+  if (subtotals_) {
+    d_.lineEnd();
+    formLine_ = p_.item(first).row - 1;
+    formColumn_ = 1;
+  } else if (p_.pageEndMode == pageend::kBottomMargin) {
+    d_.pageEnd();
+    formLine_ = 1;
+    formColumn_ = 1;
+    pageBreakPending_ = false;
+    if (!p_.hasDetail() && !p_.hasTotals()) ++pageNumber_;
+  } else {
+    d_.lineEnd();
+  }
+}
+
+void FormReport::printStyledItem(const FormPlanItem& it, const std::string& text, int width) {
+  const int gap = it.column - formColumn_;
+  if (gap > 0) {
+    const std::string blanks(static_cast<size_t>(gap), ' ');
+    if (it.style == formstyle::kCondensed) {
+      d_.writeCode(onCode(formstyle::kCondensed));
+      d_.write(blanks);
+      d_.writeCode(offCode(formstyle::kCondensed));
+    } else {
+      d_.write(blanks);
+    }
+  }
+  const bool condensedLine = charWidthFactor_ == 1.65;
+  formColumn_ = it.column;
+  d_.writeCode(onCode(it.style));
+  d_.write(text);
+  formColumn_ =
+      it.column +
+      static_cast<int>(std::lround(width * (it.style == formstyle::kDoubleWidth ? 2.0 : 1.0)));
+  const bool oki = s_.printer.printerType == "OKI";
+  if (!oki && !(it.style == formstyle::kCondensed && condensedLine))
+    d_.writeCode(offCode(it.style));
+  if (oki || it.style == formstyle::kCondensed) d_.oweCode(offCode(it.style));
 }
 
 void FormReport::printLargeLetters(int i, const std::string& text) {

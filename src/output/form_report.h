@@ -42,6 +42,10 @@ class FormReport {
   void printDetail(int from, int to);
   void printDetailLine(const std::string& line, int firstStyle);
   void printLargeLetters(int i, const std::string& text);
+  // The page-end marker: the end of the page, or of the totals section of a subtotal.
+  void endAtPageMarker(int first);
+  // An item in double width or condensed print, `width` columns of normal print wide.
+  void printStyledItem(const FormPlanItem& it, const std::string& text, int width);
   void printTotalsSection(int level);
   void placeTotalsBelow();
   void breakTotals(int level);
