@@ -32,16 +32,10 @@ namespace keyslot {
 inline constexpr int kItem = 1;  // sort keys: negative = descending; 0 = free row
 inline constexpr int kStart = 2;
 inline constexpr int kLength = 3;
-inline constexpr int kBreakType = 4;  // breakFields only
+inline constexpr int kBreakType = 4;    // breakFields only
 inline constexpr int kSimpleBreak = 0;  // values of kBreakType
-inline constexpr int kPageBreak = 1;
+inline constexpr int kPageBreak = 1;    // every group starts on a new page
 }  // namespace keyslot
-
-// breakFields(break, keyslot::kBreakType).
-namespace breaktype {
-inline constexpr int kSamePage = 0;
-inline constexpr int kNewPage = 1;  // every group starts on a new page
-}  // namespace breaktype
 
 // formItems(slot, item).
 namespace formslot {

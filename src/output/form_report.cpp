@@ -359,11 +359,11 @@ void FormReport::breakTotals(int k) {
   pageBreakPending_ = false;
   bool anyNewPage = false;
   for (int level = 1; level <= s_.report.breakCount; ++level)
-    if (s_.report.breakFields.at(level, keyslot::kBreakType) == breaktype::kNewPage)
+    if (s_.report.breakFields.at(level, keyslot::kBreakType) == keyslot::kPageBreak)
       anyNewPage = true;
   if (anyNewPage) {
     for (int level = 1; level <= k; ++level) {
-      if (s_.report.breakFields.at(level, keyslot::kBreakType) == breaktype::kNewPage) {
+      if (s_.report.breakFields.at(level, keyslot::kBreakType) == keyslot::kPageBreak) {
         d_.pageEnd();
         ++pageNumber_;
         break;

@@ -317,7 +317,7 @@ void ListReport::spaceAfterTotals(int breakLevel) {
     d_.newLine();
   }
   for (int k = 1; k <= std::min(breakLevel, s_.report.breakCount); ++k) {
-    if (s_.report.breakFields.at(k, keyslot::kBreakType) == breaktype::kNewPage) {
+    if (s_.report.breakFields.at(k, keyslot::kBreakType) == keyslot::kPageBreak) {
       d_.formFeed();
       listHeading();
       break;

@@ -241,7 +241,7 @@ class SortScreen {
           breakType = s_.report.breakFields.at(b, keyslot::kBreakType);
       if (breakType >= 0) {
         paint(scr, colour::kReverse);
-        if (breakType == 1) scr.print(optionLabel(s_, opt::kPageBreak));
+        if (breakType == keyslot::kPageBreak) scr.print(optionLabel(s_, opt::kPageBreak));
       }
       scr.print(fmt::format("#{},", item));
       paint(scr, colour::kBright);
