@@ -8,9 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes = fuzzBytes(data, size);
   readsOrRefuses([&] {
     const ControlFile c = parseControlFile(bytes);
-    const int entrySize = 2 + (c.values.ctlKeyLength > 0 && c.values.ctlKeyLength < 100
-                                   ? c.values.ctlKeyLength
-                                   : 1);
+    const int entrySize =
+        2 + (c.values.ctlKeyLength > 0 && c.values.ctlKeyLength < 100 ? c.values.ctlKeyLength : 1);
     readIndexEntries(c, bytes, entrySize, 256);
     serialiseControlFile(c);
   });

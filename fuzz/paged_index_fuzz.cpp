@@ -14,15 +14,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const IndexShape shape{keyLength, keyLength + 2, pageSize, 2 * (keyLength + 2) + data[0] % 5};
   PagedIndex index(shape);
   std::vector<std::string> keys;
-  for (size_t at = 2; at + static_cast<size_t>(keyLength) <= size; at += static_cast<size_t>(keyLength)) {
+  for (size_t at = 2; at + static_cast<size_t>(keyLength) <= size;
+       at += static_cast<size_t>(keyLength)) {
     const std::string key(reinterpret_cast<const char*>(data) + at, static_cast<size_t>(keyLength));
     keys.push_back(key);
     index.insertEntry(std::string(2, '\x01') + key);
   }
   index.flushPage();
   const ControlFile c = parseControlFile(serialiseControlFile(index.controlFile(1, 1)));
-  std::vector<std::string> read = readIndexEntries(c, index.fileImage(), shape.entrySize,
-                                                   shape.recordSize);
+  std::vector<std::string> read =
+      readIndexEntries(c, index.fileImage(), shape.entrySize, shape.recordSize);
   std::sort(keys.begin(), keys.end());
   if (read.size() != keys.size()) __builtin_trap();
   for (size_t i = 0; i < keys.size(); ++i)

@@ -3,6 +3,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace lister;
-  readsOrRefuses([&] { parseSelectionTable(fuzzBytes(data, size), 60 + static_cast<int>(size % 26)); });
+  readsOrRefuses(
+      [&] { parseSelectionTable(fuzzBytes(data, size), 60 + static_cast<int>(size % 26)); });
   return 0;
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libtomlplusplus-dev libcli11-dev libfmt-dev
           libgtest-dev libgmock-dev libbenchmark-dev tmux libcairo2-dev
-          libfontconfig-dev fonts-dejavu-core poppler-utils man-db groff dpkg-dev)
+          libfontconfig-dev fonts-dejavu-core poppler-utils man-db groff dpkg-dev clang-format)
 missing=()
 packages+=("$@")
 for p in "${packages[@]}"; do

@@ -22,9 +22,9 @@ namespace lister {
 
 // Where the files go and the capacities of the database they go into.
 struct ImportTarget {
-  std::filesystem::path dataDir;  // the directory of the data files (drive and dataDirectory)
+  std::filesystem::path dataDir;    // the directory of the data files (drive and dataDirectory)
   std::filesystem::path adminFile;  // SCREEN.ADM (dataPrefix); empty: in dataDir
-  char drive = 'B';               // the data drive letter of the stored names
+  char drive = 'B';                 // the data drive letter of the stored names
   int blockEntries = 128;
   int maxFields = 60;
   std::string wholeFieldFormatChars = "QI$";

@@ -27,8 +27,8 @@ int parseNumber(const std::string& text, int line, const char* what) {
     if (used != text.size()) throw std::invalid_argument(text);
     return n;
   } catch (const std::exception&) {
-    throw std::runtime_error(fmt::format("field definition line {}: {} \"{}\" is not a number",
-                                         line, what, text));
+    throw std::runtime_error(
+        fmt::format("field definition line {}: {} \"{}\" is not a number", line, what, text));
   }
 }
 
@@ -49,9 +49,10 @@ std::vector<FieldSpec> parseFieldSpecs(std::string_view text) {
       start = bar + 1;
     }
     if (parts.size() != 6)
-      throw std::runtime_error(fmt::format("field definition line {}: {} parts, six expected "
-                                           "(caption|length|format|key|flags|specification)",
-                                           lineNumber, parts.size()));
+      throw std::runtime_error(
+          fmt::format("field definition line {}: {} parts, six expected "
+                      "(caption|length|format|key|flags|specification)",
+                      lineNumber, parts.size()));
     FieldSpec f;
     f.caption = parts[0];
     f.length = parseNumber(parts[1], lineNumber, "length");
@@ -60,15 +61,15 @@ std::vector<FieldSpec> parseFieldSpecs(std::string_view text) {
     f.flags = parts[4];
     f.specification = parts[5];
     if (f.length < 0 || (f.length == 0 && f.keyOrder > 0))
-      throw std::runtime_error(fmt::format("field definition line {}: a key needs a length",
-                                           lineNumber));
+      throw std::runtime_error(
+          fmt::format("field definition line {}: a key needs a length", lineNumber));
     specs.push_back(std::move(f));
   }
   return specs;
 }
 
-DataFileSet buildDataFileSet(const std::vector<FieldSpec>& fields,
-                             const std::vector<CsvRow>& rows, const DataFileOptions& options) {
+DataFileSet buildDataFileSet(const std::vector<FieldSpec>& fields, const std::vector<CsvRow>& rows,
+                             const DataFileOptions& options) {
   DataFileSet set;
   if (!options.title.empty()) {
     ScreenItem title;
@@ -94,7 +95,11 @@ DataFileSet buildDataFileSet(const std::vector<FieldSpec>& fields,
                    has('F') ? 1 : 0,
                    f.keyOrder > 0 ? keyOffset : 0,
                    has('D') ? 1 : 0,
-                   0, 0, 0, 0, 0};
+                   0,
+                   0,
+                   0,
+                   0,
+                   0};
     item.caption = f.caption;
     item.format = f.format;
     item.header = f.specification;
@@ -112,12 +117,12 @@ DataFileSet buildDataFileSet(const std::vector<FieldSpec>& fields,
   for (const ScreenItem& item : set.items)
     if (item.length() > 0) data.push_back(&item);
   if (rows.size() > static_cast<size_t>(kInt16Max))
-    throw std::runtime_error(fmt::format("{} records: a data file holds at most {}", rows.size(),
-                                         kInt16Max));
+    throw std::runtime_error(
+        fmt::format("{} records: a data file holds at most {}", rows.size(), kInt16Max));
   for (size_t r = 0; r < rows.size(); ++r) {
     if (rows[r].size() != data.size())
-      throw std::runtime_error(fmt::format("data row {}: {} values for {} fields", r + 1,
-                                           rows[r].size(), data.size()));
+      throw std::runtime_error(
+          fmt::format("data row {}: {} values for {} fields", r + 1, rows[r].size(), data.size()));
     std::string record;
     for (size_t k = 0; k < data.size(); ++k) {
       const ScreenItem& item = *data[k];
@@ -132,7 +137,8 @@ DataFileSet buildDataFileSet(const std::vector<FieldSpec>& fields,
   set.screenBytes = serialiseScreenDefinition(set.items);
 
   const int count = static_cast<int>(set.records.size());
-  PagedIndex index(IndexShape{keyLength, 2 + keyLength, options.pageSize, 2 * options.blockEntries});
+  PagedIndex index(
+      IndexShape{keyLength, 2 + keyLength, options.pageSize, 2 * options.blockEntries});
   for (int r = 1; r <= count; ++r)
     index.insertEntry(int16Bytes(r, "record number") +
                       recordKey(set.items, set.records[static_cast<size_t>(r - 1)]));
@@ -145,14 +151,14 @@ DataFileSet buildDataFileSet(const std::vector<FieldSpec>& fields,
     for (const ScreenItem& item : set.items)
       if (item.caption == options.secondaryKey && item.keyPosition() > 0) key = &item;
     if (!key)
-      throw std::runtime_error(fmt::format("the secondary key {} is not a key field",
-                                           options.secondaryKey));
+      throw std::runtime_error(
+          fmt::format("the secondary key {} is not a key field", options.secondaryKey));
     PagedIndex secondary(
         IndexShape{key->length(), 2 + key->length(), options.pageSize, 2 * options.blockEntries});
     for (int r = 1; r <= count; ++r)
-      secondary.insertEntry(int16Bytes(r, "record number") +
-                            fieldValue(set.records[static_cast<size_t>(r - 1)], key->position(),
-                                       key->length()));
+      secondary.insertEntry(
+          int16Bytes(r, "record number") +
+          fieldValue(set.records[static_cast<size_t>(r - 1)], key->position(), key->length()));
     secondary.flushPage();
     set.secondaryIndex = secondary.fileImage();
     set.secondaryControl = serialiseControlFile(secondary.controlFile(count, count));

@@ -33,17 +33,17 @@ std::vector<FieldSpec> parseFieldSpecs(std::string_view text);
 
 struct DataFileSet {
   std::vector<ScreenItem> items;
-  std::vector<std::string> records;  // NAME.DAT records, record 1 first
-  std::string screenBytes;           // NAME.SCR
-  std::string dataBytes;             // NAME.DAT
-  std::string indexBytes, controlBytes;            // NAME.IND, NAME.CTL
-  std::string secondaryIndex, secondaryControl;    // NAME.INS, NAME.CTS (empty when none)
-  std::string keyCaption;            // caption of the first key field
+  std::vector<std::string> records;              // NAME.DAT records, record 1 first
+  std::string screenBytes;                       // NAME.SCR
+  std::string dataBytes;                         // NAME.DAT
+  std::string indexBytes, controlBytes;          // NAME.IND, NAME.CTL
+  std::string secondaryIndex, secondaryControl;  // NAME.INS, NAME.CTS (empty when none)
+  std::string keyCaption;                        // caption of the first key field
 };
 
 struct DataFileOptions {
-  std::string title;             // caption item 1 (blank: none)
-  std::string secondaryKey;      // caption of the key field of NAME.INS (blank: none)
+  std::string title;         // caption item 1 (blank: none)
+  std::string secondaryKey;  // caption of the key field of NAME.INS (blank: none)
   std::string wholeFieldFormatChars = "QI$";
   int blockEntries = 128;
   int pageSize = 100;
@@ -53,8 +53,8 @@ struct DataFileOptions {
 // as offsets in the record key), its records from the rows (values cut or padded, numbers
 // right-aligned) and its indexes.  std::runtime_error for a row with the wrong number of values
 // or a key that is not defined; FormatError from the codecs.
-DataFileSet buildDataFileSet(const std::vector<FieldSpec>& fields,
-                             const std::vector<CsvRow>& rows, const DataFileOptions& options);
+DataFileSet buildDataFileSet(const std::vector<FieldSpec>& fields, const std::vector<CsvRow>& rows,
+                             const DataFileOptions& options);
 
 // Writes NAME.SCR, .DAT, .IND, .CTL (and .INS, .CTS) into dir; name without extension.
 void writeDataFiles(const std::filesystem::path& dir, const std::string& name,
@@ -71,7 +71,6 @@ void appendAdminEntries(const std::filesystem::path& path, const std::vector<Adm
                         bool formAdmin);
 // Registers one entry: it replaces an entry of the same entry name (without drive), access name
 // and kind, or is appended when there is none; the end of table is written after the last.
-void registerAdminEntry(const std::filesystem::path& path, const AdminEntry& entry,
-                        bool formAdmin);
+void registerAdminEntry(const std::filesystem::path& path, const AdminEntry& entry, bool formAdmin);
 
 }  // namespace lister

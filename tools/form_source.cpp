@@ -50,7 +50,8 @@ FormSource parseFormSource(std::string_view text) {
     item.width = reader.number(l, v[4], "length", 0, kMaxFormPosition);
     item.style = reader.number(l, v[5], "style", 0, kMaxFormStyle);
     item.section = section;
-    if (item.label.empty() && item.fieldName.empty()) reader.fail(l, "an item needs a label or a field");
+    if (item.label.empty() && item.fieldName.empty())
+      reader.fail(l, "an item needs a label or a field");
     form.items.push_back(std::move(item));
     form.itemLines.push_back(l.number);
   }
@@ -73,8 +74,7 @@ std::vector<FormItem> resolveFormFields(const FormSource& form,
   return items;
 }
 
-AdminEntry formSourceEntry(const FormSource& form, std::string_view name,
-                           std::string_view access) {
+AdminEntry formSourceEntry(const FormSource& form, std::string_view name, std::string_view access) {
   return formAdminEntry(form.screen, name, access, form.descriptor);
 }
 

@@ -18,10 +18,10 @@
 namespace lister {
 
 struct FormSource {
-  std::string screen;      // stored name, d:NAME
+  std::string screen;  // stored name, d:NAME
   std::string descriptor;
-  std::vector<FormItem> items;   // field numbers not yet resolved (0)
-  std::vector<int> itemLines;    // source line of each item, for messages
+  std::vector<FormItem> items;  // field numbers not yet resolved (0)
+  std::vector<int> itemLines;   // source line of each item, for messages
 };
 
 // std::runtime_error naming the line for a malformed line, an item before its section or without

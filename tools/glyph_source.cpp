@@ -29,9 +29,10 @@ GlyphSource parseGlyphSource(std::string_view text) {
     bool ok = static_cast<int>(g.pictures[i].size()) == g.rows;
     for (const std::string& row : g.pictures[i]) ok = ok && static_cast<int>(row.size()) == g.width;
     if (!ok || g.width == 0)
-      throw std::runtime_error(fmt::format("glyph source: the picture of \"{}\" is not {} rows "
-                                           "of {} characters",
-                                           g.characters[i], g.rows, g.width));
+      throw std::runtime_error(
+          fmt::format("glyph source: the picture of \"{}\" is not {} rows "
+                      "of {} characters",
+                      g.characters[i], g.rows, g.width));
   }
   return g;
 }

@@ -11,7 +11,7 @@ namespace lister {
 struct GlyphSource {
   int rows = 0;
   int width = 0;
-  std::string characters;                         // in record order
+  std::string characters;                          // in record order
   std::vector<std::vector<std::string>> pictures;  // one per character
 };
 

@@ -17,21 +17,23 @@ std::vector<HelpPageSource> parseHelpSource(std::string_view text) {
     if (line.substr(0, 3) == "@@ ") {
       const std::string topic(line.substr(3));
       if (topic.empty() || topic.size() > static_cast<size_t>(kHelpIdLength))
-        throw std::runtime_error(fmt::format("help source line {}: topic id \"{}\" must have 1 "
-                                             "to {} characters",
-                                             number, topic, kHelpIdLength));
+        throw std::runtime_error(
+            fmt::format("help source line {}: topic id \"{}\" must have 1 "
+                        "to {} characters",
+                        number, topic, kHelpIdLength));
       pages.push_back({topic, {}});
       continue;
     }
     if (pages.empty()) {
       if (line.empty()) continue;
-      throw std::runtime_error(fmt::format("help source line {}: text before the first page",
-                                           number));
+      throw std::runtime_error(
+          fmt::format("help source line {}: text before the first page", number));
     }
     if (line.size() > static_cast<size_t>(kHelpTextWidth))
-      throw std::runtime_error(fmt::format("help source line {}: {} characters, a help line "
-                                           "holds {}",
-                                           number, line.size(), kHelpTextWidth));
+      throw std::runtime_error(
+          fmt::format("help source line {}: {} characters, a help line "
+                      "holds {}",
+                      number, line.size(), kHelpTextWidth));
     pages.back().lines.emplace_back(line);
   }
   for (HelpPageSource& p : pages) {
@@ -52,8 +54,9 @@ std::vector<HelpField> helpSourceLayout() {
 
 std::string buildHelpFileFromSource(const std::vector<HelpPageSource>& source) {
   std::vector<HelpPageSource> sorted = source;
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const HelpPageSource& a, const HelpPageSource& b) { return a.topic < b.topic; });
+  std::stable_sort(
+      sorted.begin(), sorted.end(),
+      [](const HelpPageSource& a, const HelpPageSource& b) { return a.topic < b.topic; });
   const std::vector<HelpField> layout = helpSourceLayout();
   std::vector<std::string> records;
   for (const HelpPageSource& p : sorted) {

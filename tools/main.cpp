@@ -23,18 +23,18 @@
 
 #include "formats/format_error.h"
 #include "formats/glyph_file.h"
-#include "platform/file_error.h"
-#include "platform/file_ops.h"
 #include "host/configuration.h"
 #include "platform/cp437.h"
+#include "platform/file_error.h"
+#include "platform/file_ops.h"
+#include "platform/temp_files.h"
 #include "tools/csv_import.h"
 #include "tools/data_export.h"
-#include "platform/temp_files.h"
 #include "tools/data_file_writer.h"
 #include "tools/glyph_source.h"
 #include "tools/help_source.h"
-#include "tools/source_writers.h"
 #include "tools/sample_database.h"
+#include "tools/source_writers.h"
 #include "tools/staging_folder.h"
 
 namespace {
@@ -103,7 +103,8 @@ std::filesystem::path sampleSource() {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    const std::filesystem::path installed = self.parent_path().parent_path() / LISTER_SAMPLE_INSTALL_DIR;
+    const std::filesystem::path installed =
+        self.parent_path().parent_path() / LISTER_SAMPLE_INSTALL_DIR;
     if (std::filesystem::is_directory(installed, ec)) return installed;
   }
   return LISTER_SAMPLE_DIR;
@@ -168,8 +169,8 @@ int writeRelationsVerb(const Arguments& a) {
       throw UsageError("--block-entries is a number from 99 to 16383");
     blockEntries = std::stoi(n);
   }
-  fmt::print("{}\n", writeRelations(a.positional[0], master, readWholeFile(a.positional[2]),
-                                     blockEntries));
+  fmt::print("{}\n",
+             writeRelations(a.positional[0], master, readWholeFile(a.positional[2]), blockEntries));
   return 0;
 }
 
@@ -188,8 +189,8 @@ int writeProcedureVerb(const Arguments& a) {
   const std::string title =
       a.options.count("--title") ? a.options.at("--title") : name + " PROCEDURE";
   if (title.size() > kAdminDescriptorWidth) throw UsageError("--title is at most 40 characters");
-  fmt::print("{}\n", writeProcedure(a.positional[0], name, readWholeFile(a.positional[2]),
-                                     access, title));
+  fmt::print("{}\n",
+             writeProcedure(a.positional[0], name, readWholeFile(a.positional[2]), access, title));
   return 0;
 }
 
@@ -257,8 +258,7 @@ char singleCharacter(const Arguments& a, const std::string& name, char otherwise
   if (!a.options.count(name)) return otherwise;
   std::string v = a.options.at(name);
   if (v == "\\t" || v == "tab") v = "\t";
-  if (v.size() != 1 || v[0] == '\n' || v[0] == '\r')
-    throw UsageError(name + " is one character");
+  if (v.size() != 1 || v[0] == '\n' || v[0] == '\r') throw UsageError(name + " is one character");
   return v[0];
 }
 
@@ -282,14 +282,19 @@ int importCsv(const Arguments& a, const char* program) {
   if (request.right != "AL" && request.right != "UP" && request.right != "BR")
     throw UsageError("--right is AL, UP or BR");
   request.title = option(a, "--title", request.name);
-  if (request.title.size() > kAdminDescriptorWidth) throw UsageError("--title is at most 40 characters");
+  if (request.title.size() > kAdminDescriptorWidth)
+    throw UsageError("--title is at most 40 characters");
   request.title = utf8ToCp437(request.title);
   request.secondaryKey = utf8ToCp437(option(a, "--secondary", ""));
   const std::string encoding = option(a, "--encoding", "utf-8");
-  if (encoding == "utf-8" || encoding == "utf8") request.read.encoding = TextEncoding::Utf8;
-  else if (encoding == "latin1" || encoding == "iso-8859-1") request.read.encoding = TextEncoding::Latin1;
-  else if (encoding == "cp437") request.read.encoding = TextEncoding::Cp437;
-  else throw UsageError("--encoding is utf-8, latin1 or cp437");
+  if (encoding == "utf-8" || encoding == "utf8")
+    request.read.encoding = TextEncoding::Utf8;
+  else if (encoding == "latin1" || encoding == "iso-8859-1")
+    request.read.encoding = TextEncoding::Latin1;
+  else if (encoding == "cp437")
+    request.read.encoding = TextEncoding::Cp437;
+  else
+    throw UsageError("--encoding is utf-8, latin1 or cp437");
   request.read.replaceUnmappable = a.options.count("--replace-unmappable") > 0;
   request.read.dialect.delimiter = singleCharacter(a, "--delimiter", ',');
   request.read.dialect.quote = singleCharacter(a, "--quote", '"');
@@ -310,7 +315,8 @@ int importCsv(const Arguments& a, const char* program) {
   } catch (...) {
     // A refused import leaves no new database behind either.
     if (db.created)
-      for (const char* made : {"lister.toml", "prog", "data"}) std::filesystem::remove_all(dir / made);
+      for (const char* made : {"lister.toml", "prog", "data"})
+        std::filesystem::remove_all(dir / made);
     throw;
   }
   if (db.created)
@@ -368,7 +374,8 @@ int run(int argc, char** argv) {
                             "--encoding", "--delimiter", "--quote", "--max-errors"},
                            {"--cut", "--replace", "--replace-unmappable"}),
                      argv[0]);
-  if (verb == "export-csv") return exportVerb(split(argc, argv, {}), ExportFormat::Csv, "export-csv");
+  if (verb == "export-csv")
+    return exportVerb(split(argc, argv, {}), ExportFormat::Csv, "export-csv");
   if (verb == "export-json")
     return exportVerb(split(argc, argv, {}), ExportFormat::Json, "export-json");
   if (verb == "write-help") {
@@ -388,7 +395,8 @@ int run(int argc, char** argv) {
   }
   if (verb == "write-relations") return writeRelationsVerb(split(argc, argv, {"--block-entries"}));
   if (verb == "write-form") return writeFormVerb(split(argc, argv, {"--access"}));
-  if (verb == "write-procedure") return writeProcedureVerb(split(argc, argv, {"--access", "--title"}));
+  if (verb == "write-procedure")
+    return writeProcedureVerb(split(argc, argv, {"--access", "--title"}));
   throw UsageError("unknown verb " + verb);
 }
 

@@ -47,8 +47,8 @@ std::vector<RelationLineSource> parseRelationSource(std::string_view text,
     for (const std::string& w : words(l.values[1])) r.relatesTo.push_back(fileOf(reader, l, w));
     const size_t lineNumber = lines.size() + 1;
     if (r.relatesTo.empty() || r.relatesTo.size() > lineNumber)
-      reader.fail(l, fmt::format("relationship line {} relates to 1 to {} files", lineNumber,
-                                 lineNumber));
+      reader.fail(
+          l, fmt::format("relationship line {} relates to 1 to {} files", lineNumber, lineNumber));
     if (lineNumber == 1) {
       if (!sameStoredName(r.relatesTo.front().masterName, "B:" + std::string(master)))
         reader.fail(l, fmt::format("the first line relates to the master {}", master));
@@ -58,7 +58,8 @@ std::vector<RelationLineSource> parseRelationSource(std::string_view text,
       if (std::none_of(inView.begin(), inView.end(),
                        [&](const std::string& v) { return sameStoredName(v, s.masterName); }))
         reader.fail(l, fmt::format("103- RELATE {} TO {} IS INCORRECT: {} is not in the view "
-                                   "yet", s.masterName, r.adds.masterName, s.masterName));
+                                   "yet",
+                                   s.masterName, r.adds.masterName, s.masterName));
     inView.push_back(r.adds.masterName);
     r.type = reader.number(l, l.values[2], "relation type", 1, 7);
     if (l.values.size() == 4) {

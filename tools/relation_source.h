@@ -26,8 +26,7 @@ struct RelationLineSource {
 // std::runtime_error naming the line when a line is malformed, names a file the view does not
 // hold yet (line 1 relates to the master; a later line to the master or a file an earlier line
 // added), relates to more files than its slots hold, or there are no lines or more than 8.
-std::vector<RelationLineSource> parseRelationSource(std::string_view text,
-                                                    std::string_view master);
+std::vector<RelationLineSource> parseRelationSource(std::string_view text, std::string_view master);
 // The bytes of NAME.CTR: one record of 2 x blockEntries bytes per line, the header in record 1
 // counting the lines.  FormatError from the codecs.
 std::string buildRelationIndex(const std::vector<RelationLineSource>& lines, int blockEntries);

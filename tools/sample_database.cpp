@@ -15,8 +15,8 @@
 #include "platform/file_ops.h"
 #include "tools/csv_table.h"
 #include "tools/data_file_writer.h"
-#include "tools/glyph_source.h"
 #include "tools/form_source.h"
+#include "tools/glyph_source.h"
 #include "tools/help_source.h"
 #include "tools/procedure_source.h"
 #include "tools/relation_source.h"
@@ -90,33 +90,47 @@ ViewField computed(std::string header, int length, char format, std::string form
 
 std::vector<ViewSource> views() {
   return {
-      {"CUSTVIEW", "CUSTOMER", "CUSTOMERS WITH CREDIT AND REVIEW DATE",
+      {"CUSTVIEW",
+       "CUSTOMER",
+       "CUSTOMERS WITH CREDIT AND REVIEW DATE",
        {field("CUSTOMER", "CUST NO:"), field("CUSTOMER", "NAME:"), field("CUSTOMER", "CITY:"),
         field("CUSTOMER", "STATE:"), field("CUSTOMER", "CREDIT LIMIT:"),
         field("CUSTOMER", "BALANCE:"), field("CUSTOMER", "SINCE:"),
         computed("AVAILABLE:", 10, 'Q', "COMPUTE #5-#6"),
         computed("REVIEW DATE:", 10, '*', "COMPUTE-DATE #7+365")}},
-      {"CUSTORD", "CUSTOMER", "CUSTOMERS, THEIR ORDERS AND PAYMENTS",
+      {"CUSTORD",
+       "CUSTOMER",
+       "CUSTOMERS, THEIR ORDERS AND PAYMENTS",
        {field("CUSTOMER", "CUST NO:"), field("CUSTOMER", "NAME:"), field("ORDERS", "ORDER NO:"),
         field("ORDERS", "ORDER DATE:"), field("ORDERS", "TOTAL:"), field("PAYMENT", "PAY DATE:"),
         field("PAYMENT", "AMOUNT:"), computed("ORDERS:", 5, 'I', "TALLY #3")}},
-      {"ORDDETL", "ORDERS", "ORDERS WITH ALL THEIR LINES",
+      {"ORDDETL",
+       "ORDERS",
+       "ORDERS WITH ALL THEIR LINES",
        {field("ORDERS", "ORDER NO:"), field("ORDERS", "CUST NO:"), field("ORDERS", "ORDER DATE:"),
         field("ORDERS", "STATUS:"), field("ORDLINE", "LINE NO:"), field("ORDLINE", "PROD NO:"),
         field("ORDLINE", "QUANTITY:"), field("ORDLINE", "UNIT PRICE:"),
         computed("LINE VALUE:", 10, '$', "COMPUTE #7*#8"), computed("LINES:", 4, 'I', "TALLY #5"),
         computed("DUE DATE:", 8, '*', "COMPUTE-DATE #3+30")}},
-      {"LINEORD", "ORDLINE", "ORDER LINES OF EXISTING ORDERS",
+      {"LINEORD",
+       "ORDLINE",
+       "ORDER LINES OF EXISTING ORDERS",
        {field("ORDLINE", "ORDER NO:"), field("ORDLINE", "LINE NO:"), field("ORDLINE", "PROD NO:"),
         field("ORDLINE", "QUANTITY:"), field("ORDERS", "SHIP DATE:"), field("ORDERS", "STATUS:")}},
-      {"UNSOLD", "PRODUCT", "PRODUCTS NEVER ORDERED",
+      {"UNSOLD",
+       "PRODUCT",
+       "PRODUCTS NEVER ORDERED",
        {field("PRODUCT", "PROD NO:"), field("PRODUCT", "DESCRIPTION:"), field("PRODUCT", "PRICE:"),
         field("PRODUCT", "ON HAND:")}},
-      {"SUPPPROD", "SUPPLIER", "SUPPLIERS AND THEIR PRODUCTS",
+      {"SUPPPROD",
+       "SUPPLIER",
+       "SUPPLIERS AND THEIR PRODUCTS",
        {field("SUPPLIER", "SUPP NO:"), field("SUPPLIER", "SUPPLIER NAME:"),
         field("SUPPLIER", "COUNTRY:"), field("PRODUCT", "PROD NO:"),
         field("PRODUCT", "DESCRIPTION:"), field("PRODUCT", "PRICE:")}},
-      {"NOPAY", "PAYMENT", "CUSTOMERS WITHOUT PAYMENTS",
+      {"NOPAY",
+       "PAYMENT",
+       "CUSTOMERS WITHOUT PAYMENTS",
        {field("CUSTOMER", "CUST NO:"), field("CUSTOMER", "NAME:"), field("CUSTOMER", "BALANCE:")}},
   };
 }
@@ -160,8 +174,9 @@ std::vector<CsvRow> dataRows(const std::string& text) {
 AdminEntry entry(const std::string& master, const std::string& name, const char* access,
                  std::string_view kind, const std::string& sequenceField, int sequenceLength,
                  const std::string& descriptor) {
-  return AdminEntry{stored(master), stored(name), access, std::string(kind),
-                    sequenceField.substr(0, 12), sequenceLength, descriptor};
+  return AdminEntry{
+      stored(master), stored(name), access, std::string(kind), sequenceField.substr(0, 12),
+      sequenceLength, descriptor};
 }
 
 // The sample's forms, in the form source format the write-form verb reads.
@@ -241,8 +256,8 @@ SelectionTable table(const std::vector<ScreenItem>& items, const std::string& vi
 std::string configuration() {
   std::string layout;
   for (const HelpField& f : helpSourceLayout())
-    layout += fmt::format("{}[{}, {}, {}, {}, {}]", layout.empty() ? "" : ",\n  ", f.row,
-                          f.column, f.length, f.columnOffset, f.start);
+    layout += fmt::format("{}[{}, {}, {}, {}, {}]", layout.empty() ? "" : ",\n  ", f.row, f.column,
+                          f.length, f.columnOffset, f.start);
   return fmt::format(
       "# The sample database: drive A is the program directory, drive B the data.\n"
       "[drives]\nA = \"prog\"\nB = \"data\"\n\n"

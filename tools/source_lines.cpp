@@ -34,8 +34,8 @@ void SourceReader::expectValues(const SourceLine& line, size_t count) const {
     fail(line, fmt::format("{} values separated by \"|\", {} needed", line.values.size(), count));
 }
 
-int SourceReader::number(const SourceLine& line, const std::string& value, const char* what,
-                         int lo, int hi) const {
+int SourceReader::number(const SourceLine& line, const std::string& value, const char* what, int lo,
+                         int hi) const {
   bool digits = !value.empty() && value.size() <= 6;
   for (char c : value) digits = digits && std::isdigit(static_cast<unsigned char>(c));
   const int n = digits ? std::stoi(value) : -1;
@@ -56,7 +56,8 @@ std::string SourceReader::storedName(const SourceLine& line, const std::string& 
     valid = valid && std::isalnum(static_cast<unsigned char>(c));
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
-  if (!valid) fail(line, fmt::format("160-NAME NOT VALID: \"{}\" (1 to 8 letters or digits)", value));
+  if (!valid)
+    fail(line, fmt::format("160-NAME NOT VALID: \"{}\" (1 to 8 letters or digits)", value));
   return drive + name;
 }
 

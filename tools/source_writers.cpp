@@ -38,8 +38,8 @@ std::string writeProcedure(const std::filesystem::path& dir, const std::string& 
                            std::string_view source, const std::string& access,
                            const std::string& title) {
   const std::vector<ProcedureStep> steps = parseProcedureSource(source, kMaxProcedureSteps);
-  const AdminEntry entry{"B:" + name, "B:" + name, access, std::string(kKindProcedure), "", 0,
-                         title};
+  const AdminEntry entry{"B:" + name, "B:" + name, access, std::string(kKindProcedure),
+                         "",          0,           title};
   serialiseAdminRecord(entry);
   writeFileAtomic(dir / (name + ".PRC"), serialiseProcedureFile(steps));
   registerAdminEntry(dir / "SCREEN.ADM", entry, false);

@@ -12,12 +12,18 @@
 
 static std::vector<char> slurp(const char* path, size_t reclen, size_t& n) {
   FILE* f = std::fopen(path, "rb");
-  if (!f) { std::perror(path); std::exit(2); }
+  if (!f) {
+    std::perror(path);
+    std::exit(2);
+  }
   std::fseek(f, 0, SEEK_END);
   long sz = std::ftell(f);
   std::fseek(f, 0, SEEK_SET);
   std::vector<char> buf(sz > 0 ? sz : 1);
-  if (sz > 0 && std::fread(buf.data(), 1, sz, f) != (size_t)sz) { std::perror(path); std::exit(2); }
+  if (sz > 0 && std::fread(buf.data(), 1, sz, f) != (size_t)sz) {
+    std::perror(path);
+    std::exit(2);
+  }
   std::fclose(f);
   n = (size_t)sz / reclen;
   return buf;
@@ -55,7 +61,13 @@ int main(int argc, char** argv) {
     }
   }
   FILE* f = std::fopen(argv[3], "wb");
-  if (!f) { std::perror(argv[3]); return 2; }
-  if (std::fwrite(out.data(), 1, out.size(), f) != out.size()) { std::perror(argv[3]); return 2; }
+  if (!f) {
+    std::perror(argv[3]);
+    return 2;
+  }
+  if (std::fwrite(out.data(), 1, out.size(), f) != out.size()) {
+    std::perror(argv[3]);
+    return 2;
+  }
   return std::fclose(f) == 0 ? 0 : 2;
 }

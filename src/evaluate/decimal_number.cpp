@@ -1,11 +1,10 @@
 #include "evaluate/decimal_number.h"
 
-#include <decimal/decimal>
-
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <decimal/decimal>
 
 #include "platform/basic_num.h"
 
@@ -141,8 +140,8 @@ bool addAsIntegers(u128 a, u128 b, u128& sum) {
 DecimalDigits DecimalDigits::ofText(std::string_view text) {
   const ValDigits v = scanVal(text);
   std::string_view whole = v.whole, fraction = v.fraction;
-  int exponent = static_cast<int>(exponentValue(v.exponent, 6200)) -
-                 static_cast<int>(fraction.size());
+  int exponent =
+      static_cast<int>(exponentValue(v.exponent, 6200)) - static_cast<int>(fraction.size());
   for (; !fraction.empty() && fraction.back() == '0'; ++exponent) fraction.remove_suffix(1);
   if (fraction.empty())
     for (; !whole.empty() && whole.back() == '0'; ++exponent) whole.remove_suffix(1);
@@ -162,8 +161,7 @@ DecimalDigits DecimalDigits::ofText(std::string_view text) {
 Decimal::Decimal() : bits_(encode(false, 0, 0)) {}
 
 Decimal::Decimal(long long whole) {
-  const u128 magnitude =
-      whole < 0 ? static_cast<u128>(-(whole + 1)) + 1 : static_cast<u128>(whole);
+  const u128 magnitude = whole < 0 ? static_cast<u128>(-(whole + 1)) + 1 : static_cast<u128>(whole);
   bits_ = encode(whole < 0, magnitude, 0);
 }
 

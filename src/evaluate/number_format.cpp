@@ -11,7 +11,9 @@ namespace {
 
 bool holdsAsterisk(std::string_view text) { return text.find('*') != std::string_view::npos; }
 
-std::string asterisks(int width) { return std::string(static_cast<size_t>(std::max(width, 0)), '*'); }
+std::string asterisks(int width) {
+  return std::string(static_cast<size_t>(std::max(width, 0)), '*');
+}
 
 // Digits are kept without leading or trailing zeros (the exponent takes the trailing ones).
 void trimZeros(DecimalDigits& d) {
@@ -58,8 +60,7 @@ std::string wholeDigits(const DecimalDigits& d) {
 // The digit of |d| at the place 10^place.
 char digitAt(const DecimalDigits& d, long place) {
   const long i = static_cast<long>(d.digits.size()) - 1 + d.exponent - place;
-  return i >= 0 && i < static_cast<long>(d.digits.size()) ? d.digits[static_cast<size_t>(i)]
-                                                           : '0';
+  return i >= 0 && i < static_cast<long>(d.digits.size()) ? d.digits[static_cast<size_t>(i)] : '0';
 }
 
 // The first `count` digits after the point of |d|, cut.

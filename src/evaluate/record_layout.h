@@ -10,7 +10,7 @@
 namespace lister {
 
 struct RecordLayout {
-  std::vector<int> computed;                 // computed items, in item order
+  std::vector<int> computed;                  // computed items, in item order
   std::vector<std::vector<int>> itemsOfFile;  // [file - 1]: data items of file 1..fileCount
 };
 

@@ -7,7 +7,8 @@
 //       10    10  entryName       stored name of the entry itself
 //       20     4  accessName      access name the entry is registered for
 //       24     2  entryKind       "AL" "UP" "BR" host screen with that right, "DB" report view,
-//                                 "PC" report procedure; in FORM.ADM "  " form, "TB" selection table
+//                                 "PC" report procedure; in FORM.ADM "  " form, "TB" selection
+//                                 table
 //       26    12  sequenceField   caption of the ordering (key / first) field, may be blank
 //       38     2  sequenceLength  16-bit little-endian two's-complement integer
 //       40    40  descriptor      free text

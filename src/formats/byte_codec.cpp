@@ -8,9 +8,10 @@ namespace lister {
 
 int getInt16(std::string_view bytes, size_t offset, const char* what) {
   if (offset > bytes.size() || bytes.size() - offset < 2)
-    throw FormatError(fmt::format("{}: the 2-byte integer at offset {} lies past the end of the "
-                                  "{} bytes read",
-                                  what, offset, bytes.size()));
+    throw FormatError(
+        fmt::format("{}: the 2-byte integer at offset {} lies past the end of the "
+                    "{} bytes read",
+                    what, offset, bytes.size()));
   const unsigned lo = static_cast<unsigned char>(bytes[offset]);
   const unsigned hi = static_cast<unsigned char>(bytes[offset + 1]);
   const int value = static_cast<int>(lo | (hi << 8));
@@ -36,9 +37,10 @@ std::string int16Bytes(long value, const char* what) {
 
 std::string_view getField(std::string_view bytes, size_t offset, size_t width, const char* what) {
   if (offset > bytes.size() || bytes.size() - offset < width)
-    throw FormatError(fmt::format("{}: the {}-byte field at offset {} lies past the end of the "
-                                  "{} bytes read",
-                                  what, width, offset, bytes.size()));
+    throw FormatError(
+        fmt::format("{}: the {}-byte field at offset {} lies past the end of the "
+                    "{} bytes read",
+                    what, width, offset, bytes.size()));
   return bytes.substr(offset, width);
 }
 
@@ -48,8 +50,8 @@ void putField(std::string& bytes, size_t offset, size_t width, std::string_view 
     throw FormatError(fmt::format("{}: \"{}\" is {} characters long, the field holds {}", what,
                                   text, text.size(), width));
   if (offset > bytes.size() || bytes.size() - offset < width)
-    throw FormatError(fmt::format("{}: no room for a {}-byte field at offset {}", what, width,
-                                  offset));
+    throw FormatError(
+        fmt::format("{}: no room for a {}-byte field at offset {}", what, width, offset));
   bytes.replace(offset, width, padTo(text, width));
 }
 

@@ -21,7 +21,8 @@ static int parseWhole(std::string_view text, const char* what) {
       throw FormatError(fmt::format("control file: {} \"{}\" is not a whole number", what, text));
     n = n * 10 + (text[k] - '0');
   }
-  if (n > 2147483647L) throw FormatError(fmt::format("control file: {} {} is too large", what, text));
+  if (n > 2147483647L)
+    throw FormatError(fmt::format("control file: {} {} is too large", what, text));
   return static_cast<int>(text[0] == '-' ? -n : n);
 }
 
@@ -31,8 +32,8 @@ static int directoryNumber(std::string_view field, int page, const char* what) {
   const std::string_view digits = field.substr(first);
   for (char c : digits)
     if (c < '0' || c > '9')
-      throw FormatError(fmt::format("control file: page {}: {} \"{}\" is not a number", page,
-                                    what, field));
+      throw FormatError(
+          fmt::format("control file: page {}: {} \"{}\" is not a number", page, what, field));
   return parseWhole(digits, what);
 }
 
@@ -50,7 +51,8 @@ static std::vector<std::string_view> directoryLines(std::string_view rest, int c
     const bool whole = rest.size() == kDirectoryLineWidth ||
                        (rest.size() > kDirectoryLineWidth &&
                         (rest[kDirectoryLineWidth] == '\r' || rest[kDirectoryLineWidth] == '\n'));
-    const size_t end = whole ? kDirectoryLineWidth : std::min(rest.find_first_of("\r\n"), rest.size());
+    const size_t end =
+        whole ? kDirectoryLineWidth : std::min(rest.find_first_of("\r\n"), rest.size());
     lines.push_back(rest.substr(0, end));
     skipLineEnd(end);
   }
@@ -72,8 +74,8 @@ ControlFile parseControlFile(std::string_view bytes) {
   }
   if (tokens.empty()) return control;
   if (tokens.size() < 6)
-    throw FormatError(fmt::format("control file: line 1 holds {} values, six expected",
-                                  tokens.size()));
+    throw FormatError(
+        fmt::format("control file: line 1 holds {} values, six expected", tokens.size()));
   ControlValues& v = control.values;
   v.ctlKeyLength = parseWhole(tokens[0], "key length");
   v.ctlValue2 = parseWhole(tokens[1], "record count");
@@ -84,8 +86,7 @@ ControlFile parseControlFile(std::string_view bytes) {
   control.empty = v.ctlNextEntry <= 1;
   if (control.empty) return control;
   if (v.ctlPageCount < 1 || v.ctlPageCount > kDirectoryNumberMax)
-    throw FormatError(fmt::format("control file: {} pages in a non-empty index",
-                                  v.ctlPageCount));
+    throw FormatError(fmt::format("control file: {} pages in a non-empty index", v.ctlPageCount));
   if (v.ctlPageSize < 1)
     throw FormatError(fmt::format("control file: page size {}", v.ctlPageSize));
   const int lineCount = (v.ctlPageCount + kDirectoryPagesPerLine - 1) / kDirectoryPagesPerLine;
@@ -97,8 +98,8 @@ ControlFile parseControlFile(std::string_view bytes) {
     throw FormatError(fmt::format("control file: {} pages need {} directory lines, {} present",
                                   v.ctlPageCount, lineCount, lines.size()));
   for (int p = 1; p <= v.ctlPageCount; ++p) {
-    const std::string line = padTo(lines[static_cast<size_t>((p - 1) / kDirectoryPagesPerLine)],
-                                   kDirectoryLineWidth);
+    const std::string line =
+        padTo(lines[static_cast<size_t>((p - 1) / kDirectoryPagesPerLine)], kDirectoryLineWidth);
     const std::string_view slot = std::string_view(line).substr(
         static_cast<size_t>((p - 1) % kDirectoryPagesPerLine) * kDirectorySlotWidth,
         kDirectorySlotWidth);
@@ -108,10 +109,10 @@ ControlFile parseControlFile(std::string_view bytes) {
     e.next = directoryNumber(slot.substr(10, 5), p, "next page");
     e.separator = slot.substr(15, kSeparatorWidth);
     if (e.firstRecord < 1 || e.count > v.ctlPageSize || e.next > v.ctlPageCount)
-      throw FormatError(fmt::format("control file: page {} (first record {}, {} entries, next "
-                                    "{}) does not fit {} pages of {}",
-                                    p, e.firstRecord, e.count, e.next, v.ctlPageCount,
-                                    v.ctlPageSize));
+      throw FormatError(
+          fmt::format("control file: page {} (first record {}, {} entries, next "
+                      "{}) does not fit {} pages of {}",
+                      p, e.firstRecord, e.count, e.next, v.ctlPageCount, v.ctlPageSize));
     control.pages.push_back(std::move(e));
   }
   return control;
@@ -124,8 +125,8 @@ static std::string printedNumber(int n) {
 
 static std::string directoryField(int n, int page, const char* what) {
   if (n < 0 || n > kDirectoryNumberMax)
-    throw FormatError(fmt::format("control file: page {}: {} {} does not fit 5 digits", page,
-                                  what, n));
+    throw FormatError(
+        fmt::format("control file: page {}: {} {} does not fit 5 digits", page, what, n));
   return fmt::format("{:>5}", n);
 }
 

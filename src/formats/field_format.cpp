@@ -13,9 +13,8 @@ std::string expandFieldFormat(std::string_view format, int length,
   const bool whole = coversWholeField(format, wholeFieldFormatChars);
   std::string mask;
   for (size_t j = 0; j + 1 < format.size() && mask.size() < kMaxExpandedFormat; j += 2) {
-    const int count = whole ? length
-                            : static_cast<int>(static_cast<unsigned char>(format[j])) -
-                                  kFormatCountBase;
+    const int count =
+        whole ? length : static_cast<int>(static_cast<unsigned char>(format[j])) - kFormatCountBase;
     const size_t room = kMaxExpandedFormat - mask.size();
     mask.append(std::min(static_cast<size_t>(std::max(count, 0)), room), format[j + 1]);
   }

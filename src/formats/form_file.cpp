@@ -30,8 +30,8 @@ std::string serialiseFormFile(const std::vector<FormItem>& items) {
   std::vector<ScreenItem> shaped;
   for (const FormItem& f : items) {
     ScreenItem s;
-    s.values = {f.row,   f.column,  f.width,   f.field,   f.style, f.section, f.kept[0], f.kept[1],
-                f.kept[2], 0,       0,         0,         0,       0,         0,         0};
+    s.values = {f.row,     f.column, f.width, f.field, f.style, f.section, f.kept[0], f.kept[1],
+                f.kept[2], 0,        0,       0,       0,       0,         0,         0};
     s.caption = f.label;
     s.format = f.fieldName;
     shaped.push_back(std::move(s));
@@ -41,14 +41,20 @@ std::string serialiseFormFile(const std::vector<FormItem>& items) {
 
 AdminEntry formAdminEntry(std::string_view screen, std::string_view form, std::string_view access,
                           std::string_view descriptor) {
-  return AdminEntry{std::string(screen), std::string(form), std::string(access),
-                    std::string(kKindForm), "", 0, std::string(descriptor)};
+  return AdminEntry{
+      std::string(screen),    std::string(form), std::string(access), std::string(kKindForm), "", 0,
+      std::string(descriptor)};
 }
 
 AdminEntry tableAdminEntry(std::string_view screen, std::string_view table,
                            std::string_view access) {
-  return AdminEntry{std::string(screen), std::string(table), std::string(access),
-                    std::string(kKindTable), "", 0, ""};
+  return AdminEntry{std::string(screen),
+                    std::string(table),
+                    std::string(access),
+                    std::string(kKindTable),
+                    "",
+                    0,
+                    ""};
 }
 
 }  // namespace lister

@@ -19,18 +19,18 @@ std::string glyphRow(std::string_view record, int row, int glyphWidth) {
   return padTo(offset < record.size() ? record.substr(offset, width) : "", width);
 }
 
-std::string serialiseGlyphFile(const std::vector<std::vector<std::string>>& pictures,
-                               int glyphRows, int glyphWidth) {
+std::string serialiseGlyphFile(const std::vector<std::vector<std::string>>& pictures, int glyphRows,
+                               int glyphWidth) {
   std::string file;
   for (size_t n = 0; n < pictures.size(); ++n) {
     const auto& picture = pictures[n];
     if (static_cast<int>(picture.size()) != glyphRows)
-      throw FormatError(fmt::format("glyph {}: {} rows, the file holds {}", n + 1, picture.size(),
-                                    glyphRows));
+      throw FormatError(
+          fmt::format("glyph {}: {} rows, the file holds {}", n + 1, picture.size(), glyphRows));
     for (const std::string& row : picture) {
       if (static_cast<int>(row.size()) != glyphWidth)
-        throw FormatError(fmt::format("glyph {}: a row of {} characters, the file holds {}",
-                                      n + 1, row.size(), glyphWidth));
+        throw FormatError(fmt::format("glyph {}: a row of {} characters, the file holds {}", n + 1,
+                                      row.size(), glyphWidth));
       file += row;
     }
   }

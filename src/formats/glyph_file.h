@@ -19,8 +19,8 @@ int glyphRecordFor(char c, std::string_view keyMapTo);
 std::string glyphRow(std::string_view record, int row, int glyphWidth);
 // The glyph file from pictures (each glyphRows rows of glyphWidth characters, record n from
 // pictures[n - 1]).  FormatError for a picture of another shape.
-std::string serialiseGlyphFile(const std::vector<std::vector<std::string>>& pictures,
-                               int glyphRows, int glyphWidth);
+std::string serialiseGlyphFile(const std::vector<std::vector<std::string>>& pictures, int glyphRows,
+                               int glyphWidth);
 // Record n of a glyph file's bytes (blanks where the file is short).
 std::string glyphRecord(std::string_view file, int n, int glyphRows, int glyphWidth);
 

@@ -36,9 +36,10 @@ RelationHeader parseRelationHeader(std::string_view record) {
 
 void writeRelationHeader(std::string& record, const RelationHeader& h) {
   if (record.size() < kRelationHeaderBytes)
-    throw FormatError(fmt::format("relation index header: record of {} bytes, the header needs "
-                                  "{}",
-                                  record.size(), kRelationHeaderBytes));
+    throw FormatError(
+        fmt::format("relation index header: record of {} bytes, the header needs "
+                    "{}",
+                    record.size(), kRelationHeaderBytes));
   putInt16(record, 0, h.fileCount, "fileCount");
   putInt16(record, 2, h.tuplesPerGroup, "tuplesPerGroup");
   putInt16(record, 4, h.groupsPerRecord, "groupsPerRecord");
@@ -50,9 +51,10 @@ void writeRelationHeader(std::string& record, const RelationHeader& h) {
 
 static size_t tupleRecordBytes(int fileCount, int tuplesPerRecord) {
   if (fileCount < 1 || tuplesPerRecord < 1)
-    throw FormatError(fmt::format("relation index: {} files and {} tuples per record cannot "
-                                  "form a tuple record",
-                                  fileCount, tuplesPerRecord));
+    throw FormatError(
+        fmt::format("relation index: {} files and {} tuples per record cannot "
+                    "form a tuple record",
+                    fileCount, tuplesPerRecord));
   return static_cast<size_t>(2 * fileCount) * static_cast<size_t>(tuplesPerRecord);
 }
 
@@ -60,9 +62,10 @@ std::vector<std::string> packTupleRecords(const std::vector<int>& recordNumbers,
                                           int tuplesPerRecord, size_t recordSize) {
   const size_t used = tupleRecordBytes(fileCount, tuplesPerRecord);
   if (used > recordSize)
-    throw FormatError(fmt::format("relation index: {} tuples of {} files need {} bytes, a record "
-                                  "holds {}",
-                                  tuplesPerRecord, fileCount, used, recordSize));
+    throw FormatError(
+        fmt::format("relation index: {} tuples of {} files need {} bytes, a record "
+                    "holds {}",
+                    tuplesPerRecord, fileCount, used, recordSize));
   if (recordNumbers.size() % static_cast<size_t>(fileCount) != 0)
     throw FormatError("relation index: record numbers do not form whole tuples");
   const size_t perRecord = used / 2;
@@ -80,9 +83,10 @@ std::vector<std::string> packTupleRecords(const std::vector<int>& recordNumbers,
 std::vector<int> unpackTupleRecord(std::string_view record, int fileCount, int tuplesPerRecord) {
   const size_t used = tupleRecordBytes(fileCount, tuplesPerRecord);
   if (used > record.size())
-    throw FormatError(fmt::format("relation index: a tuple record of {} bytes cannot hold {} "
-                                  "tuples of {} files",
-                                  record.size(), tuplesPerRecord, fileCount));
+    throw FormatError(
+        fmt::format("relation index: a tuple record of {} bytes cannot hold {} "
+                    "tuples of {} files",
+                    record.size(), tuplesPerRecord, fileCount));
   std::vector<int> numbers(used / 2);
   for (size_t k = 0; k < numbers.size(); ++k)
     numbers[k] = getInt16(record, 2 * k, "tuple record number");

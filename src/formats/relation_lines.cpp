@@ -24,8 +24,8 @@ static void checkLine(int line) {
 RelationLine parseRelationLine(std::string_view record, int line) {
   checkLine(line);
   if (record.size() < kRelationLineBytes)
-    throw FormatError(fmt::format("relationship line {}: record of {} bytes, a line needs {}",
-                                  line, record.size(), kRelationLineBytes));
+    throw FormatError(fmt::format("relationship line {}: record of {} bytes, a line needs {}", line,
+                                  record.size(), kRelationLineBytes));
   RelationLine r;
   for (int s = 1; s <= kRelationSlots; ++s) {
     RelationSlot& slot = r.slot(s);
@@ -46,11 +46,11 @@ RelationLine parseRelationLine(std::string_view record, int line) {
 void writeRelationLine(std::string& record, int line, const RelationLine& relation) {
   checkLine(line);
   if (record.size() < kRelationLineBytes)
-    throw FormatError(fmt::format("relationship line {}: record of {} bytes, a line needs {}",
-                                  line, record.size(), kRelationLineBytes));
+    throw FormatError(fmt::format("relationship line {}: record of {} bytes, a line needs {}", line,
+                                  record.size(), kRelationLineBytes));
   if (relation.type < 1 || relation.type > 7)
-    throw FormatError(fmt::format("relationship line {}: relation type {} outside 1..7", line,
-                                  relation.type));
+    throw FormatError(
+        fmt::format("relationship line {}: relation type {} outside 1..7", line, relation.type));
   for (int s = firstUsableSlot(line); s <= kRelationSlots; ++s) {
     putField(record, slotOffset(s), kSlotNameWidth, relation.slot(s).masterName,
              "relation slot masterName");

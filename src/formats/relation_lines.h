@@ -21,7 +21,7 @@ namespace lister {
 constexpr int kRelationSlots = 9;
 constexpr int kMaxRelationLines = kRelationSlots - 1;
 constexpr size_t kSlotNameWidth = 10;
-constexpr size_t kDupOffset = 192;       // bytes 193..195
+constexpr size_t kDupOffset = 192;           // bytes 193..195
 constexpr size_t kRelationTypeOffset = 197;  // byte 198
 constexpr size_t kRelationLineBytes = kRelationTypeOffset + 1;
 // Slot s's masterName starts at 0-based offset 20s - 8, its entryName 10 bytes later.

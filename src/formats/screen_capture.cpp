@@ -9,8 +9,8 @@ namespace lister {
 
 int captureRecordNumber(int page, int row, int lastRow) {
   if (page < 1 || row < 1 || row > lastRow)
-    throw FormatError(fmt::format("SCREEN.PRT: no record for row {} of page {} with {} rows",
-                                  row, page, lastRow));
+    throw FormatError(fmt::format("SCREEN.PRT: no record for row {} of page {} with {} rows", row,
+                                  page, lastRow));
   return (page - 1) * lastRow + row;
 }
 

@@ -13,7 +13,6 @@ int captureRecordNumber(int page, int row, int lastRow);
 // A screen row as its record: cut or blank-padded to screenWidth.
 std::string captureRecord(std::string_view row, int screenWidth);
 // The rows of page p from the file's bytes; rows past the end read as blanks.
-std::vector<std::string> capturePage(std::string_view file, int page, int lastRow,
-                                     int screenWidth);
+std::vector<std::string> capturePage(std::string_view file, int page, int lastRow, int screenWidth);
 
 }  // namespace lister

@@ -24,8 +24,8 @@ void ScreenItem::setAttribute(int n, int value) { values[valueIndex(n)] = value;
 std::vector<ScreenItem> parseScreenDefinition(std::string_view bytes) {
   const std::vector<std::string_view> lines = splitTextLines(bytes);
   if (lines.size() % 2 != 0)
-    throw FormatError(fmt::format("screen definition: {} lines, the last item has no second line",
-                                  lines.size()));
+    throw FormatError(
+        fmt::format("screen definition: {} lines, the last item has no second line", lines.size()));
   std::vector<ScreenItem> items;
   items.reserve(lines.size() / 2);
   for (size_t i = 0; i < lines.size(); i += 2) {
@@ -33,8 +33,8 @@ std::vector<ScreenItem> parseScreenDefinition(std::string_view bytes) {
     const std::string whatB = fmt::format("screen definition item {} line B", i / 2 + 1);
     const std::vector<LineValue> a = splitLineValues(lines[i], whatA.c_str());
     if (a.size() != kScreenLineAValues)
-      throw FormatError(fmt::format("{}: {} values, 16 numbers and a caption expected", whatA,
-                                    a.size()));
+      throw FormatError(
+          fmt::format("{}: {} values, 16 numbers and a caption expected", whatA, a.size()));
     const std::vector<LineValue> b = splitLineValues(lines[i + 1], whatB.c_str());
     if (b.size() != kScreenLineBValues)
       throw FormatError(fmt::format("{}: {} values, three strings expected", whatB, b.size()));

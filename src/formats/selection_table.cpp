@@ -23,8 +23,7 @@ SelectionTable::SelectionTable(int maxFields)
       columnHeaders(kSelectionHeaders) {}
 
 char selectionFormatByte(std::string_view format, std::string_view wholeFieldFormatChars) {
-  if (format.size() == 2 && !wholeFieldFormatChars.empty() &&
-      format[1] == wholeFieldFormatChars[0])
+  if (format.size() == 2 && !wholeFieldFormatChars.empty() && format[1] == wholeFieldFormatChars[0])
     return format[0];
   return kNoDecimals;
 }
@@ -71,8 +70,7 @@ SelectionTable parseSelectionTable(std::string_view bytes, int maxFields) {
   file.resize(kSelectionFileSize, '\0');
   std::vector<std::string> rec;
   for (int r = 0; r < kSelectionRecords; ++r)
-    rec.push_back(file.substr(static_cast<size_t>(r) * kSelectionRecordSize,
-                              kSelectionRecordSize));
+    rec.push_back(file.substr(static_cast<size_t>(r) * kSelectionRecordSize, kSelectionRecordSize));
   const size_t n = static_cast<size_t>(maxFields);
   SelectionTable t(maxFields);
 
@@ -119,8 +117,8 @@ SelectionTable parseSelectionTable(std::string_view bytes, int maxFields) {
     const std::string& r = rec[14 + static_cast<size_t>(i / kHeadersPerRecord)];
     const std::string_view slot = std::string_view(r).substr(
         static_cast<size_t>(i % kHeadersPerRecord) * kSelectionHeaderWidth, kSelectionHeaderWidth);
-    t.columnHeaders[static_cast<size_t>(i)] = slot.substr(0, std::min(slot.find('\x01'),
-                                                                      slot.size()));
+    t.columnHeaders[static_cast<size_t>(i)] =
+        slot.substr(0, std::min(slot.find('\x01'), slot.size()));
   }
   return t;
 }
@@ -131,8 +129,8 @@ std::string serialiseSelectionTable(const SelectionTable& t) {
   const size_t n = static_cast<size_t>(maxFields);
   auto sized = [&](const std::vector<int>& v, size_t want, const char* what) {
     if (v.size() != want)
-      throw FormatError(fmt::format("selection table: {} holds {} values, {} expected", what,
-                                    v.size(), want));
+      throw FormatError(
+          fmt::format("selection table: {} holds {} values, {} expected", what, v.size(), want));
   };
   sized(t.printLength, n, "printLength");
   sized(t.usageCode, n, "usageCode");

@@ -66,12 +66,12 @@ struct SelectionTable {
   // Per item 1..maxFields at index i - 1.
   std::vector<int> fieldSelected, printLength, usageCode;
   std::vector<int> sortField, sortStart, sortLength;
-  std::vector<int> breakFields;     // (b, v) at (b - 1) * 4 + v - 1
-  std::vector<int> setProgram;      // (k, s) at (k - 1) * 5 + s - 1
-  std::vector<int> queryCondition;  // (row, c) at (c - 1) * 7 + row - 1
-  std::vector<int> setState;        // (k, s) at (k - 1) * 5 + s - 1
-  std::vector<int> scanFlag;        // c at c - 1
-  std::string formatBytes;          // per item: decimals character or kNoDecimals
+  std::vector<int> breakFields;            // (b, v) at (b - 1) * 4 + v - 1
+  std::vector<int> setProgram;             // (k, s) at (k - 1) * 5 + s - 1
+  std::vector<int> queryCondition;         // (row, c) at (c - 1) * 7 + row - 1
+  std::vector<int> setState;               // (k, s) at (k - 1) * 5 + s - 1
+  std::vector<int> scanFlag;               // c at c - 1
+  std::string formatBytes;                 // per item: decimals character or kNoDecimals
   std::vector<std::string> columnHeaders;  // items 1..60
 
   // All tables sized for maxFields items, zeros and empty texts.

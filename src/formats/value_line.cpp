@@ -35,15 +35,15 @@ std::vector<LineValue> splitLineValues(std::string_view line, const char* what) 
     if (pos < line.size() && line[pos] == '"') {
       const size_t close = line.find('"', pos + 1);
       if (close == std::string_view::npos)
-        throw FormatError(fmt::format("{}: a string opened at column {} is not closed", what,
-                                      pos + 1));
+        throw FormatError(
+            fmt::format("{}: a string opened at column {} is not closed", what, pos + 1));
       value.text = line.substr(pos + 1, close - pos - 1);
       value.quoted = true;
       pos = close + 1;
       while (pos < line.size() && line[pos] == ' ') ++pos;
       if (pos < line.size() && line[pos] != ',')
-        throw FormatError(fmt::format("{}: text after the closing quote at column {}", what,
-                                      pos + 1));
+        throw FormatError(
+            fmt::format("{}: text after the closing quote at column {}", what, pos + 1));
     } else {
       const size_t comma = std::min(line.find(',', pos), line.size());
       value.text = trimBlanks(line.substr(pos, comma - pos));
@@ -79,9 +79,10 @@ std::string writeValueLine(const std::vector<WrittenValue>& values, const char* 
     if (i > 0) out += ',';
     if (const auto* s = std::get_if<std::string>(&values[i])) {
       if (s->find_first_of("\"\r\n\x1a") != std::string::npos)
-        throw FormatError(fmt::format("{}: the text \"{}\" holds a double quote, a line end or "
-                                      "an end-of-file byte, which this file cannot store",
-                                      what, *s));
+        throw FormatError(
+            fmt::format("{}: the text \"{}\" holds a double quote, a line end or "
+                        "an end-of-file byte, which this file cannot store",
+                        what, *s));
       out += '"';
       out += *s;
       out += '"';

@@ -45,7 +45,9 @@ void drawFrame(ProgramContext& ctx) {
   // nothing is printed, except the left blank in mode 2.
   for (int col : {1, g.screenWidth}) {
     for (int r = startRow; r <= g.lastRow; ++r) {
-      if (r == g.lastRow && g.lastRow > 24 && !(col == 1 && s.handover.statusCode == statuscode::kNameMode)) continue;
+      if (r == g.lastRow && g.lastRow > 24 &&
+          !(col == 1 && s.handover.statusCode == statuscode::kNameMode))
+        continue;
       scr.locate(r, col);
       scr.print(std::string(1, r >= g.messageRow ? ' ' : frameChar(g.frameVertical)));
     }

@@ -16,12 +16,18 @@ enum class ProgramName { ListHome, ListAsk, ListSift, ListPrnt, ShellMnu, Layout
 
 constexpr std::string_view programFileName(ProgramName p) {
   switch (p) {
-    case ProgramName::ListHome: return "LISTHOME";
-    case ProgramName::ListAsk: return "LISTASK";
-    case ProgramName::ListSift: return "LISTSIFT";
-    case ProgramName::ListPrnt: return "LISTPRNT";
-    case ProgramName::ShellMnu: return "SHELLMNU";
-    case ProgramName::Layouter: return "LAYOUTER";
+    case ProgramName::ListHome:
+      return "LISTHOME";
+    case ProgramName::ListAsk:
+      return "LISTASK";
+    case ProgramName::ListSift:
+      return "LISTSIFT";
+    case ProgramName::ListPrnt:
+      return "LISTPRNT";
+    case ProgramName::ShellMnu:
+      return "SHELLMNU";
+    case ProgramName::Layouter:
+      return "LAYOUTER";
   }
   return "";
 }

@@ -168,7 +168,7 @@ struct SharedState {
 
   // Printers and large letters (H).
   struct Printer {
-    Table1<std::string> printerDevice{kPrinterCount};  // H: device name of printer 1..3
+    Table1<std::string> printerDevice{kPrinterCount};    // H: device name of printer 1..3
     Table1<std::string> printerEncoding{kPrinterCount};  // H: "cp437" or "utf-8" per printer
     std::string printerType;         // H: "OKI" selects the second set of control codes
     std::int32_t linesPerPage = 60;  // H: lines per printed page of a list report
@@ -230,8 +230,9 @@ struct SharedState {
     std::int32_t formItemCount = 0;      // -1 no form, 0 none loaded, n items loaded
     Table2<std::int32_t> formItems{kFormItemValues, kFormItemCapacity};  // (attribute, item)
     Table1<std::string> formItemLabel{kFormItemCapacity};                // label per form item
-    std::string selectionFileName;       // current selection table d:NAME.SEL
-    std::int32_t selectionCurrent = 0;   // 1 = INDEX.SRT and CONTROL.SRT match the report specification
+    std::string selectionFileName;  // current selection table d:NAME.SEL
+    std::int32_t selectionCurrent =
+        0;  // 1 = INDEX.SRT and CONTROL.SRT match the report specification
     std::int32_t fieldsSelected = 0;     // 1 = items chosen explicitly
     std::int32_t fieldScreenActive = 0;  // 1 = the field screen is the top-level screen
     std::int32_t reentryCode = 0;        // how LISTASK continues when re-entered

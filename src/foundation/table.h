@@ -19,8 +19,14 @@ class Table1 {
   void resize(int size, const T& init = T()) { items_.resize(static_cast<size_t>(size), init); }
   void fill(const T& value) { std::fill(items_.begin(), items_.end(), value); }
 
-  T& at(int i) { check(i); return items_[static_cast<size_t>(i - 1)]; }
-  const T& at(int i) const { check(i); return items_[static_cast<size_t>(i - 1)]; }
+  T& at(int i) {
+    check(i);
+    return items_[static_cast<size_t>(i - 1)];
+  }
+  const T& at(int i) const {
+    check(i);
+    return items_[static_cast<size_t>(i - 1)];
+  }
   T& operator()(int i) { return at(i); }
   const T& operator()(int i) const { return at(i); }
 
@@ -58,8 +64,14 @@ class Table2 {
   }
   void fill(const T& value) { std::fill(items_.begin(), items_.end(), value); }
 
-  T& at(int r, int c) { check(r, c); return items_[index(r, c)]; }
-  const T& at(int r, int c) const { check(r, c); return items_[index(r, c)]; }
+  T& at(int r, int c) {
+    check(r, c);
+    return items_[index(r, c)];
+  }
+  const T& at(int r, int c) const {
+    check(r, c);
+    return items_[index(r, c)];
+  }
   T& operator()(int r, int c) { return at(r, c); }
   const T& operator()(int r, int c) const { return at(r, c); }
 
@@ -104,8 +116,14 @@ class Table3 {
   }
   void fill(const T& value) { std::fill(items_.begin(), items_.end(), value); }
 
-  T& at(int a, int b, int c) { check(a, b, c); return items_[index(a, b, c)]; }
-  const T& at(int a, int b, int c) const { check(a, b, c); return items_[index(a, b, c)]; }
+  T& at(int a, int b, int c) {
+    check(a, b, c);
+    return items_[index(a, b, c)];
+  }
+  const T& at(int a, int b, int c) const {
+    check(a, b, c);
+    return items_[index(a, b, c)];
+  }
   T& operator()(int a, int b, int c) { return at(a, b, c); }
   const T& operator()(int a, int b, int c) const { return at(a, b, c); }
 
@@ -121,9 +139,9 @@ class Table3 {
       outside(a, b, c);
   }
   [[noreturn, gnu::cold, gnu::noinline]] void outside(int a, int b, int c) const {
-    throw std::out_of_range("table index (" + std::to_string(a) + "," + std::to_string(b) +
-                            "," + std::to_string(c) + ") outside (" + std::to_string(n1_) +
-                            "," + std::to_string(n2_) + "," + std::to_string(n3_) + ")");
+    throw std::out_of_range("table index (" + std::to_string(a) + "," + std::to_string(b) + "," +
+                            std::to_string(c) + ") outside (" + std::to_string(n1_) + "," +
+                            std::to_string(n2_) + "," + std::to_string(n3_) + ")");
   }
   int n1_ = 0, n2_ = 0, n3_ = 0;
   std::vector<T> items_;

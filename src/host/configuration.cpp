@@ -1,10 +1,10 @@
 #include "host/configuration.h"
 
 #include <fmt/format.h>
+#include <toml++/toml.h>
 
 #include <functional>
 #include <map>
-#include <toml++/toml.h>
 
 #include "platform/cp437.h"
 #include "platform/file_ops.h"
@@ -99,23 +99,30 @@ Setter multiIndicator() {
 
 // printerEncoding: per printer the encoding of its bytes, as printerEncodingNamed reads it.
 Setter printerEncodings() {
-  return list("[printers] printerEncoding", "texts",
-              [](SharedState& s) -> auto& { return s.printer.printerEncoding; },
-              [](const toml::node& n, const std::string& where) {
-                const std::string value = asText(n, where);
-                if (!printerEncodingNamed(value))
-                  refuse(fmt::format("{}: expected \"{}\" or \"{}\"", where, kCp437Encoding,
-                                     kUtf8Encoding));
-                return value;
-              });
+  return list(
+      "[printers] printerEncoding", "texts",
+      [](SharedState & s) -> auto& { return s.printer.printerEncoding; },
+      [](const toml::node& n, const std::string& where) {
+        const std::string value = asText(n, where);
+        if (!printerEncodingNamed(value))
+          refuse(
+              fmt::format("{}: expected \"{}\" or \"{}\"", where, kCp437Encoding, kUtf8Encoding));
+        return value;
+      });
 }
 
 using Section = std::map<std::string, Setter, std::less<>>;
 
-#define LISTER_INT(section, group, name) \
-  {#name, integer(keyPath(section, #name), [](SharedState& s) -> auto& { return s.group.name; })}
-#define LISTER_TEXT(section, group, name) \
-  {#name, text(keyPath(section, #name), [](SharedState& s) -> auto& { return s.group.name; })}
+#define LISTER_INT(section, group, name)                                                       \
+  {                                                                                            \
+#name, integer(                                                                            \
+               keyPath(section, #name), [](SharedState & s) -> auto& { return s.group.name; }) \
+  }
+#define LISTER_TEXT(section, group, name)                                                      \
+  {                                                                                            \
+#name, text(                                                                               \
+               keyPath(section, #name), [](SharedState & s) -> auto& { return s.group.name; }) \
+  }
 
 const std::map<std::string, Section, std::less<>>& sections() {
   static const std::map<std::string, Section, std::less<>> table = {
@@ -126,26 +133,36 @@ const std::map<std::string, Section, std::less<>>& sections() {
       {"host",
        {LISTER_TEXT("host", handover, hostAccessName),
         LISTER_TEXT("host", screen, configRecord),
-        {"hostFunction", integer("[host] hostFunction",
-                                 [](SharedState& s) -> auto& { return s.hostFunction(); })},
-        {"accessLevel", integer("[host] accessLevel",
-                                [](SharedState& s) -> auto& { return s.accessLevel(); })},
+        {"hostFunction",
+         integer(
+             "[host] hostFunction", [](SharedState & s) -> auto& { return s.hostFunction(); })},
+        {"accessLevel",
+         integer(
+             "[host] accessLevel", [](SharedState & s) -> auto& { return s.accessLevel(); })},
         {"multiIndicator", multiIndicator()},
-        {"hostControl", intList("[host] hostControl",
-                                [](SharedState& s) -> auto& { return s.handover.hostControl; })}}},
+        {"hostControl", intList(
+                            "[host] hostControl",
+                            [](SharedState & s) -> auto& { return s.handover.hostControl; })}}},
       {"screen",
-       {LISTER_INT("screen", screen, screenWidth), LISTER_INT("screen", screen, leftColumn),
-        LISTER_INT("screen", screen, areaWidth), LISTER_INT("screen", screen, messageRow),
-        LISTER_INT("screen", screen, lastRow), LISTER_INT("screen", screen, keyBarRow),
-        LISTER_INT("screen", screen, cursorStopLine), LISTER_INT("screen", screen, maxCharCode),
-        LISTER_TEXT("screen", screen, keyMapFrom), LISTER_TEXT("screen", screen, keyMapTo),
+       {LISTER_INT("screen", screen, screenWidth),
+        LISTER_INT("screen", screen, leftColumn),
+        LISTER_INT("screen", screen, areaWidth),
+        LISTER_INT("screen", screen, messageRow),
+        LISTER_INT("screen", screen, lastRow),
+        LISTER_INT("screen", screen, keyBarRow),
+        LISTER_INT("screen", screen, cursorStopLine),
+        LISTER_INT("screen", screen, maxCharCode),
+        LISTER_TEXT("screen", screen, keyMapFrom),
+        LISTER_TEXT("screen", screen, keyMapTo),
         LISTER_TEXT("screen", screen, frameHorizontal),
         LISTER_TEXT("screen", screen, frameVertical),
-        LISTER_TEXT("screen", screen, frameTopLeft), LISTER_TEXT("screen", screen, frameTopRight),
+        LISTER_TEXT("screen", screen, frameTopLeft),
+        LISTER_TEXT("screen", screen, frameTopRight),
         LISTER_TEXT("screen", screen, frameBottomLeft),
         LISTER_TEXT("screen", screen, frameBottomRight),
         LISTER_INT("screen", screen, defaultFrameMode),
-        LISTER_TEXT("screen", screen, lastDriveLetter), LISTER_TEXT("screen", screen, diskPrompt),
+        LISTER_TEXT("screen", screen, lastDriveLetter),
+        LISTER_TEXT("screen", screen, diskPrompt),
         LISTER_TEXT("screen", screen, wholeFieldFormatChars),
         LISTER_INT("screen", options, wideNumberEntry),
         LISTER_INT("screen", view, viewRowCapacity),
@@ -159,20 +176,24 @@ const std::map<std::string, Section, std::less<>>& sections() {
         LISTER_INT("capacities", capacity, blockEntries),
         LISTER_INT("capacities", capacity, sortPageEntries),
         LISTER_INT("capacities", capacity, screenKeyLength),
-        {"numericTolerance",
-         real("[capacities] numericTolerance",
-              [](SharedState& s) -> auto& { return s.capacity.numericTolerance; })},
+        {"numericTolerance", real(
+                                 "[capacities] numericTolerance", [](SharedState & s) -> auto& {
+                                   return s.capacity.numericTolerance;
+                                 })},
         LISTER_INT("capacities", capacity, listCapacity),
         LISTER_INT("capacities", capacity, maxProcedureSteps),
         LISTER_INT("capacities", capacity, maxRelationLines),
         LISTER_INT("capacities", capacity, maxFormulaGroups),
         LISTER_INT("capacities", capacity, maxGroupTokens)}},
       {"printers",
-       {{"printerDevice", textList("[printers] printerDevice",
-                                   [](SharedState& s) -> auto& { return s.printer.printerDevice; })},
+       {{"printerDevice", textList(
+                              "[printers] printerDevice",
+                              [](SharedState & s) -> auto& { return s.printer.printerDevice; })},
         {"printerEncoding", printerEncodings()},
-        LISTER_TEXT("printers", printer, printerType), LISTER_INT("printers", printer, linesPerPage),
-        LISTER_INT("printers", printer, glyphRows), LISTER_INT("printers", printer, glyphWidth),
+        LISTER_TEXT("printers", printer, printerType),
+        LISTER_INT("printers", printer, linesPerPage),
+        LISTER_INT("printers", printer, glyphRows),
+        LISTER_INT("printers", printer, glyphWidth),
         LISTER_INT("printers", printer, bigCharLimit)}},
       {"help",
        {LISTER_TEXT("help", help, helpFileName), LISTER_INT("help", help, helpRecordLength),

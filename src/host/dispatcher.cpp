@@ -12,12 +12,23 @@ void runUntilHost(ProgramName first, SharedState& state, Console& console, Envir
   while (next != ProgramName::ShellMnu) {
     const ProgramRunner* runner = nullptr;
     switch (next) {
-      case ProgramName::ListHome: runner = &programs.listHome; break;
-      case ProgramName::ListAsk: runner = &programs.listAsk; break;
-      case ProgramName::ListSift: runner = &programs.listSift; break;
-      case ProgramName::ListPrnt: runner = &programs.listPrnt; break;
-      case ProgramName::Layouter: runner = &programs.layouter; break;
-      case ProgramName::ShellMnu: break;
+      case ProgramName::ListHome:
+        runner = &programs.listHome;
+        break;
+      case ProgramName::ListAsk:
+        runner = &programs.listAsk;
+        break;
+      case ProgramName::ListSift:
+        runner = &programs.listSift;
+        break;
+      case ProgramName::ListPrnt:
+        runner = &programs.listPrnt;
+        break;
+      case ProgramName::Layouter:
+        runner = &programs.layouter;
+        break;
+      case ProgramName::ShellMnu:
+        break;
     }
     if (!runner || !*runner)
       throw std::logic_error("no program installed for " + std::string(programFileName(next)));

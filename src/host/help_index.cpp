@@ -22,11 +22,11 @@ void buildHelpIndexFrom(std::string_view bytes, SharedState& state) {
   std::vector<std::pair<std::string, int>> entries;
   const size_t records = bytes.size() / static_cast<size_t>(recordLength);
   for (size_t r = 0; r < records; ++r) {
-    std::string_view record = bytes.substr(r * static_cast<size_t>(recordLength),
-                                           static_cast<size_t>(recordLength));
+    std::string_view record =
+        bytes.substr(r * static_cast<size_t>(recordLength), static_cast<size_t>(recordLength));
     if (start < 1 || length < 1 || static_cast<size_t>(start) > record.size()) continue;
-    std::string id(trimBlanks(record.substr(static_cast<size_t>(start - 1),
-                                              static_cast<size_t>(length))));
+    std::string id(
+        trimBlanks(record.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length))));
     if (!id.empty()) entries.emplace_back(std::move(id), static_cast<int>(r) + 1);
   }
   std::stable_sort(entries.begin(), entries.end(),

@@ -32,20 +32,25 @@ void drawBox(Screen& screen, int top, int left, int height, int width) {
 
 int hostFunctionOf(HostChoice choice) {
   switch (choice) {
-    case HostChoice::Reports: return hostfunction::kReports;
-    case HostChoice::AdHoc: return hostfunction::kAdHoc;
-    case HostChoice::Procedure: return hostfunction::kProcedure;
-    case HostChoice::Maintenance: return hostfunction::kMaintenance;
-    case HostChoice::End: break;
+    case HostChoice::Reports:
+      return hostfunction::kReports;
+    case HostChoice::AdHoc:
+      return hostfunction::kAdHoc;
+    case HostChoice::Procedure:
+      return hostfunction::kProcedure;
+    case HostChoice::Maintenance:
+      return hostfunction::kMaintenance;
+    case HostChoice::End:
+      break;
   }
   return hostfunction::kReports;
 }
 
 HostChoice showHostMenu(SharedState& state, Console& console) {
   Screen& screen = console.screen();
-  static constexpr const char* kItems[] = {
-      "1. REPORT MAIN MENU     ", "2. AD HOC REPORT        ", "3. REPORT PROCEDURE     ",
-      "4. FILE MAINTENANCE     ", "5. END                  "};
+  static constexpr const char* kItems[] = {"1. REPORT MAIN MENU     ", "2. AD HOC REPORT        ",
+                                           "3. REPORT PROCEDURE     ", "4. FILE MAINTENANCE     ",
+                                           "5. END                  "};
   paint(screen, colour::kText);
   screen.cls();
   screen.setCursorVisible(false);
@@ -66,7 +71,8 @@ HostChoice showHostMenu(SharedState& state, Console& console) {
     std::string key = console.waitKey();
     screen.setCursorVisible(false);
     paint(screen, colour::kText);
-    if (keys::scanCode(key) == keys::kF3 || key == std::string(1, keys::kEsc)) return HostChoice::End;
+    if (keys::scanCode(key) == keys::kF3 || key == std::string(1, keys::kEsc))
+      return HostChoice::End;
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '5')
       return static_cast<HostChoice>(key[0] - '1');
     console.beep();

@@ -25,8 +25,8 @@ namespace {
 
 ProgramName programNamed(std::string name) {
   for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (ProgramName p : {ProgramName::ListHome, ProgramName::ListAsk, ProgramName::ListSift,
-                        ProgramName::ListPrnt})
+  for (ProgramName p :
+       {ProgramName::ListHome, ProgramName::ListAsk, ProgramName::ListSift, ProgramName::ListPrnt})
     if (programFileName(p) == name) return p;
   return ProgramName::ListHome;
 }
@@ -192,7 +192,8 @@ int run(int argc, char** argv) {
     try {
       saveStateFile(line.stateFile, state);
     } catch (const std::exception& e) {
-      std::cerr << "lister: cannot write the state to " << line.stateFile << ": " << e.what() << "\n";
+      std::cerr << "lister: cannot write the state to " << line.stateFile << ": " << e.what()
+                << "\n";
       if (status == kExitOk) status = kExitInternal;
     }
   }

@@ -46,7 +46,9 @@ class UnattendedConsole : public Console {
   // about the report: Enter pages on.  Any other wait is a question.
   std::string waitKey() override {
     const int output = state_.report.outputCode;
-    if (reportRunning && (output == outputcode::kListOnScreen || output == outputcode::kFormOnScreen) && ++pagesAnswered_ < kMostPagesAnswered)
+    if (reportRunning &&
+        (output == outputcode::kListOnScreen || output == outputcode::kFormOnScreen) &&
+        ++pagesAnswered_ < kMostPagesAnswered)
       return std::string(1, keys::kEnter);
     throw UnattendedQuestion(question());
   }

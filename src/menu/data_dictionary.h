@@ -23,7 +23,6 @@ namespace lister {
 // rule; FileError BadName when it does not resolve to a safe path.
 std::filesystem::path dictionaryPath(ProgramContext& ctx, const std::string& fileName);
 
-
 // SCREEN.ADM opened for reading (a missing file reads as an empty table) or for writing.
 class AdministrationFile {
  public:

@@ -46,7 +46,8 @@ class ScriptExhausted : public std::runtime_error {
 // to show the screens: F3 or Ctrl-C).  `status` is the exit status the program ends with.
 class ConsoleClosed : public std::runtime_error {
  public:
-  explicit ConsoleClosed(int status) : std::runtime_error("the console was closed"), status_(status) {}
+  explicit ConsoleClosed(int status)
+      : std::runtime_error("the console was closed"), status_(status) {}
   int status() const { return status_; }
 
  private:

@@ -23,9 +23,7 @@ constexpr int kAltQ = 16, kAltW = 17, kAltE = 18, kAltR = 19, kAltT = 20, kAltY 
 // Ordinary control characters.
 constexpr char kCtrlC = 3, kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
 
-inline std::string extended(int scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
-}
+inline std::string extended(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 inline bool isExtended(std::string_view key) { return key.size() == 2 && key[0] == '\0'; }
 inline int scanCode(std::string_view key) {
   return isExtended(key) ? static_cast<unsigned char>(key[1]) : -1;

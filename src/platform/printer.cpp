@@ -267,8 +267,10 @@ class Utf8Device : public PrinterDevice {
     std::string out;
     out.reserve(bytes.size());
     for (char c : bytes) {
-      if (static_cast<unsigned char>(c) < 32) out += c;
-      else out += cp437ToUtf8(std::string_view(&c, 1));
+      if (static_cast<unsigned char>(c) < 32)
+        out += c;
+      else
+        out += cp437ToUtf8(std::string_view(&c, 1));
     }
     return device_->write(out);
   }

@@ -216,9 +216,8 @@ void TerminalConsole::present() {
       lastCursorMode_ = -1;
     }
     erase();
-    std::string note =
-        fmt::format("TERMINAL TOO SMALL: NEED {}x{}, HAVE {}x{}. F3 ENDS LISTER", screen_.cols(),
-                    screen_.rows(), width, height);
+    std::string note = fmt::format("TERMINAL TOO SMALL: NEED {}x{}, HAVE {}x{}. F3 ENDS LISTER",
+                                   screen_.cols(), screen_.rows(), width, height);
     mvaddnstr(0, 0, note.c_str(), width);
     refresh();
     return;

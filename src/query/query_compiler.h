@@ -24,14 +24,14 @@ namespace lister {
 // Numbers of the compiler's messages.
 enum class QueryError {
   None = 0,
-  Quotes = 42,          // unbalanced or empty quoted constant
-  Parentheses = 43,     // unbalanced parentheses, or too many sets
-  Connectors = 44,      // too many conditions, or more parenthesis pairs than conditions
-  Grouping = 45,        // a ")" before its "(", or an empty or reversed pair
-  Construction = 46,    // comparisons and connectors do not pair up with the conditions
-  Internal = 47,        // a condition that lies in no set
-  InvalidField = 48,    // "#n" names no usable item
-  TypeOrLength = 49,    // missing operand, two constants, a numeric operand too long or not a number
+  Quotes = 42,        // unbalanced or empty quoted constant
+  Parentheses = 43,   // unbalanced parentheses, or too many sets
+  Connectors = 44,    // too many conditions, or more parenthesis pairs than conditions
+  Grouping = 45,      // a ")" before its "(", or an empty or reversed pair
+  Construction = 46,  // comparisons and connectors do not pair up with the conditions
+  Internal = 47,      // a condition that lies in no set
+  InvalidField = 48,  // "#n" names no usable item
+  TypeOrLength = 49,  // missing operand, two constants, a numeric operand too long or not a number
 };
 
 enum class QueryOutcome {

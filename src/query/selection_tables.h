@@ -69,8 +69,8 @@ void saveTable(const SharedState& state, const DriveTable& drives, const std::st
                const std::string& tableFileName);
 
 struct TableDeletion {
-  bool fileRemoved = false;   // false when another entry still names the file
-  bool fileFailed = false;    // the file could not be removed: the registry is left alone
+  bool fileRemoved = false;  // false when another entry still names the file
+  bool fileFailed = false;   // the file could not be removed: the registry is left alone
   bool entryRemoved = false;
 };
 

@@ -43,14 +43,30 @@ std::string extractScreenDefinition(const SharedState& state) {
   forSelected(state, [&](int f, int printLength) {
     const int n = static_cast<int>(items.size());
     ScreenItem item;
-    item.values = {kFirstRow + n % kRows, 3 + kColumnWidth * (n / kRows), printLength, position, 0,
-                   1, kWhite, kBlack, 0, 0, 0, 0, 0, 0, 0, 0};
+    item.values = {kFirstRow + n % kRows,
+                   3 + kColumnWidth * (n / kRows),
+                   printLength,
+                   position,
+                   0,
+                   1,
+                   kWhite,
+                   kBlack,
+                   0,
+                   0,
+                   0,
+                   0,
+                   0,
+                   0,
+                   0,
+                   0};
     item.caption = state.fields.fieldCaption.at(f);
     item.format = state.fields.fieldFormat.at(f);
     if (state.fields.fieldAttr.at(f, attr::kPosition) == 0 && item.format.size() == 2) {
       // A computed field (it has no place in a record) has its length and kind as format.
       const char kind = item.format[1];
-      item.format = kind == 'I' ? "#I" : kind == '*' ? "" : std::string(1, kFormatCountBase + 2) + kind;
+      item.format = kind == 'I'   ? "#I"
+                    : kind == '*' ? ""
+                                  : std::string(1, kFormatCountBase + 2) + kind;
     }
     position += printLength;
     items.push_back(std::move(item));

@@ -32,14 +32,14 @@ TEST(FormatNumber, PlacesValuesCutsDecimalsAndReportsOverflow) {
       {"123456", 7, 2, " 123456", false},  // the whole part alone when decimals do not fit
       {"123456.789", 6, 2, "123456", false},
       {"7.9", 3, 0, "  7", false},
-      {"-2.5", 3, 0, " -3", false},  // the whole part rounds down
+      {"-2.5", 3, 0, " -3", false},                // the whole part rounds down
       {"2.9999999999999996", 3, 0, "  2", false},  // the text's own digits, not a double's
-      {"12345", 5, 0, "12345", false},  // the sign blank gives way
+      {"12345", 5, 0, "12345", false},             // the sign blank gives way
       {"-12345", 5, 0, "-12345", true},
       {"12345678", 7, 0, " 12345678", true},
       {"1234567", 5, 2, " 1234567.00", true},
       {"1234567890123456", 17, 0, " 1234567890123456", false},  // 16 digits stay exact
-      {"0.999999999999999999", 5, 2, " 0.99", false},            // every digit of the text
+      {"0.999999999999999999", 5, 2, " 0.99", false},           // every digit of the text
       {"1234567890123456.78", 19, 2, "1234567890123456.78", false},
       {"*****", 3, 2, "*****", false},
   };
@@ -54,8 +54,13 @@ TEST(FormatNumber, PlacesValuesCutsDecimalsAndReportsOverflow) {
 // Plain decimal texts take their digits from the text itself; written with an exponent the
 // same value goes through the binary rounding.  Both must place it alike.
 TEST(FormatNumber, PlainTextGivesTheSameColumnAsItsExponentForm) {
-  std::vector<std::string> texts = {"-0.00", "-0.001", "0.000000000000000000001", "999999999999999",
-                                    "99999999999999.95", "000123.4500", "1.00000000000000000000"};
+  std::vector<std::string> texts = {"-0.00",
+                                    "-0.001",
+                                    "0.000000000000000000001",
+                                    "999999999999999",
+                                    "99999999999999.95",
+                                    "000123.4500",
+                                    "1.00000000000000000000"};
   std::mt19937_64 random(11);
   for (int n = 0; n < 5000; ++n) {
     std::string t = random() % 3 == 0 ? "-" : "";
@@ -69,7 +74,8 @@ TEST(FormatNumber, PlainTextGivesTheSameColumnAsItsExponentForm) {
     const size_t point = t.find('.');
     std::string digits = t;
     if (point != std::string::npos) digits.erase(point, 1);
-    const int fractionLength = point == std::string::npos ? 0 : static_cast<int>(t.size() - point - 1);
+    const int fractionLength =
+        point == std::string::npos ? 0 : static_cast<int>(t.size() - point - 1);
     const std::string withExponent = digits + "E-" + std::to_string(fractionLength);
     for (int decimals : {0, 2, 5, 25}) {
       std::string plain = t, exponent = withExponent;
@@ -101,8 +107,8 @@ TEST(PrintedNumber, ShortestDigitsUpTo16WithTheExponentOutsideTheirRange) {
 
 // Totals are formatted from their decimal value as a text of the same digits would be.
 TEST(FormatNumber, DecimalValueAsItsText) {
-  for (const char* text : {"403412.39", "-1234.5", "0.999999999999999999", "12345678",
-                           "-0.001", "1E20", "7.9", "-2.5"}) {
+  for (const char* text : {"403412.39", "-1234.5", "0.999999999999999999", "12345678", "-0.001",
+                           "1E20", "7.9", "-2.5"}) {
     for (int decimals : {0, 2}) {
       for (int width : {3, 7, 12, 16}) {
         std::string fromText = text, fromValue;

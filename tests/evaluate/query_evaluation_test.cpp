@@ -1,11 +1,12 @@
 #include "evaluate/query_evaluation.h"
-#include "evaluate/recording_reporter.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "evaluate/recording_reporter.h"
 
 namespace lister {
 namespace {

@@ -28,9 +28,8 @@ SharedState withItems(int fileCount, std::initializer_list<Item> items) {
 TEST(RecordLayout, ComputedItemsAndTheDataItemsOfEachFile) {
   // 1 caption, 2 field of file 1, 3 computed, 4 date item without a file, 5 field of file 2,
   // 6 a file number beyond the report's files.
-  const RecordLayout l = recordLayout(
-      withItems(2, {{1, 0, 0, 0}, {1, 4, 1, 6}, {0, 2, 0, 8}, {0, 11, 7, 8}, {2, 0, 1, 5},
-                    {3, 0, 1, 5}}));
+  const RecordLayout l = recordLayout(withItems(
+      2, {{1, 0, 0, 0}, {1, 4, 1, 6}, {0, 2, 0, 8}, {0, 11, 7, 8}, {2, 0, 1, 5}, {3, 0, 1, 5}}));
   EXPECT_EQ(l.computed, (std::vector<int>{3}));
   ASSERT_EQ(l.itemsOfFile.size(), 2u);
   EXPECT_EQ(l.itemsOfFile[0], (std::vector<int>{2}));

@@ -9,8 +9,8 @@ namespace lister {
 namespace {
 
 AdminEntry customers() {
-  return AdminEntry{"B:CUSTOMER", "B:CUSTOMER", "ADM1", "AL", "CUSTOMER NO", 258,
-                    "CUSTOMER MASTER FILE"};
+  return AdminEntry{"B:CUSTOMER", "B:CUSTOMER",          "ADM1", "AL", "CUSTOMER NO",
+                    258,          "CUSTOMER MASTER FILE"};
 }
 
 TEST(AdminFile, RecordLayoutToTheByte) {
@@ -25,9 +25,9 @@ TEST(AdminFile, RecordLayoutToTheByte) {
   EXPECT_EQ(static_cast<unsigned char>(r[38]), 2);
   EXPECT_EQ(static_cast<unsigned char>(r[39]), 1);
   EXPECT_EQ(r.substr(40), std::string("CUSTOMER MASTER FILE") + std::string(20, ' '));
-  EXPECT_EQ(parseAdminRecord(r), (AdminEntry{"B:CUSTOMER", "B:CUSTOMER", "ADM1", "AL",
-                                             "CUSTOMER NO ", 258,
-                                             "CUSTOMER MASTER FILE" + std::string(20, ' ')}));
+  EXPECT_EQ(parseAdminRecord(r),
+            (AdminEntry{"B:CUSTOMER", "B:CUSTOMER", "ADM1", "AL", "CUSTOMER NO ", 258,
+                        "CUSTOMER MASTER FILE" + std::string(20, ' ')}));
 }
 
 TEST(AdminFile, NegativeIntegersAreTwosComplementAndOverflowIsRefused) {

@@ -42,7 +42,8 @@ TEST(ProcedureFile, FourQuotedStringsPerLineUpToTheStepLimit) {
   const std::vector<ProcedureStep> steps = {{"B:CUSTVIEW", "B:BYSTATE", "P1", " "},
                                             {"B:ORDVIEW", "", "S", "B"}};
   const std::string text = serialiseProcedureFile(steps);
-  EXPECT_EQ(text, "\"B:CUSTVIEW\",\"B:BYSTATE\",\"P1\",\" \"\r\n\"B:ORDVIEW\",\"\",\"S\",\"B\"\r\n");
+  EXPECT_EQ(text,
+            "\"B:CUSTVIEW\",\"B:BYSTATE\",\"P1\",\" \"\r\n\"B:ORDVIEW\",\"\",\"S\",\"B\"\r\n");
   EXPECT_EQ(parseProcedureFile(text, 10), steps);
   EXPECT_EQ(parseProcedureFile(text, 1).size(), 1u);
   EXPECT_FALSE(isScreenProcedure(steps));
@@ -72,8 +73,8 @@ TEST(ScreenCapture, PagesOccupyLastRowRecordsEach) {
   EXPECT_EQ(captureRecordNumber(3, 2, 25), 52);
   EXPECT_THROW(captureRecordNumber(1, 26, 25), FormatError);
   EXPECT_EQ(captureRecord("TOTAL", 8), "TOTAL   ");
-  const std::string file = captureRecord("P1R1", 4) + captureRecord("P1R2", 4) +
-                           captureRecord("P2R1", 4);
+  const std::string file =
+      captureRecord("P1R1", 4) + captureRecord("P1R2", 4) + captureRecord("P2R1", 4);
   EXPECT_EQ(capturePage(file, 2, 2, 4), (std::vector<std::string>{"P2R1", "    "}));
 }
 

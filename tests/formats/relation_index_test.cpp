@@ -23,8 +23,8 @@ RelationLine line(std::vector<std::pair<int, std::string>> slots, int type, bool
 
 TEST(RelationLines, SlotsLieAtTwentyBytePlacesAndTypeAtByte198) {
   std::string record(kRecord, ' ');
-  writeRelationLine(record, 2, line({{7, "B:CUSTOMER"}, {8, "B:ORDERS"}, {9, "B:ORDLINE"}}, 5,
-                                    true));
+  writeRelationLine(record, 2,
+                    line({{7, "B:CUSTOMER"}, {8, "B:ORDERS"}, {9, "B:ORDLINE"}}, 5, true));
   // Slot s's masterName at bytes 20s-7 .. 20s+2 (1-based).
   EXPECT_EQ(record.substr(20 * 7 - 8, 10), "B:CUSTOMER");
   EXPECT_EQ(record.substr(20 * 7 + 2, 10), "B:CUSTOMER");
@@ -67,7 +67,8 @@ TEST(RelationHeader, WrittenAsSixIntegersAnd28BlanksClearingTheUpdatedName) {
   record.replace(20, 10, "B:ORDERS  ");
   EXPECT_TRUE(parseRelationHeader(record).isOutdated());
   writeRelationHeader(record, RelationHeader{3, 2, 10, 7, 300, 3, ""});
-  EXPECT_EQ(record.substr(0, 12), std::string("\x03\x00\x02\x00\x0A\x00\x07\x00\x2C\x01\x03\x00", 12));
+  EXPECT_EQ(record.substr(0, 12),
+            std::string("\x03\x00\x02\x00\x0A\x00\x07\x00\x2C\x01\x03\x00", 12));
   EXPECT_EQ(record.substr(12, 28), std::string(28, ' '));
   EXPECT_EQ(record.substr(40), std::string(kRecord - 40, 'x'));  // line 1 kept
   const RelationHeader h = parseRelationHeader(record);

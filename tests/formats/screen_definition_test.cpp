@@ -51,8 +51,8 @@ TEST(ScreenDefinition, ViewDefinitionStoresZerosForWriteIntensityAndAttributes10
 }
 
 TEST(ScreenDefinition, ToleratesLfLinesCtrlZAndBlanksAroundNumbers) {
-  const std::vector<ScreenItem> items =
-      parseScreenDefinition(" 1, 2 ,3,4,0,0,7,1,0,0,0,0,0,0,0,0,\"A, B\"\n\"\",\"\",\"\"\n\x1agarbage");
+  const std::vector<ScreenItem> items = parseScreenDefinition(
+      " 1, 2 ,3,4,0,0,7,1,0,0,0,0,0,0,0,0,\"A, B\"\n\"\",\"\",\"\"\n\x1agarbage");
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].caption, "A, B");
   EXPECT_EQ(items[0].column(), 2);
@@ -96,10 +96,10 @@ TEST(ValueSpecification, StarsBecomeLowestAndHighestOnlyInsideRanges) {
   const std::string hi(1, '\xFE');
   const Case cases[] = {
       {"A*-B*", 2, "A -B" + hi},
-      {"A*,B*", 2, "A*,B*"},                        // a list, no range
-      {"A*-B*,C*", 2, "A -B" + hi + ",C*"},         // range then single value
+      {"A*,B*", 2, "A*,B*"},                 // a list, no range
+      {"A*-B*,C*", 2, "A -B" + hi + ",C*"},  // range then single value
       {"**-**,X*-Y*", 2, "  -" + hi + hi + ",X -Y" + hi},
-      {"A*-B", 2, "A -B"},                          // upper value cut short: walk ends
+      {"A*-B", 2, "A -B"},  // upper value cut short: walk ends
       {"A*", 2, "A*"},
       {"", 3, ""},
   };
@@ -118,8 +118,8 @@ TEST(FieldFormat, ExpandsPairsAndDropsTheUnpairedLastCharacter) {
       {"%N$L%N$L%N", 8, "NNLNNLNN"},
       {"%N$L%N$L%N%", 8, "NNLNNLNN"},  // odd length: the last "%" has no mask character
       {"%", 8, ""},
-      {"#Q", 7, "QQQQQQQ"},            // a numeric format covers the whole field
-      {"\x22X", 5, ""},                // a count below 35 is no count
+      {"#Q", 7, "QQQQQQQ"},                     // a numeric format covers the whole field
+      {"\x22X", 5, ""},                         // a count below 35 is no count
       {"\x7FX\x7FY", 5, std::string(80, 'X')},  // at most 80 characters
   };
   for (const Case& c : cases)

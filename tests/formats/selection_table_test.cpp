@@ -26,10 +26,10 @@ SelectionTable sample() {
   t.sortField[0] = -2;
   t.sortStart[0] = 1;
   t.sortLength[0] = 12;
-  t.breakFields[4] = 7;          // break 2, value 1
-  t.setProgram[99] = -5;         // setProgram(20, 5)
-  t.queryCondition[69] = 11;     // queryCondition(7, 10)
-  t.setState[14] = 3;            // setState(3, 5)
+  t.breakFields[4] = 7;       // break 2, value 1
+  t.setProgram[99] = -5;      // setProgram(20, 5)
+  t.queryCondition[69] = 11;  // queryCondition(7, 10)
+  t.setState[14] = 3;         // setState(3, 5)
   t.scanFlag[9] = 1;
   t.formatBytes[1] = '%';
   t.columnHeaders[0] = "NAME";
@@ -46,8 +46,11 @@ TEST(SelectionTable, RecordsHoldValuePlus1000WordsAndMarkedTexts) {
   };
   EXPECT_EQ(word(1, 1), 1003);
   EXPECT_EQ(word(1, 5), 1009);
-  EXPECT_EQ(file.substr(10, 46), "ABC\xFE#2=ABC\xFF" "B:CUSTOMER.SCR\xFF" "B:INVOICE.FRM\xFD" +
-                                     std::string(6, ' '));
+  EXPECT_EQ(file.substr(10, 46),
+            "ABC\xFE#2=ABC\xFF"
+            "B:CUSTOMER.SCR\xFF"
+            "B:INVOICE.FRM\xFD" +
+                std::string(6, ' '));
   EXPECT_EQ(file.substr(170, 13), "CUSTOMER LIST");
   EXPECT_EQ(word(3, 1), 1001);
   EXPECT_EQ(word(3, 2), 1000);

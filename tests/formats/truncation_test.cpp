@@ -48,8 +48,8 @@ std::vector<Reader> readers() {
   t.screenFileName = "B:CUSTOMER.SCR";
   t.formFileName = "B:F.FRM";
   t.queryText = "#1=2";
-  r.push_back({".SEL", serialiseSelectionTable(t),
-               [](std::string_view b) { parseSelectionTable(b, 60); }});
+  r.push_back(
+      {".SEL", serialiseSelectionTable(t), [](std::string_view b) { parseSelectionTable(b, 60); }});
   PagedIndex index(IndexShape{3, 7, 4, 20});
   for (const char* k : {"CCC", "AAA", "BBB", "DDD", "EEE", "ABC", "XYZ"})
     index.insertEntry(int16Bytes(1, "t") + k + int16Bytes(2, "t"));
@@ -60,9 +60,8 @@ std::vector<Reader> readers() {
                  const ControlFile c = parseControlFile(b);
                  readIndexEntries(c, image, 7, 20);
                }});
-  r.push_back({"INDEX.SRT", image, [control](std::string_view b) {
-                 readIndexEntries(control, b, 7, 20);
-               }});
+  r.push_back(
+      {"INDEX.SRT", image, [control](std::string_view b) { readIndexEntries(control, b, 7, 20); }});
   std::string ctr(256, ' ');
   writeRelationHeader(ctr, RelationHeader{2, 4, 8, 5, 60, 1, ""});
   RelationLine line;
@@ -104,8 +103,8 @@ TEST(DamagedFiles, EveryChangedByteReadsOrIsRefused) {
       for (unsigned char by : {0x00, 0x01, 0x0A, 0x0D, 0x1A, 0x22, 0x2C, 0x2D, 0x39, 0xFF}) {
         std::string damaged = reader.valid;
         damaged[at] = static_cast<char>(by);
-        expectReadsOrRefuses(reader, damaged, "byte " + std::to_string(at) + " = " +
-                                                  std::to_string(by));
+        expectReadsOrRefuses(reader, damaged,
+                             "byte " + std::to_string(at) + " = " + std::to_string(by));
       }
   }
 }

@@ -33,7 +33,8 @@ TEST_P(EditFieldTable, EndsWithKeyCodeAndText) {
   ConsoleFixture f(c.keys);
   f.state.handover.statusCode = c.mode;
   std::string text = c.text;
-  InputField field{kStart, kStart + static_cast<int>(text.size()) - 1, text, c.alnumOnly,
+  InputField field{kStart,        kStart + static_cast<int>(text.size()) - 1,
+                   text,          c.alnumOnly,
                    c.letterExits, c.commonKeysOnly};
   f.screen().locate(kRow, kStart);
   f.screen().print(text);
@@ -105,7 +106,8 @@ const EditCase kEditCases[] = {
     {"common keys: others ignored", 0, "___", 0, "{F4}{F5}{F6}{Alt-F4}{Up}{Home}{End}x{Enter}", 20,
      "X__", false, false, true},
     {"common keys: f2", 6, "___", 0, "{F2}", 6, "___", false, false, true},
-    {"common keys: ins f1 dropped", 6, "___", 0, "{Ins}{F1}x{Enter}", 20, "X__", false, false, true},
+    {"common keys: ins f1 dropped", 6, "___", 0, "{Ins}{F1}x{Enter}", 20, "X__", false, false,
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(KeyTable, EditFieldTable, ::testing::ValuesIn(kEditCases));

@@ -35,9 +35,9 @@ TEST_F(ConfigurationTest, DefaultsGiveAStandardScreenAndEveryOption) {
   EXPECT_EQ(state_.screen.keyMapFrom.size(), 26u);
   EXPECT_EQ(state_.fields.fieldAttr.rows(), 61);  // items plus the report-wide slot
   // Every option number a menu offers has a code, a text and is enabled.
-  for (int option : {9, 10, 12, 13, 15, 17, 19, 20, 21, 22, 23, 25, 26, 28, 29, 30, 31, 32, 33,
-                     34, 35, 37, 38, 39, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 56, 60,
-                     61, 72, 74, 75, 76, 77, 78}) {
+  for (int option :
+       {9,  10, 12, 13, 15, 17, 19, 20, 21, 22, 23, 25, 26, 28, 29, 30, 31, 32, 33, 34, 35, 37, 38,
+        39, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 56, 60, 61, 72, 74, 75, 76, 77, 78}) {
     SCOPED_TRACE(option);
     EXPECT_FALSE(state_.options.optionTable.at(1, option).empty());
     EXPECT_FALSE(state_.options.optionTable.at(2, option).empty());
@@ -167,8 +167,7 @@ TEST(CommandLineTest, BadArgumentsEndWith64AndHelpWith0) {
       {{"lister", "--config", "a.toml", "--keys-text", "{F3}", "--host-function", "12"}, {}},
   };
   for (const Case& c : cases) {
-    ParsedCommandLine parsed =
-        parseCommandLine(static_cast<int>(c.args.size()), c.args.data());
+    ParsedCommandLine parsed = parseCommandLine(static_cast<int>(c.args.size()), c.args.data());
     EXPECT_EQ(parsed.exitNow, c.exit) << c.args[1];
   }
   const char* args[] = {"lister", "--keys-text", "{F3}", "--host-function", "12"};
@@ -196,12 +195,13 @@ TEST(HelpIndexTest, PagesAreIndexedByTheirTopicIdInAscendingOrder) {
   const int layout[2][5] = {{2, 70, 6, 0, 1}, {4, 3, 14, 0, 7}};
   for (int f = 1; f <= 2; ++f)
     for (int v = 1; v <= 5; ++v) state.help.helpLayout.at(f, v) = layout[f - 1][v - 1];
-  std::string file = "4.01  MENU HELP     "
-                     "      NO ID HERE    "
-                     "2.08.2STYLE HELP    "
-                     "0.00.1CONTENTS      "
-                     "2.08.2DUPLICATE     "
-                     "short";  // a partial record at the end is no page
+  std::string file =
+      "4.01  MENU HELP     "
+      "      NO ID HERE    "
+      "2.08.2STYLE HELP    "
+      "0.00.1CONTENTS      "
+      "2.08.2DUPLICATE     "
+      "short";  // a partial record at the end is no page
   buildHelpIndexFrom(file, state);
   ASSERT_EQ(state.help.helpIndexSize, 3);
   EXPECT_EQ(state.help.helpIndexIds.at(1), "0.00.1");

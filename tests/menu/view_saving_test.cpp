@@ -41,8 +41,8 @@ TEST(ViewSaving, ANewViewIsNamedOnlyByEnterOrAFullField) {
     }
     // The prompt is asked again, and the "B" is the first letter of another name.
     EXPECT_FALSE(next) << c.keys;
-    EXPECT_NE(f.row(22).find("ENTER VIEW NAME =>"), std::string::npos)
-        << c.keys << "\n" << f.screenText();
+    EXPECT_NE(f.row(22).find("ENTER VIEW NAME =>"), std::string::npos) << c.keys << "\n"
+                                                                       << f.screenText();
     EXPECT_FALSE(f.exists("NEWV.SCR")) << c.keys;
     EXPECT_FALSE(f.exists("B.SCR")) << c.keys;
     EXPECT_EQ(f.file("SCREEN.ADM"), before) << c.keys;

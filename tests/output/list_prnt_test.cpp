@@ -1,8 +1,7 @@
 #include "output/list_prnt.h"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <random>
 #include <sstream>
@@ -335,19 +334,30 @@ TEST_F(MoneyRun, TotalsAveragesAndComputedFieldsAreExactToTheCent) {
       {"0.01 32,767 times", repeated(".01", 32767), 4, 3, {"GRAND TOTAL:  AMT=      327.67 "}},
       {"negative amounts",
        {record("", "-0.10"), record("", "-1234.56"), record("", "-0.20"), record("", "-9.99")},
-       4, 3, {"GRAND TOTAL:  AMT=    -1,244.85 "}},
+       4,
+       3,
+       {"GRAND TOTAL:  AMT=    -1,244.85 "}},
       {"an average of 10.00 over 3 records, cut",
-       {record("", "5.00"), record("", "3.00"), record("", "2.00")}, 8, 3,
+       {record("", "5.00"), record("", "3.00"), record("", "2.00")},
+       8,
+       3,
        {"GRAND TOTAL:  AMT(AVE)=            3.33 "}},
       {"15 x 368.64 in the line and in its total",
-       {record("", "1", "15", "368.64")}, 4, 3,
+       {record("", "1", "15", "368.64")},
+       4,
+       3,
        {"  $5,529.60", "LINE=   $5,529.60 "}},
       {"division by zero gives 0",
-       {record("", "1", "15", "0")}, 4, 4, {"       $0.00", "LINE=  $0.00 "}},
+       {record("", "1", "15", "0")},
+       4,
+       4,
+       {"       $0.00", "LINE=  $0.00 "}},
       {"15 significant digits",
        {record("", "9999999999999.99"), record("", "9999999999999.99"),
         record("", "-0000000000000.01")},
-       4, 3, {"GRAND TOTAL:  AMT=  19999999999999 "}},
+       4,
+       3,
+       {"GRAND TOTAL:  AMT=  19999999999999 "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -355,7 +365,8 @@ TEST_F(MoneyRun, TotalsAveragesAndComputedFieldsAreExactToTheCent) {
     const std::string bytes = report(c.records, c.op);
     for (const std::string& p : c.printed)
       EXPECT_NE(bytes.find(p), std::string::npos)
-          << p << "\n" << bytes.substr(bytes.size() > 900 ? bytes.size() - 900 : 0);
+          << p << "\n"
+          << bytes.substr(bytes.size() > 900 ? bytes.size() - 900 : 0);
   }
 }
 
@@ -371,13 +382,13 @@ TEST_F(MoneyRun, SubtotalAtEachOfFiveBreakLevels) {
     if (l.rfind("TOTAL=>", 0) == 0 || l.rfind("GRAND", 0) == 0)
       totals.push_back(l.substr(0, l.find("  LINE")));
   const std::vector<std::string> expected = {
-      "TOTAL=>K5A AMT=    0.30", "TOTAL=>K5B AMT=    0.30", "TOTAL=>K4A AMT=    0.60",
-      "TOTAL=>K5B AMT=    0.40", "TOTAL=>K4B AMT=    0.40", "TOTAL=>K3A AMT=   1.00",
-      "TOTAL=>K5B AMT=    0.50", "TOTAL=>K4B AMT=    0.50", "TOTAL=>K3B AMT=    0.50",
+      "TOTAL=>K5A AMT=    0.30",  "TOTAL=>K5B AMT=    0.30", "TOTAL=>K4A AMT=    0.60",
+      "TOTAL=>K5B AMT=    0.40",  "TOTAL=>K4B AMT=    0.40", "TOTAL=>K3A AMT=   1.00",
+      "TOTAL=>K5B AMT=    0.50",  "TOTAL=>K4B AMT=    0.50", "TOTAL=>K3B AMT=    0.50",
       "TOTAL=>K2A AMT=     1.50", "TOTAL=>K5B AMT=    0.60", "TOTAL=>K4B AMT=    0.60",
-      "TOTAL=>K3B AMT=    0.60", "TOTAL=>K2B AMT=    0.60", "TOTAL=>K1A AMT=     2.10",
-      "TOTAL=>K5B AMT=    0.70", "TOTAL=>K4B AMT=    0.70", "TOTAL=>K3B AMT=    0.70",
-      "TOTAL=>K2B AMT=    0.70", "TOTAL=>K1B AMT=    0.70", "GRAND TOTAL:  AMT=     2.80"};
+      "TOTAL=>K3B AMT=    0.60",  "TOTAL=>K2B AMT=    0.60", "TOTAL=>K1A AMT=     2.10",
+      "TOTAL=>K5B AMT=    0.70",  "TOTAL=>K4B AMT=    0.70", "TOTAL=>K3B AMT=    0.70",
+      "TOTAL=>K2B AMT=    0.70",  "TOTAL=>K1B AMT=    0.70", "GRAND TOTAL:  AMT=     2.80"};
   EXPECT_EQ(totals, expected);
 }
 

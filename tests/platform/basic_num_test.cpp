@@ -51,28 +51,11 @@ TEST(BasicNum, ValReadsLeniently) {
     const char* text;
     double value;
   } cases[] = {
-      {"", 0},
-      {"   ", 0},
-      {"abc", 0},
-      {"12", 12},
-      {"  -12.5xyz", -12.5},
-      {"+.5", 0.5},
-      {"1 2 3", 1},  // a blank inside ends the number
-      {"- 4", 0},
-      {"1,234", 1},
-      {"1E3", 1000},
-      {"2.5d-2", 0.025},
-      {"3E", 3},
-      {"3E+", 3},
-      {"1e 2", 1},
-      {".", 0},
-      {"-", 0},
-      {"--5", 0},
-      {"007", 7},
-      {"12-3", 12},
-      {"1.2.3", 1.2},
-      {"1D+16", 1e16},
-      {" .00001234", 0.00001234},
+      {"", 0},      {"   ", 0},   {"abc", 0},     {"12", 12},        {"  -12.5xyz", -12.5},
+      {"+.5", 0.5}, {"1 2 3", 1},  // a blank inside ends the number
+      {"- 4", 0},   {"1,234", 1}, {"1E3", 1000},  {"2.5d-2", 0.025}, {"3E", 3},
+      {"3E+", 3},   {"1e 2", 1},  {".", 0},       {"-", 0},          {"--5", 0},
+      {"007", 7},   {"12-3", 12}, {"1.2.3", 1.2}, {"1D+16", 1e16},   {" .00001234", 0.00001234},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(basicVal(c.text), c.value) << '"' << c.text << '"';
   EXPECT_EQ(basicVal("1E999"), std::numeric_limits<double>::max());
@@ -82,10 +65,17 @@ TEST(BasicNum, ValReadsLeniently) {
 // Short plain decimals are read without strtod; the value must still be strtod's to the bit,
 // at the edges of that shortcut (2^53, 22 decimals, leading zeros) and on random texts.
 TEST(BasicNum, ValGivesTheNearestDoubleLikeStrtod) {
-  std::vector<std::string> texts = {"9007199254740992", "9007199254740993", "90071992547409.93",
-                                    "0.1", "-0.0", "0.0000000000000000000001",
-                                    "0.00000000000000000000001", "000000000000000000000000012.5",
-                                    "1.0000000000000000000000", "4.35", "-1234567890.12345"};
+  std::vector<std::string> texts = {"9007199254740992",
+                                    "9007199254740993",
+                                    "90071992547409.93",
+                                    "0.1",
+                                    "-0.0",
+                                    "0.0000000000000000000001",
+                                    "0.00000000000000000000001",
+                                    "000000000000000000000000012.5",
+                                    "1.0000000000000000000000",
+                                    "4.35",
+                                    "-1234567890.12345"};
   std::mt19937_64 random(7);
   for (int n = 0; n < 20000; ++n) {
     std::string t = random() % 2 ? "-" : "";

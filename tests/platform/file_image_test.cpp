@@ -11,8 +11,8 @@ namespace {
 // Sizes on both sides of the huge-page size: every byte is there and writable, also when the
 // memory of an image given up is taken again; a moved image leaves an empty one behind.
 TEST(FileImage, HoldsTheAskedSizeReusesMemoryAndMoves) {
-  for (std::size_t size : {std::size_t{1}, std::size_t{4097}, std::size_t{2} << 20,
-                           (std::size_t{5} << 20) + 3}) {
+  for (std::size_t size :
+       {std::size_t{1}, std::size_t{4097}, std::size_t{2} << 20, (std::size_t{5} << 20) + 3}) {
     for (int round = 0; round < 2; ++round) {
       FileImage image;
       image.allocate(size);

@@ -43,7 +43,7 @@ TEST(PrinterChannel, ControlBytesDoNotCountAndLineBytesResetTheColumn) {
   ch.setWidth(255);
   ch.print(std::string(400, 'x'));
   EXPECT_EQ(ch.column(), 400);  // no limit
-  ch.setWidth(3);  // a line already past the new width ends after the next byte
+  ch.setWidth(3);               // a line already past the new width ends after the next byte
   ch.print("yz");
   EXPECT_EQ(ch.column(), 1);
   EXPECT_EQ(p.bytes().substr(p.bytes().size() - 4), "y\r\nz");

@@ -75,7 +75,9 @@ TEST(TerminalConsoleResize, TooSmallATerminalShowsANoteUntilItFitsAgain) {
   ASSERT_NE(tmux.waitFor("READY").find("READY"), std::string::npos);
   tmux.resize(60, 20);
   std::string pane = tmux.waitFor("TERMINAL TOO SMALL");
-  EXPECT_EQ(pane.substr(0, pane.find('\n')), "TERMINAL TOO SMALL: NEED 80x25, HAVE 60x20. F3 ENDS LISTER") << pane;
+  EXPECT_EQ(pane.substr(0, pane.find('\n')),
+            "TERMINAL TOO SMALL: NEED 80x25, HAVE 60x20. F3 ENDS LISTER")
+      << pane;
   tmux.send("x");  // typed blind: not taken
   tmux.resize(80, 25);
   pane = tmux.waitFor("READY");

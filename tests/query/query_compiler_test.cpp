@@ -148,7 +148,7 @@ TEST(CompileQuery, RejectedQueriesGiveTheirMessageNumbers) {
       {"#2=A AND #6=12345678901234567", QueryError::TypeOrLength, 2},
       {"#6=#10", QueryError::TypeOrLength, 1},  // item 10 is 20 long
       {"#99=A", QueryError::InvalidField, 99},
-      {"#7=A", QueryError::InvalidField, 7},    // a caption
+      {"#7=A", QueryError::InvalidField, 7},  // a caption
       {"#0=A", QueryError::InvalidField, 0},
       {"#2=A OR #11=B", QueryError::InvalidField, 11},
   };
@@ -220,14 +220,14 @@ TEST(CompiledQueryIsSound, AcceptsWhatTheCompilerMakesAndRefusesDamage) {
     change(copy.query);
     return !compiledQueryIsSound(copy);
   };
-  EXPECT_TRUE(damaged([](auto& q) { q.queryCondition.at(2, 1) = 11; }));    // item past fieldCount
-  EXPECT_TRUE(damaged([](auto& q) { q.queryCondition.at(6, 2) = 4; }));     // constant past pool
-  EXPECT_TRUE(damaged([](auto& q) { q.queryCondition.at(4, 3) = 7; }));     // no such comparison
-  EXPECT_TRUE(damaged([](auto& q) { q.setProgram.at(1, 2) = -1; }));        // refers back to set 1
-  EXPECT_TRUE(damaged([](auto& q) { q.setProgram.at(1, 2) = -2; }));        // refers to itself
-  EXPECT_TRUE(damaged([](auto& q) { q.setState.at(2, 1) = 21; }));          // past the table
-  EXPECT_TRUE(damaged([](auto& q) { q.setProgram.at(2, 1) = 13; }));        // not a connector
-  EXPECT_TRUE(damaged([](auto& q) { q.setProgram.at(3, 1) = 9; }));         // empty condition
+  EXPECT_TRUE(damaged([](auto& q) { q.queryCondition.at(2, 1) = 11; }));  // item past fieldCount
+  EXPECT_TRUE(damaged([](auto& q) { q.queryCondition.at(6, 2) = 4; }));   // constant past pool
+  EXPECT_TRUE(damaged([](auto& q) { q.queryCondition.at(4, 3) = 7; }));   // no such comparison
+  EXPECT_TRUE(damaged([](auto& q) { q.setProgram.at(1, 2) = -1; }));      // refers back to set 1
+  EXPECT_TRUE(damaged([](auto& q) { q.setProgram.at(1, 2) = -2; }));      // refers to itself
+  EXPECT_TRUE(damaged([](auto& q) { q.setState.at(2, 1) = 21; }));        // past the table
+  EXPECT_TRUE(damaged([](auto& q) { q.setProgram.at(2, 1) = 13; }));      // not a connector
+  EXPECT_TRUE(damaged([](auto& q) { q.setProgram.at(3, 1) = 9; }));       // empty condition
 
   clearCompiledQuery(state);
   EXPECT_TRUE(compiledQueryIsSound(state));

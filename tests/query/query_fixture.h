@@ -20,8 +20,11 @@ namespace lister::testing {
 struct Item {
   Item(std::string caption_, int length_, std::string format_ = "", int intensity_ = 1,
        std::string header_ = "")
-      : caption(std::move(caption_)), length(length_), format(std::move(format_)),
-        intensity(intensity_), header(std::move(header_)) {}
+      : caption(std::move(caption_)),
+        length(length_),
+        format(std::move(format_)),
+        intensity(intensity_),
+        header(std::move(header_)) {}
   std::string caption;
   int length = 0;
   std::string format;  // run-length coded mask; "" = none
@@ -30,7 +33,8 @@ struct Item {
   int position = 1;
 };
 
-// The standard configuration with wholeFieldFormatChars "9Q$": "#9" style formats are numeric, covering the whole field.
+// The standard configuration with wholeFieldFormatChars "9Q$": "#9" style formats are numeric,
+// covering the whole field.
 inline SharedState stateWithItems(const std::vector<Item>& items) {
   SharedState s = standardState();
   s.capacity.maxFields = 60;
@@ -79,20 +83,26 @@ struct Option {
 // The option codes of the host's default table for the menus of LISTASK (and of the help
 // viewer's menu: 60, 61, 34, 78).
 inline const Option kAskOptions[] = {
-    {9, "A", "ASCENDING"},    {10, "B", "SIMPLE BREAK"}, {12, "C", "CANCEL"},
-    {15, "D", "DESCENDING"},  {17, "D", "DELETE TABLE"}, {19, "D", "DECIMALS"},
-    {20, "R", "RUN EXTRACT"}, {21, "F", "FORM"},         {22, "A", "ALL SELECTIONS"},
-    {25, "P", "LENGTH"},      {26, "F", "FIELD SPECS"},  {28, "L", "LOAD TABLE"},
-    {29, "H", "HEADER"},      {30, "M", "MAIN MENU"},    {31, "N", "NEXT PAGE"},
-    {32, "N", "NEW PAGE BREAK"}, {33, "Q", "QUERY"},     {34, "S", "SELECT"},
-    {35, "S", "SORT"},        {37, "V", "SAVE TABLE"},   {38, "L", "LIST"},
-    {39, "R", "REPORT TITLE"}, {42, "W", "WIDE PRINT"},  {43, "T", "TOTALS"},
-    {44, "Y", "TALLY"},       {45, "C", "COMPUTE"},      {46, "A", "AVERAGE"},
-    {47, "1", "DETAIL AND TOTALS"}, {48, "2", "DETAIL ONLY"}, {49, "3", "TOTALS ONLY"},
-    {50, "Y", "STYLE"},       {51, "O", "OVERVIEW"},     {52, "N", "NEW VIEW"},
-    {60, "N", "NEXT PAGE"},   {61, "P", "PREVIOUS PAGE"}, {74, "D", "DISPLAY"},
-    {75, "P", "PRINTER"},     {76, "X", "EXIT"},         {77, "P", "PRINT"},
-    {78, "E", "END"},
+    {9, "A", "ASCENDING"},       {10, "B", "SIMPLE BREAK"},
+    {12, "C", "CANCEL"},         {15, "D", "DESCENDING"},
+    {17, "D", "DELETE TABLE"},   {19, "D", "DECIMALS"},
+    {20, "R", "RUN EXTRACT"},    {21, "F", "FORM"},
+    {22, "A", "ALL SELECTIONS"}, {25, "P", "LENGTH"},
+    {26, "F", "FIELD SPECS"},    {28, "L", "LOAD TABLE"},
+    {29, "H", "HEADER"},         {30, "M", "MAIN MENU"},
+    {31, "N", "NEXT PAGE"},      {32, "N", "NEW PAGE BREAK"},
+    {33, "Q", "QUERY"},          {34, "S", "SELECT"},
+    {35, "S", "SORT"},           {37, "V", "SAVE TABLE"},
+    {38, "L", "LIST"},           {39, "R", "REPORT TITLE"},
+    {42, "W", "WIDE PRINT"},     {43, "T", "TOTALS"},
+    {44, "Y", "TALLY"},          {45, "C", "COMPUTE"},
+    {46, "A", "AVERAGE"},        {47, "1", "DETAIL AND TOTALS"},
+    {48, "2", "DETAIL ONLY"},    {49, "3", "TOTALS ONLY"},
+    {50, "Y", "STYLE"},          {51, "O", "OVERVIEW"},
+    {52, "N", "NEW VIEW"},       {60, "N", "NEXT PAGE"},
+    {61, "P", "PREVIOUS PAGE"},  {74, "D", "DISPLAY"},
+    {75, "P", "PRINTER"},        {76, "X", "EXIT"},
+    {77, "P", "PRINT"},          {78, "E", "END"},
 };
 
 inline void setAskOptions(SharedState& s) {

@@ -144,7 +144,10 @@ TEST_F(SelectionTables, TheFileFollowsTheRecordLayoutAndIsRegistered) {
   EXPECT_EQ(word(1, 3), 1001);  // breakCount
   EXPECT_EQ(word(1, 4), 1003);  // style
   EXPECT_EQ(word(1, 5), 1010);  // fieldCount
-  const std::string text = "AX Y5\xFE" + state_.query.queryText + "\xFF" "B:CUSTOMER.SCR\xFF" "B:LETTER.FRM\xFD";
+  const std::string text = "AX Y5\xFE" + state_.query.queryText +
+                           "\xFF"
+                           "B:CUSTOMER.SCR\xFF"
+                           "B:LETTER.FRM\xFD";
   EXPECT_EQ(bytes.substr(10, text.size()), text);
   EXPECT_EQ(bytes[10 + text.size()], ' ');
   EXPECT_EQ(bytes.substr(170, 15), "SALES BY CITY_ ");
@@ -160,8 +163,9 @@ TEST_F(SelectionTables, TheFileFollowsTheRecordLayoutAndIsRegistered) {
 
   const std::vector<AdminEntry> entries = parseAdminFile(adm());
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0], parseAdminRecord(serialiseAdminRecord(
-                            tableAdminEntry("B:CUSTOMER", "B:MYTAB", "ADM1"))));
+  EXPECT_EQ(
+      entries[0],
+      parseAdminRecord(serialiseAdminRecord(tableAdminEntry("B:CUSTOMER", "B:MYTAB", "ADM1"))));
   EXPECT_EQ(adm().substr(80, 2), "\x01 ");
 }
 

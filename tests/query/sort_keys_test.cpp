@@ -13,7 +13,8 @@ namespace {
 std::vector<std::array<int, 3>> keysOf(const SharedState& s) {
   std::vector<std::array<int, 3>> out;
   for (int k = 1; k <= sortKeyCount(s); ++k)
-    out.push_back({s.report.sortKeys.at(k, 1), s.report.sortKeys.at(k, 2), s.report.sortKeys.at(k, 3)});
+    out.push_back(
+        {s.report.sortKeys.at(k, 1), s.report.sortKeys.at(k, 2), s.report.sortKeys.at(k, 3)});
   return out;
 }
 std::vector<std::array<int, 4>> breaksOf(const SharedState& s) {
@@ -27,7 +28,7 @@ std::vector<std::array<int, 4>> breaksOf(const SharedState& s) {
 TEST(SortKeys, EligibilityFollowsLengthPositionAndHiddenRule) {
   SharedState s = testing::itemState();
   EXPECT_TRUE(isEligibleItem(s, 1));
-  EXPECT_FALSE(isEligibleItem(s, 7));   // caption
+  EXPECT_FALSE(isEligibleItem(s, 7));  // caption
   EXPECT_FALSE(isEligibleItem(s, 0));
   EXPECT_FALSE(isEligibleItem(s, 11));  // past fieldCount
   EXPECT_TRUE(isEligibleItem(s, 9));    // hidden, host screen
@@ -128,7 +129,7 @@ TEST(SortKeys, TooLongAKeyReportsTheExcessOverTheBlock) {
   s.capacity.blockEntries = 30;
   s.multi.fileCount = 2;
   int n = 0;
-  nameSortKey(s, 10, n);  // 20 + 3
+  nameSortKey(s, 10, n);            // 20 + 3
   EXPECT_EQ(finishSortKeys(s), 0);  // 23 + 4 = 27
   nameSortKey(s, 1, n);             // + 10
   EXPECT_EQ(finishSortKeys(s), 7);

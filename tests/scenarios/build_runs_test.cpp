@@ -12,7 +12,9 @@ const char* const kQuestion = "ENTER YOUR CHOICE =>";
 
 TEST_F(ScenarioTest, ByDefaultTheBuildAsksNoWorkDrive) {
   // The relation name and drive, Enter at the end, END.
-  RunResult r = run("1ORDERS{Enter}B{Enter}" "6");
+  RunResult r =
+      run("1ORDERS{Enter}B{Enter}"
+          "6");
   ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
   EXPECT_TRUE(r.screensWith(kQuestion).empty()) << r.log;
   EXPECT_FALSE(r.screensWith(" RELATIONSHIPS FOR B:ORDERS ARE COMPLETED").empty()) << r.log;
@@ -26,7 +28,11 @@ TEST_F(ScenarioTest, WithTheMultiIndicatorTheBuildAsksWhereItsWorkFilesGo) {
   config.insert(at + access.size(), "multiIndicator = \"MULTI\"\n");
   dir().writeFile("lister.toml", config);
   // "F": the work files on the program drive; Enter at the end and at the diskette request.
-  RunResult r = run("1ORDERS{Enter}B" "F" "{Enter}{Enter}" "6");
+  RunResult r =
+      run("1ORDERS{Enter}B"
+          "F"
+          "{Enter}{Enter}"
+          "6");
   ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
   auto asked = r.screensWith(kQuestion);
   ASSERT_EQ(asked.size(), 1u) << r.log;

@@ -18,7 +18,11 @@ using ::testing::HasSubstr;
 const std::string kBuildOrders = "1ORDERS{Enter}B{Enter}";
 // Option 4 on the view ORDDETL (entry 3, drive B, no update); fields 1 ORDER NO, 5 LINE NO and
 // 7 QUANTITY; LINE NO's print length 4 for its 2 characters; then the main menu's extract option.
-const std::string kChooseExtract = "43BN" "1{Enter}5{Enter}7{Enter}" "F5{Enter}P4{Enter}E" "MR";
+const std::string kChooseExtract =
+    "43BN"
+    "1{Enter}5{Enter}7{Enter}"
+    "F5{Enter}P4{Enter}E"
+    "MR";
 
 struct Field {
   int position = 0;

@@ -141,8 +141,8 @@ TEST_F(FormRuns, OrderLinesPrintedOnTheInvoiceFormWithPagesAndTotals) {
 }
 
 TEST_F(FormRuns, SavedTableWithAFormRunsWithoutTheSpecificationDialogue) {
-  // The cards printed once, the report specification saved under the offered name CUSTVIEW (it names
-  // the form just used) and LISTASK left; then "3. RUN REPORT" on CUSTVIEW prints two copies.
+  // The cards printed once, the report specification saved under the offered name CUSTVIEW (it
+  // names the form just used) and LISTASK left; then "3. RUN REPORT" on CUSTVIEW prints two copies.
   RunResult r = run(kBuildCustomer + kChooseCustomerCard + "P{Enter}" + "V{Enter}X" + "31{Enter}B" +
                     "P2{Enter}" + "E6");
   ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;

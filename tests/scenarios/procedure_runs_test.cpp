@@ -18,7 +18,9 @@ class ProcedureRun : public ScenarioTest {
 };
 
 // Builds ORDERS' relation index, then option 5, procedure 1 on drive B.
-const std::string kRunFirstProcedure = "1ORDERS{Enter}B{Enter}" "51B";
+const std::string kRunFirstProcedure =
+    "1ORDERS{Enter}B{Enter}"
+    "51B";
 
 TEST_F(ProcedureRun, AStepWithAMissingSelectionTableIsListedAsFailed) {
   procedure({{"B:ORDDETL", "B:NOSUCH", "F", " "}});
@@ -27,8 +29,9 @@ TEST_F(ProcedureRun, AStepWithAMissingSelectionTableIsListedAsFailed) {
   ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
   auto failed = r.screensWith(" IS INCORRECT");
   ASSERT_EQ(failed.size(), 1u) << r.log;
-  EXPECT_THAT(r.screen(failed.front()),
-              HasSubstr("VIEW B:ORDDETL  USING TABLE=B:NOSUCH IN PROCEDURE B:CUSTRUN  IS INCORRECT"));
+  EXPECT_THAT(
+      r.screen(failed.front()),
+      HasSubstr("VIEW B:ORDDETL  USING TABLE=B:NOSUCH IN PROCEDURE B:CUSTRUN  IS INCORRECT"));
   EXPECT_THAT(r.screen(failed.front() + 1), HasSubstr("REPORT PROCEDURES"));
   // Nothing was reported: no report page was shown and no sort index written.
   EXPECT_TRUE(r.screensWith("S-SEARCH").empty());
@@ -49,7 +52,15 @@ TEST_F(ProcedureRun, LeftWithF3DuringItsReportTheHostMenuStartsAfresh) {
   procedure({{"B:ORDDETL", "", "", " "}});
   // From the host menu: the report main menu, ORDERS built, the procedure's report on the
   // screen, F3 on its first page: the host menu.  Then 1 again, END and END.
-  RunResult r = run("1" "1ORDERS{Enter}B{Enter}{Enter}" "51B" "{F3}" "1" "6" "5", std::nullopt);
+  RunResult r =
+      run("1"
+          "1ORDERS{Enter}B{Enter}{Enter}"
+          "51B"
+          "{F3}"
+          "1"
+          "6"
+          "5",
+          std::nullopt);
   ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
   auto page = r.screensWith("ENTER=>    S-SEARCH");
   ASSERT_EQ(page.size(), 1u) << r.log;

@@ -154,12 +154,13 @@ TEST_F(ReportRuns, PrintedInTwoCopiesAndInWidePrint) {
 // exact sum, the computed LINE VALUE 15 x 368.64 is 5,529.60, and its total, recomputed from
 // the totals, is 16,758 x 403,412.39.
 TEST_F(ReportRuns, OrderLineTotalsAreExactToTheCent) {
-  RunResult r = run("1ORDERS{Enter}B{Enter}23BN5{Enter}7{Enter}8{Enter}9{Enter}10{Enter}MY1P1{Enter}" +
-                    kLeave);
+  RunResult r = run(
+      "1ORDERS{Enter}B{Enter}23BN5{Enter}7{Enter}8{Enter}9{Enter}10{Enter}MY1P1{Enter}" + kLeave);
   ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
   const std::string printed = printer(1);
   EXPECT_THAT(printed, HasSubstr("\r\n01   15   368.64  $5,529.60    1 \r\n"));
-  EXPECT_THAT(printed, HasSubstr("GRAND TOTAL:  QUANTITY=     16,758  UNIT PRICE=     403,412.39 "));
+  EXPECT_THAT(printed,
+              HasSubstr("GRAND TOTAL:  QUANTITY=     16,758  UNIT PRICE=     403,412.39 "));
   EXPECT_THAT(printed, HasSubstr("        LINE VALUE=  $6760384831.62  LINES="));
 }
 

@@ -18,11 +18,11 @@ std::string pages(int n) {
 
 TEST_F(ScenarioTest, EverySampleSelectionTableLoadsWithItsStyleAndRunsToItsReport) {
   struct Case {
-    const char* build;     // the relation index of the view's master
-    const char* view;      // "2" (update and run), the view's number, drive B, no update
-    const char* table;     // typed over the prefilled name
-    const char* style;     // the table's style on the main menu
-    const char* heading;   // on the first report page
+    const char* build;    // the relation index of the view's master
+    const char* view;     // "2" (update and run), the view's number, drive B, no update
+    const char* table;    // typed over the prefilled name
+    const char* style;    // the table's style on the main menu
+    const char* heading;  // on the first report page
   };
   const Case cases[] = {
       {"1CUSTOMER{Enter}B{Enter}{Enter}", "21BN", "BYSTATE{Del}", " DETAIL AND TOTALS",
@@ -47,7 +47,10 @@ TEST_F(ScenarioTest, EverySampleSelectionTableLoadsWithItsStyleAndRunsToItsRepor
 TEST_F(ScenarioTest, EverySampleProcedureRunsEachStepToItsReport) {
   // CUSTRUN: customers by state on the screen (table BYSTATE), the order lines after a rebuild
   // of their relation index, customers with their orders in wide print on printer 1.
-  RunResult custrun = run("1CUSTOMER{Enter}B{Enter}{Enter}" "51B" + pages(120) + "E6");
+  RunResult custrun =
+      run("1CUSTOMER{Enter}B{Enter}{Enter}"
+          "51B" +
+          pages(120) + "E6");
   ASSERT_EQ(custrun.status, 0) << custrun.errors << custrun.lastScreen;
   EXPECT_TRUE(custrun.screensWith(" IS INCORRECT").empty()) << custrun.log;
   EXPECT_FALSE(custrun.screensWith("CUSTOMERS BY STATE").empty()) << custrun.log;

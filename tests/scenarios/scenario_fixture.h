@@ -16,7 +16,6 @@
 
 #include <cerrno>
 #include <csignal>
-
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -66,7 +65,7 @@ class ScenarioTest : public ::testing::Test {
   // Runs lister on the sample with the key script.  `hostFunction` as the host menu would
   // start the subsystem (std::nullopt: the host menu itself).
   RunResult run(const std::string& keys, std::optional<int> hostFunction = 0,
-          std::vector<std::string> extra = {}) {
+                std::vector<std::string> extra = {}) {
     RunOptions options;
     options.hostFunction = hostFunction;
     options.extra = std::move(extra);
@@ -95,10 +94,14 @@ class ScenarioTest : public ::testing::Test {
   // Starts lister without waiting for it; finishRun waits and collects what it wrote.
   pid_t startRun(const std::string& keys, const RunOptions& o) {
     std::vector<std::string> args = {std::string(LISTER_BINARY_DIR) + "/lister",
-                                     "--config", (dir_ / o.config).string(),
-                                     "--keys-text", keys,
-                                     "--screen-out", (dir_ / (o.name + ".out")).string(),
-                                     "--today", "12/22/2026"};
+                                     "--config",
+                                     (dir_ / o.config).string(),
+                                     "--keys-text",
+                                     keys,
+                                     "--screen-out",
+                                     (dir_ / (o.name + ".out")).string(),
+                                     "--today",
+                                     "12/22/2026"};
     if (o.fileSizeLimit == 0) {
       args.push_back("--screen-log");
       args.push_back((dir_ / (o.name + ".log")).string());

@@ -172,8 +172,7 @@ TEST_F(SharedDrive, TwoTableSavesBothStayRegistered) {
     dir().writeFile("data/FORM.ADM", formAdm);
     removeData("TABA.SEL");
     removeData("TABB.SEL");
-    auto [ra, rb] =
-        together(kSaveTaba, as("a"), kSaveTabb, as("b"), dataPath("FORM.ADM"), false);
+    auto [ra, rb] = together(kSaveTaba, as("a"), kSaveTabb, as("b"), dataPath("FORM.ADM"), false);
     ASSERT_EQ(ra.status, 0) << ra.errors;
     ASSERT_EQ(rb.status, 0) << rb.errors;
     EXPECT_EQ(data("TABA.SEL"), taba);

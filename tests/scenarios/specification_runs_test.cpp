@@ -12,7 +12,9 @@ using ::testing::Not;
 
 // Builds ORDERS' relation index and opens the field screen of view 3, ORDERS WITH ALL THEIR
 // LINES, without updating it.
-const std::string kOrderLines = "1ORDERS{Enter}B{Enter}" "23BN";
+const std::string kOrderLines =
+    "1ORDERS{Enter}B{Enter}"
+    "23BN";
 
 // The report lines of a logged report page: the lines after the heading row and its blank row
 // up to the first blank line.
@@ -30,8 +32,12 @@ TEST_F(ScenarioTest, AChangedSortKeyStartSortsTheNextReportAgain) {
   // ORDER NO and ORDER DATE sorted by the whole date; then the key starts at the day
   // (position 4), the length prompt left with F1: the key shrinks to "DD/YY".
   const std::string heading = "ORDER  ORDER DA";
-  RunResult r = run(kOrderLines + "1{Enter}3{Enter}" "S3{Enter}E" "MD{F3}" +
-                    "S3{Enter}P4{Enter}{F1}E" "MD{F3}{F3}{F3}");
+  RunResult r = run(kOrderLines +
+                    "1{Enter}3{Enter}"
+                    "S3{Enter}E"
+                    "MD{F3}" +
+                    "S3{Enter}P4{Enter}{F1}E"
+                    "MD{F3}{F3}{F3}");
   ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
   const auto pages = r.screensWith(heading);
   ASSERT_EQ(pages.size(), 2u) << r.log;
@@ -59,7 +65,9 @@ TEST_F(ScenarioTest, ARejectedQueryLeftWithF2LeavesTheQueryThatWasInForce) {
   };
   for (const Case& c : cases) {
     // #2='' is refused with message 42; x acknowledges it and the prompt shows the text again.
-    RunResult r = run(kOrderLines + c.before + "Q#2=''{Enter}x{F2}" "MD{F3}{F3}{F3}");
+    RunResult r = run(kOrderLines + c.before +
+                      "Q#2=''{Enter}x{F2}"
+                      "MD{F3}{F3}{F3}");
     ASSERT_EQ(r.status, 0) << c.name << r.errors << r.lastScreen;
     ASSERT_FALSE(r.screensWith("42-QUERY CONSTRUCTION (QUOTES) ERROR").empty()) << c.name;
     EXPECT_TRUE(r.screensWith("QUERY BUG").empty()) << c.name;

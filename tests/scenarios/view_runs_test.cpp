@@ -15,11 +15,15 @@ using ::testing::Not;
 // fields 1 ORDER NO, 6 TOTAL, 10 QUANTITY, 11 UNIT PRICE; computed row 12 "LINE VALUE" of
 // length 10, format Q, COMPUTE #3*#4, put into the sequence; the descriptor; finish.
 const std::string kDefine =
-    "1ORDERS{Enter}B{Enter}" "2DORDERS{Enter}B" "1{Enter}6{Enter}10{Enter}11{Enter}"
+    "1ORDERS{Enter}B{Enter}"
+    "2DORDERS{Enter}B"
+    "1{Enter}6{Enter}10{Enter}11{Enter}"
     "C{Enter}LINE{Space}VALUE{Enter}10QCOMPUTE{Space}#3*#4{Enter}12{Enter}"
     "DORDER{Space}LINE{Space}VALUES{Enter}F";
 // Save it as B:ORDVAL, show it on the screen.
-const std::string kSaveAndShow = "YORDVAL{Enter}B" "MD";
+const std::string kSaveAndShow =
+    "YORDVAL{Enter}B"
+    "MD";
 
 TEST_F(ScenarioTest, NewViewWithAComputedFieldIsSavedAndReportedOn) {
   // F1 on the first page goes back to the report specification; X to the menu, whose list of views
@@ -78,7 +82,11 @@ TEST_F(ScenarioTest, NewViewWithAComputedFieldIsSavedAndReportedOn) {
 TEST_F(ScenarioTest, NewViewAbandonedOrNotSavedLeavesNoFile) {
   // F3 at the definition menu abandons it: the view's relation was typed, so back to the menu.
   // "N" at the save question reports on the view without writing it.
-  RunResult abandoned = run("1ORDERS{Enter}B{Enter}" "2DORDERS{Enter}B" "1{Enter}{F3}" "6");
+  RunResult abandoned =
+      run("1ORDERS{Enter}B{Enter}"
+          "2DORDERS{Enter}B"
+          "1{Enter}{F3}"
+          "6");
   ASSERT_EQ(abandoned.status, 0) << abandoned.errors << abandoned.lastScreen;
   auto menu = abandoned.screensWith("FILE NAME/*COMPUTE");
   ASSERT_FALSE(menu.empty());
@@ -101,7 +109,9 @@ TEST_F(ScenarioTest, HelpWhileSavingAViewLeavesNoPageBehindTheQuestion) {
   const Case cases[] = {
       {"the save question of a new view", kDefine + "{F4}", " DO YOU WANT TO SAVE CURRENT VIEW",
        "NX6"},
-      {"the name prompt of a changed view", "1ORDERS{Enter}B{Enter}" "23BYFY{F4}",
+      {"the name prompt of a changed view",
+       "1ORDERS{Enter}B{Enter}"
+       "23BYFY{F4}",
        "ENTER VIEW NAME =>", "{F1}E6"},
   };
   for (const Case& c : cases) {
@@ -126,7 +136,11 @@ TEST_F(ScenarioTest, ComputedFieldsFollowTheItemsOfAViewWhoseInvalidItemIsRemove
   dir().writeFile("data/CUSTVIEW.SCR", view);
   // Build CUSTOMER's relation index; option 2, view 1 on drive B, the message, no change;
   // CUST NO and AVAILABLE (now 7) shown on the screen; back to the specification and out.
-  RunResult r = run("1CUSTOMER{Enter}B{Enter}" "21B{Enter}N" "1{Enter}7{Enter}MD" "{F1}X6");
+  RunResult r =
+      run("1CUSTOMER{Enter}B{Enter}"
+          "21B{Enter}N"
+          "1{Enter}7{Enter}MD"
+          "{F1}X6");
   ASSERT_EQ(r.status, 0) << r.errors << r.lastScreen;
   EXPECT_FALSE(r.screensWith("105- TOWN: ( 3 ) IS AN INVALID FIELD").empty()) << r.log;
   auto page = r.screensWith("ENTER=>    S-SEARCH");

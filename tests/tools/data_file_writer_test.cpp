@@ -18,7 +18,10 @@ TEST(DataFileWriter, SmallFileToTheByte) {
             "6,3,6,9,0,1,8,1,0,0,0,0,0,0,0,0,\"AMOUNT:\"\r\n\"%Q\",\"\",\"\"\r\n");
   EXPECT_EQ(set.dataBytes, "B02BETTY  1.50A01AL    12.25");
   // Entries: record number and key, key order; one page of at most 100.
-  EXPECT_EQ(set.indexBytes.substr(0, 10), std::string("\x02\x00" "A01\x01\x00" "B02", 10));
+  EXPECT_EQ(set.indexBytes.substr(0, 10), std::string("\x02\x00"
+                                                      "A01\x01\x00"
+                                                      "B02",
+                                                      10));
   EXPECT_EQ(set.indexBytes.size(), 256u);
   EXPECT_EQ(set.controlBytes,
             " 3  2  1  100  3  2 \r\n    1    2    0B02      " + std::string(96, ' ') + "\r\n");

@@ -7,7 +7,6 @@
 #include <map>
 #include <set>
 
-
 #include "formats/admin_file.h"
 #include "formats/byte_codec.h"
 #include "formats/control_file.h"
@@ -17,10 +16,10 @@
 #include "formats/procedure_file.h"
 #include "formats/relation_index.h"
 #include "formats/relation_lines.h"
-#include "platform/temp_dir.h"
 #include "formats/screen_definition.h"
 #include "formats/selection_table.h"
 #include "platform/file_ops.h"
+#include "platform/temp_dir.h"
 #include "tools/help_source.h"
 
 namespace lister {
@@ -115,10 +114,9 @@ TEST_F(SampleDatabase, EveryRegisteredScreenReadsBackWithItsDataAndIndex) {
   EXPECT_EQ(cts.values.ctlKeyLength, 6);
   const std::vector<std::string> byCustomer = readIndexEntries(cts, data("ORDERS.INS"), 8, 256);
   EXPECT_EQ(byCustomer.size(), 400u);
-  EXPECT_TRUE(std::is_sorted(byCustomer.begin(), byCustomer.end(),
-                             [](const std::string& a, const std::string& b) {
-                               return a.substr(2) < b.substr(2);
-                             }));
+  EXPECT_TRUE(std::is_sorted(
+      byCustomer.begin(), byCustomer.end(),
+      [](const std::string& a, const std::string& b) { return a.substr(2) < b.substr(2); }));
 }
 
 TEST_F(SampleDatabase, RelationIndexesUseEverySevenTypesAndOneDupLine) {
@@ -129,11 +127,10 @@ TEST_F(SampleDatabase, RelationIndexesUseEverySevenTypesAndOneDupLine) {
     const RelationHeader header = parseRelationHeader(ctr);
     ASSERT_GE(header.relationCount, 1);
     EXPECT_FALSE(header.usableForReports(128));  // built by the operator
-    EXPECT_NE(ctr[152], ' ');                     // the view's master in slot 8 of line 1
+    EXPECT_NE(ctr[152], ' ');                    // the view's master in slot 8 of line 1
     for (int r = 1; r <= header.relationCount; ++r) {
-      const RelationLine line = parseRelationLine(std::string_view(ctr).substr(
-                                                      static_cast<size_t>(r - 1) * 256, 256),
-                                                  r);
+      const RelationLine line =
+          parseRelationLine(std::string_view(ctr).substr(static_cast<size_t>(r - 1) * 256, 256), r);
       types.insert(line.type);
       dup += line.duplicates ? 1 : 0;
     }
@@ -176,10 +173,10 @@ TEST_F(SampleDatabase, ViewsFormsTablesHelpAndGlyphsReadBack) {
   std::set<std::string> topics;
   for (size_t at = 0; at < help.size(); at += kHelpRecordLength)
     topics.insert(std::string(trimRight(help.substr(at, kHelpIdLength))));
-  for (const char* t : {"0.00.1", "0.06", "0.06.1", "0.06.2", "1.00", "1.07.4", "2.02.3", "2.03.2",
-                        "2.03.3", "2.03.4", "2.04", "2.05", "2.06", "2.07", "2.08", "2.08.2",
-                        "4.01", "4.03", "4.03.2", "4.03.3", "4.03.4", "4.04", "4.06", "A", "B",
-                        "C", "D"})
+  for (const char* t :
+       {"0.00.1", "0.06",   "0.06.1", "0.06.2", "1.00", "1.07.4", "2.02.3", "2.03.2", "2.03.3",
+        "2.03.4", "2.04",   "2.05",   "2.06",   "2.07", "2.08",   "2.08.2", "4.01",   "4.03",
+        "4.03.2", "4.03.3", "4.03.4", "4.04",   "4.06", "A",      "B",      "C",      "D"})
     EXPECT_TRUE(topics.count(t)) << t;
   EXPECT_EQ(readWholeFile(*dir_ / "prog" / "LETTERS.LOG").size(), 36u * 7u * 6u);
   EXPECT_NE(readWholeFile(*dir_ / "lister.toml").find("A = \"prog\""), std::string::npos);

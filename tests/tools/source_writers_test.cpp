@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <set>
 
-
 #include "formats/admin_file.h"
 #include "formats/form_file.h"
 #include "formats/relation_index.h"
@@ -62,8 +61,9 @@ TEST_F(SourceWriters, RelationsWriteTheSampleRelationIndexes) {
     const char* source;
   };
   const Case cases[] = {
-      {"CUSTOMER", "# orders and payments of a customer\nORDERS/ORDBYCUS|CUSTOMER|1\n"
-                   "payment/paybycus|b:customer/CUSTOMER|5\n"},
+      {"CUSTOMER",
+       "# orders and payments of a customer\nORDERS/ORDBYCUS|CUSTOMER|1\n"
+       "payment/paybycus|b:customer/CUSTOMER|5\n"},
       {"ORDERS", "ORDLINE|ORDERS|2|DUP\n"},
       {"PAYMENT", "CUSTOMER|PAYMENT/PAYBYCUS|7\r\n"},
   };
@@ -128,8 +128,8 @@ TEST_F(SourceWriters, WritingAgainReplacesTheEntryOfTheSameNameAndAccess) {
 TEST_F(SourceWriters, ProcedureWritesTheSampleProceduresAndTheirEntries) {
   writeProcedure(out_, "CUSTRUN", "CUSTVIEW|BYSTATE|F|VIEW\nORDDETL|||BUILD\nCUSTORD||W|VIEW\n",
                  "ADM1", "MONTH-END CUSTOMER REPORTS");
-  writeProcedure(out_, "SCRNRUN", "# on screens\nCUSTOMER|||MASTER\nORDBYCUS|||ALTERNATE\n",
-                 "ADM1", "ORDERS BY CUSTOMER SCREENS");
+  writeProcedure(out_, "SCRNRUN", "# on screens\nCUSTOMER|||MASTER\nORDBYCUS|||ALTERNATE\n", "ADM1",
+                 "ORDERS BY CUSTOMER SCREENS");
   EXPECT_EQ(written("CUSTRUN.PRC"), sample("CUSTRUN.PRC"));
   EXPECT_EQ(written("SCRNRUN.PRC"), sample("SCRNRUN.PRC"));
   std::vector<AdminEntry> sampleEntries;
@@ -148,7 +148,8 @@ TEST_F(SourceWriters, BadSourcesAreRefusedWithTheirLineAndNothingIsWritten) {
   const Case cases[] = {
       {Relations, "", "no relationship lines"},
       {Relations, "ORDERS|CUSTOMER\n", "line 1: 2 values"},
-      {Relations, "ORDERS|CUSTOMER|8\n", "line 1: relation type \"8\" must be a number from 1 to 7"},
+      {Relations, "ORDERS|CUSTOMER|8\n",
+       "line 1: relation type \"8\" must be a number from 1 to 7"},
       {Relations, "ORDERS|CUSTOMER|1|DUPE\n", "line 1: the fourth value is DUP"},
       {Relations, "ORDERS|PRODUCT|1\n", "line 1: the first line relates to the master CUSTOMER"},
       {Relations, "ORDERS|CUSTOMER|1\n\nPAYMENT|PRODUCT|5\n",
@@ -168,7 +169,9 @@ TEST_F(SourceWriters, BadSourcesAreRefusedWithTheirLineAndNothingIsWritten) {
       {Form, "SCREEN|CUSTVIEW\nDETAIL\nX|1|1||-2|1\n", "line 3: length \"-2\""},
       {Form, "SCREEN|CUSTVIEW\nDETAIL\n|1|1||0|1\n", "line 3: an item needs a label or a field"},
       {Form, "SCREEN|CUSTVIEW\nDETAIL\nX|1|1|0|1\n", "line 3: 5 values separated by \"|\", 6"},
-      {Form, "SCREEN|CUSTVIEW\nDESCRIPTOR|" "0123456789012345678901234567890123456789X\n",
+      {Form,
+       "SCREEN|CUSTVIEW\nDESCRIPTOR|"
+       "0123456789012345678901234567890123456789X\n",
        "line 2: a descriptor holds 40 characters"},
       {Procedure, "# nothing\n", "no steps"},
       {Procedure, "CUSTVIEW||F\n", "line 1: 3 values"},
