@@ -14,6 +14,7 @@
 #include "platform/environment.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
+#include "query/name_prompt.h"
 #include "query/selection_tables.h"
 #include "query/table_dialogs.h"
 
@@ -127,38 +128,8 @@ bool loadForm(ProgramContext& ctx, const std::string& candidate, bool silent) {
 
 namespace {
 
-// The form name prompt on the message rows; returns the column of the name field.
-int drawFormPrompt(ProgramContext& ctx) {
-  SharedState& s = ctx.state;
-  Screen& scr = ctx.screen();
-  drawRuleAboveMessages(ctx);
-  writeAboveMessages(ctx, s.screen.leftColumn, " PRESS  F1  KEY  TO  EXIT ");
-  clearMessageArea(ctx);
-  paint(scr, colour::kPanel.pick(isMonochrome(s)));
-  const std::string prompt = "ENTER FORM NAME=>";
-  scr.print(prompt);
-  const int field = s.screen.leftColumn + static_cast<int>(prompt.size());
-  scr.locate(s.screen.messageRow, field + 15);
-  scr.print(" ( S - FORM NAME SELECTION )");
-  return field;
-}
-
-// Help (the screen drawn again) or notes for a key that ended a prompt of the form dialogue:
-// true when the key was one of them and the name is to be asked again.
-bool helpOrNotes(ProgramContext& ctx, int code) {
-  switch (handleCommonKeys(ctx, code, helptopic::kFormName)) {
-    case CommonKey::kHelpShown:
-      redrawScreenImage(ctx);
-      return true;
-    case CommonKey::kNoHelp:
-    case CommonKey::kNotesTaken:
-      return true;
-    case CommonKey::kLeave:
-    case CommonKey::kOther:
-      return false;
-  }
-  return false;
-}
+constexpr NamePromptText kFormNamePrompt{" PRESS  F1  KEY  TO  EXIT ", "ENTER FORM NAME=>",
+                                         " ( S - FORM NAME SELECTION )", helptopic::kFormName};
 
 // A new form name: from the name list ("S") or as typed, then its drive.
 struct FormCandidate {
@@ -186,7 +157,7 @@ FormCandidate newCandidate(ProgramContext& ctx, const std::string& formAdmName, 
   int key = keycode::kNone;
   const char drive = askDrive(ctx, "ENTER DRIVE (A-" + s.screen.lastDriveLetter + ")=>", key);
   if (keycode::isLeaveKey(key)) return {exitForKey(key), {}};
-  if (key != keycode::kNone && helpOrNotes(ctx, key)) return {};
+  if (key != keycode::kNone && helpOrNotesAtPrompt(ctx, kFormNamePrompt, key)) return {};
   if (text.find('.') != std::string::npos) return {};  // no extension
   // The name cut after its last character that is not blank or "_".
   const std::string name = trimAnswer(text);
@@ -202,7 +173,7 @@ FormCandidate newCandidate(ProgramContext& ctx, const std::string& formAdmName, 
 AskExit askForm(ProgramContext& ctx, const std::string& formAdmName) {
   SharedState& s = ctx.state;
   for (;;) {
-    const int field = drawFormPrompt(ctx);
+    const int field = drawNamePrompt(ctx, kFormNamePrompt);
     // Prefilled with the current form.
     const std::string& current = s.report.formFileName;
     std::string prefill = current.size() > 6 ? current.substr(2, current.size() - 6) : "";
@@ -212,7 +183,7 @@ AskExit askForm(ProgramContext& ctx, const std::string& formAdmName) {
     paint(ctx.screen(), colour::kText);
     drawRuleAboveMessages(ctx);  // the hint goes
     if (keycode::isLeaveKey(code)) return exitForKey(code);
-    if (helpOrNotes(ctx, code)) continue;
+    if (helpOrNotesAtPrompt(ctx, kFormNamePrompt, code)) continue;
     std::string typed = text;
     for (char& c : typed)
       if (c == '_') c = ' ';

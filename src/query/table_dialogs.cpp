@@ -10,6 +10,7 @@
 #include "platform/environment.h"
 #include "platform/file_error.h"
 #include "platform/keys.h"
+#include "query/name_prompt.h"
 #include "query/selection_tables.h"
 #include "query/sort_keys.h"
 
@@ -108,38 +109,9 @@ char askDrive(ProgramContext& ctx, std::string_view prompt, int& keyCode) {
 
 namespace {
 
-// The table name prompt on the message rows; returns the column of the name field.
-int drawTableNamePrompt(ProgramContext& ctx) {
-  SharedState& s = ctx.state;
-  Screen& scr = ctx.screen();
-  drawRuleAboveMessages(ctx);
-  writeAboveMessages(ctx, s.screen.leftColumn, "PRESS F1 KEY TO EXIT");
-  clearMessageArea(ctx);
-  paint(scr, colour::kPanel.pick(isMonochrome(s)));
-  const std::string prompt = "ENTER TABLE NAME =>";
-  scr.print(prompt);
-  const int field = s.screen.leftColumn + static_cast<int>(prompt.size());
-  scr.locate(s.screen.messageRow, field + 15);
-  scr.print(" ( S - TABLE NAME SELECTION )");
-  return field;
-}
-
-// Help (the screen drawn again) or notes for a key that ended a prompt of the table dialogue:
-// true when the key was one of them and the name is to be asked again.
-bool helpOrNotes(ProgramContext& ctx, int code) {
-  switch (handleCommonKeys(ctx, code, helptopic::kSelectionTable)) {
-    case CommonKey::kHelpShown:
-      redrawScreenImage(ctx);
-      return true;
-    case CommonKey::kNoHelp:
-    case CommonKey::kNotesTaken:
-      return true;
-    case CommonKey::kLeave:
-    case CommonKey::kOther:
-      return false;
-  }
-  return false;
-}
+constexpr NamePromptText kTableNamePrompt{"PRESS F1 KEY TO EXIT", "ENTER TABLE NAME =>",
+                                          " ( S - TABLE NAME SELECTION )",
+                                          helptopic::kSelectionTable};
 
 }  // namespace
 
@@ -147,7 +119,7 @@ NamePrompt askTableName(ProgramContext& ctx, const std::string& formAdmName) {
   SharedState& s = ctx.state;
   NamePrompt result;
   for (;;) {
-    const int field = drawTableNamePrompt(ctx);
+    const int field = drawNamePrompt(ctx, kTableNamePrompt);
     // The name, prefilled with the current table's, edited in paged list mode.
     const std::string prefill = bareName(s.report.selectionFileName);
     std::string text = prefill;
@@ -160,7 +132,7 @@ NamePrompt askTableName(ProgramContext& ctx, const std::string& formAdmName) {
       result.keyCode = code;
       return result;
     }
-    if (helpOrNotes(ctx, code)) continue;
+    if (helpOrNotesAtPrompt(ctx, kTableNamePrompt, code)) continue;
     std::string answer = trimAnswer(text);
     // Unchanged: the current table, no drive question.
     if (answer == prefill && !answer.empty()) {
@@ -184,7 +156,9 @@ NamePrompt askTableName(ProgramContext& ctx, const std::string& formAdmName) {
     }
     int key = keycode::kNone;
     const char drive = askDrive(ctx, "ENTER DRIVE (A-" + s.screen.lastDriveLetter + ") =>", key);
-    if (key != keycode::kNone && !keycode::isLeaveKey(key) && helpOrNotes(ctx, key)) continue;
+    if (key != keycode::kNone && !keycode::isLeaveKey(key) &&
+        helpOrNotesAtPrompt(ctx, kTableNamePrompt, key))
+      continue;
     if (drive == 0) {
       result.keyCode = key;
       return result;
