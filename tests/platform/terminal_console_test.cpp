@@ -53,7 +53,7 @@ TEST_P(TerminalConsoleInTmux, DrawsGlyphsInColoursAndDecodesKeys) {
   tmux.send("M-Up C-Left S-F2 M-PPage");
   tmux.waitFor("[0;153]");
   tmux.send("a é");
-  pane = tmux.waitFor("[130]");
+  pane = tmux.waitFor("[97][130]");  // [130] alone is on the pane already, after Esc é
   std::string expected;
   // F1-F4, Alt-F4, cursor keys, Alt-S, Alt-1, Alt-8, Backspace, Enter, Esc, Esc Up Esc é,
   // Alt-Up, Ctrl-Left,
