@@ -60,13 +60,9 @@ void runHost(const CommandLine& line, SharedState& state, Console& console, Envi
   }
 }
 
-int run(int argc, char** argv) {
-  ParsedCommandLine parsed = parseCommandLine(argc, argv);
-  if (parsed.exitNow) return *parsed.exitNow;
-  const CommandLine& line = parsed.line;
-
-  SharedState state;
-  Environment env;
+// The configuration, the date, the state file and the clean-up of killed runs, as the command
+// line gives them; an exit status when the run cannot start.
+std::optional<int> prepareRun(const CommandLine& line, SharedState& state, Environment& env) {
   try {
     if (!line.configFile.empty()) {
       loadConfiguration(line.configFile, state, env);
@@ -102,49 +98,17 @@ int run(int argc, char** argv) {
       return kExitUsage;
     }
   }
+  return std::nullopt;
+}
 
-  if (line.job) {
-    try {
-      return runUnattended(*line.job, state, env, standardPrograms(), std::cerr);
-    } catch (const std::exception& e) {
-      std::cerr << "lister: internal error: " << e.what() << "\n";
-      return kExitInternal;
-    }
-  }
-
-  std::unique_ptr<Console> console;
-  std::optional<OutputStream> screenLog;
-  int rows = state.screen.keyBarRow > 25 ? state.screen.keyBarRow : 25;
-  int cols = state.screen.screenWidth;
-  if (line.headless()) {
-    std::string script;
-    if (line.keysFile) {
-      try {
-        script = readWholeFile(*line.keysFile);
-      } catch (const std::exception& e) {
-        std::cerr << "lister: --keys " << *line.keysFile << ": cannot read the key script\n";
-        return kExitUsage;
-      }
-    } else {
-      script = *line.keysText;
-    }
-    ScriptOptions options{rows, cols, nullptr};
-    if (!line.screenLog.empty()) {
-      try {
-        screenLog.emplace(line.screenLog);
-      } catch (const FileError&) {
-        std::cerr << "lister: --screen-log " << line.screenLog << ": cannot write the file\n";
-        return kExitUsage;
-      }
-      options.screenLog = &screenLog->stream();
-    }
-    try {
-      console = std::make_unique<ScriptConsole>(script, options);
-    } catch (const std::invalid_argument& e) {
-      std::cerr << "lister: key script: " << e.what() << "\n";
-      return kExitUsage;
-    }
-  } else {
+// The console the run is driven from: the key script (with its screen log) when one is given,
+// the terminal otherwise; an exit status when it cannot be had.
+std::optional<int> openConsole(const CommandLine& line, const SharedState& state,
+                               std::unique_ptr<Console>& console,
+                               std::optional<OutputStream>& screenLog) {
+  const int rows = state.screen.keyBarRow > 25 ? state.screen.keyBarRow : 25;
+  const int cols = state.screen.screenWidth;
+  if (!line.headless()) {
     try {
       console = std::make_unique<TerminalConsole>(rows, cols);
     } catch (const std::exception& e) {
@@ -152,10 +116,42 @@ int run(int argc, char** argv) {
                 << " (a key script runs without one: --keys)\n";
       return kExitUsage;
     }
+    return std::nullopt;
   }
+  std::string script;
+  if (line.keysFile) {
+    try {
+      script = readWholeFile(*line.keysFile);
+    } catch (const std::exception& e) {
+      std::cerr << "lister: --keys " << *line.keysFile << ": cannot read the key script\n";
+      return kExitUsage;
+    }
+  } else {
+    script = *line.keysText;
+  }
+  ScriptOptions options{rows, cols, nullptr};
+  if (!line.screenLog.empty()) {
+    try {
+      screenLog.emplace(line.screenLog);
+    } catch (const FileError&) {
+      std::cerr << "lister: --screen-log " << line.screenLog << ": cannot write the file\n";
+      return kExitUsage;
+    }
+    options.screenLog = &screenLog->stream();
+  }
+  try {
+    console = std::make_unique<ScriptConsole>(script, options);
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "lister: key script: " << e.what() << "\n";
+    return kExitUsage;
+  }
+  return std::nullopt;
+}
 
+// The host on the console until it ends; the exit status and the last screen.
+int runOnConsole(const CommandLine& line, SharedState& state, std::unique_ptr<Console>& console,
+                 Environment& env, std::string& screenText) {
   int status = kExitOk;
-  std::string screenText;
   try {
     runHost(line, state, *console, env);
   } catch (const ScriptExhausted&) {
@@ -176,6 +172,14 @@ int run(int argc, char** argv) {
                              script ? script->keysConsumed() : 0)
               << screenText;
   }
+  return status;
+}
+
+// The screen log, the last screen and the state block written where the command line asks;
+// a run that was ending well ends as an internal error when one of them cannot be written.
+int writeRunFiles(const CommandLine& line, const SharedState& state,
+                  std::optional<OutputStream>& screenLog, const std::string& screenText,
+                  int status) {
   if (screenLog) {
     try {
       screenLog->commit();
@@ -198,6 +202,30 @@ int run(int argc, char** argv) {
     }
   }
   return status;
+}
+
+int run(int argc, char** argv) {
+  ParsedCommandLine parsed = parseCommandLine(argc, argv);
+  if (parsed.exitNow) return *parsed.exitNow;
+  const CommandLine& line = parsed.line;
+
+  SharedState state;
+  Environment env;
+  if (auto refused = prepareRun(line, state, env)) return *refused;
+  if (line.job) {
+    try {
+      return runUnattended(*line.job, state, env, standardPrograms(), std::cerr);
+    } catch (const std::exception& e) {
+      std::cerr << "lister: internal error: " << e.what() << "\n";
+      return kExitInternal;
+    }
+  }
+  std::unique_ptr<Console> console;
+  std::optional<OutputStream> screenLog;
+  if (auto refused = openConsole(line, state, console, screenLog)) return *refused;
+  std::string screenText;
+  const int status = runOnConsole(line, state, console, env, screenText);
+  return writeRunFiles(line, state, screenLog, screenText, status);
 }
 
 }  // namespace

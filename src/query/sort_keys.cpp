@@ -46,14 +46,15 @@ int sortKeyRowOf(const SharedState& state, int item, int count) {
 int nameSortKey(SharedState& state, int item, int& count) {
   auto& keys = state.report.sortKeys;
   if (const int row = sortKeyRowOf(state, item, count); row > 0) {
-    if (keys.at(row, 1) != item) state.report.selectionCurrent = 0;  // descending before
-    keys.at(row, 1) = item;
+    if (keys.at(row, keyslot::kItem) != item)
+      state.report.selectionCurrent = 0;  // descending before
+    keys.at(row, keyslot::kItem) = item;
     return row;
   }
   ++count;
-  keys.at(count, 1) = item;
-  keys.at(count, 2) = 1;
-  keys.at(count, 3) = length(state, item);
+  keys.at(count, keyslot::kItem) = item;
+  keys.at(count, keyslot::kStart) = 1;
+  keys.at(count, keyslot::kLength) = length(state, item);
   state.report.selectionCurrent = 0;
   return count;
 }

@@ -6,6 +6,7 @@
 #include "evaluate/number_format.h"
 #include "foundation/input_line.h"
 #include "foundation/shared_state.h"
+#include "foundation/table_slots.h"
 
 namespace lister {
 
@@ -102,8 +103,8 @@ std::string buildSortKey(const SharedState& state, std::string_view today) {
   KeyMapper map = [&state](std::string_view text) { return translateKeys(state, text); };
   std::string key;
   const int rows = std::min(f.fieldCount, keys.rows());
-  for (int k = 1; k <= rows && keys.at(k, 1) != 0; ++k) {
-    int item = std::abs(keys.at(k, 1));
+  for (int k = 1; k <= rows && keys.at(k, keyslot::kItem) != 0; ++k) {
+    int item = std::abs(keys.at(k, keyslot::kItem));
     if (item > f.fieldCount || item > f.fieldValue.size()) break;
     const std::string& format = f.fieldFormat.at(item);
     SortKeyPart part;
@@ -112,9 +113,9 @@ std::string buildSortKey(const SharedState& state, std::string_view today) {
     part.numeric =
         format.size() == 2 && !whole.empty() && whole.find(format[1]) != std::string::npos;
     part.decimals = part.numeric ? fieldDecimals(format, part.fieldLength, whole) : 0;
-    part.start = keys.at(k, 2);
-    part.keyLength = keys.at(k, 3);
-    part.descending = keys.at(k, 1) < 0;
+    part.start = keys.at(k, keyslot::kStart);
+    part.keyLength = keys.at(k, keyslot::kLength);
+    part.descending = keys.at(k, keyslot::kItem) < 0;
     key += sortKeyPortion(part, today, number, map);
   }
   return key;
