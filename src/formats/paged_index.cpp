@@ -184,21 +184,21 @@ void PagedIndex::insertEntry(std::string_view entry) {
   const std::string_view key = entry.substr(kEntryLeadBytes, static_cast<size_t>(shape_.keyLength));
   const std::string_view keyPart = key.substr(0, static_cast<size_t>(shape_.separatorLength()));
   for (;;) {
-    // 1. The page: the first whose separator is not below the key, else the last page.
+    // The page: the first whose separator is not below the key, else the last page.
     const auto found =
         std::lower_bound(chain_.begin(), chain_.end(), keyPart,
                          [this](int page, std::string_view k) { return separatorPart(page) < k; });
     const bool appendAtEnd = found == chain_.end();
     int target = appendAtEnd ? chain_.back() : *found;
     usePage(target);
-    // 2. The position inside the page.
+    // The position inside the page.
     const int position = appendAtEnd ? count(target) + 1 : positionInPage(target, key);
-    // 3. A full page is split and the search starts again.
+    // A full page is split and the search starts again.
     if (count(target) >= shape_.pageSize) {
       split(target);
       continue;
     }
-    // 4. Insert.
+    // Insert.
     Page& pg = pages_[static_cast<size_t>(target - 1)];
     const bool atEnd = position == count(target) + 1;
     pg.entries.insert(static_cast<size_t>(position - 1) * static_cast<size_t>(shape_.entrySize),

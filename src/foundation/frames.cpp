@@ -26,14 +26,14 @@ void drawFrame(ProgramContext& ctx) {
   const SharedState& s = ctx.state;
   const auto& g = s.screen;
   Screen& scr = ctx.screen();
-  // 1.
+  // A clear screen.
   paint(scr, colour::kText);
   scr.cls();
-  // 2. The key-help bar.
+  // The key-help bar.
   paint(scr, colour::kReverse);
   scr.locate(g.keyBarRow, 1);
   scr.print(std::string(static_cast<size_t>(std::max(g.screenWidth, 0)), ' '));
-  // 3.
+  // The top border, or none when the frame is open at the top.
   int startRow = 2;
   if (ctx.frameMode == kFrameOpenTop) {
     startRow = g.messageRow;
@@ -41,7 +41,7 @@ void drawFrame(ProgramContext& ctx) {
     scr.locate(1, 1);
     scr.print(border(s, g.frameTopLeft, g.frameTopRight));
   }
-  // 4. The sides: bars above the message area, blanks beside it.  On a last row below row 24
+  // The sides: bars above the message area, blanks beside it.  On a last row below row 24
   // nothing is printed, except the left blank in mode 2.
   for (int col : {1, g.screenWidth}) {
     for (int r = startRow; r <= g.lastRow; ++r) {
@@ -52,11 +52,11 @@ void drawFrame(ProgramContext& ctx) {
       scr.print(std::string(1, r >= g.messageRow ? ' ' : frameChar(g.frameVertical)));
     }
   }
-  // 5.
+  // The bottom border.
   scr.locate(g.messageRow - 1, 1);
   scr.print(border(s, g.frameBottomLeft, g.frameBottomRight));
   paint(scr, colour::kText);
-  // 6.
+  // The frame mode back to closed, the cursor at the top of the work area.
   ctx.frameMode = 0;
   scr.locate(2, g.leftColumn);
 }
@@ -70,14 +70,14 @@ void drawScreenForm(ProgramContext& ctx) {
   const SharedState& s = ctx.state;
   Screen& scr = ctx.screen();
   const bool normalMode = s.handover.statusCode == statuscode::kNormal;
-  // 1.
+  // A normal-mode screen is framed open at the top.
   if (normalMode) {
     ctx.frameMode = kFrameOpenTop;
     drawFrame(ctx);
   } else {
     drawDefaultFrame(ctx);
   }
-  // 2. The items.
+  // The items.
   const auto& f = s.fields;
   const int count = std::min(f.fieldCount, std::min(f.fieldAttr.rows(), f.fieldCaption.size()));
   for (int i = 1; i <= count; ++i) {

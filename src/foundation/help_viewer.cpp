@@ -159,7 +159,7 @@ bool HelpViewer::askTopic() {
 }
 
 void HelpViewer::run(std::string_view topicId) {
-  // 1. The id must fit the topic id field.
+  // The id must fit the topic id field.
   auto idField = layoutField(h_.helpIdField);
   if (!idField) return;
   idLength_ = idField->length;
@@ -167,12 +167,12 @@ void HelpViewer::run(std::string_view topicId) {
   const bool mono = isMonochrome(s_);
   page_ = colour::kPanel.pick(mono);
   mark_ = colour::kHelpMark.pick(mono);
-  // 2. Open the help file.
+  // Open the help file.
   if (!openFile()) return;
-  // 3. Find the topic.
+  // Find the topic.
   auto entry = findTopic(std::string(topicId));
   if (!entry || !showEntry(*entry)) return;
-  // 4. Browse.
+  // Browse.
   for (;;) {
     if (!anyOptionEnabled(s_, kHelpMenu.options)) return;
     const OptionAnswer answer = runOptionMenu(ctx_, kHelpMenu);
@@ -224,7 +224,7 @@ void takeNotes(ProgramContext& ctx) {
   Screen& scr = ctx.screen();
   const int width = noteWidth(s);
   if (width < 1) return;
-  // 1. The title row above the message area and a blank key-help bar, in black on white.
+  // The title row above the message area and a blank key-help bar, in black on white.
   paint(scr, colour::kReverse);
   std::string title = "TAKE NOTES!" + std::string(15, ' ') + "PRESS  End Key  WHEN DONE";
   title.resize(static_cast<size_t>(std::max(g.areaWidth, 0)), ' ');
@@ -232,9 +232,9 @@ void takeNotes(ProgramContext& ctx) {
   scr.print(title);
   scr.locate(g.keyBarRow, g.leftColumn);
   scr.print(std::string(static_cast<size_t>(std::max(g.areaWidth, 0)), ' '));
-  // 2.
+  // The lines kept so far.
   printNoteLines(ctx, width);
-  // 3. Edit the lines in turn, in paged list mode; the caller's mode comes back on every exit.
+  // Edit the lines in turn, in paged list mode; the caller's mode comes back on every exit.
   const ScopedScreenMode pagedList(s, statuscode::kPagedList);
   int line = 1;
   for (;;) {
@@ -255,7 +255,7 @@ void takeNotes(ProgramContext& ctx) {
       break;
     line = line % SharedState::kNoteLineCount + 1;
   }
-  // 4. The row above the message area becomes a frame line again.
+  // The row above the message area becomes a frame line again.
   paint(scr, colour::kReverse);
   scr.locate(g.messageRow - 1, g.leftColumn);
   scr.print(std::string(static_cast<size_t>(std::max(g.areaWidth, 0)),

@@ -34,17 +34,17 @@ void clearMessageArea(ProgramContext& ctx) {
 std::string waitAnyKey(ProgramContext& ctx) {
   const auto& g = ctx.state.screen;
   Screen& scr = ctx.screen();
-  // 1. Too far right for the note: continue on the next row.
+  // Too far right for the note: continue on the next row.
   if (scr.col() > g.areaWidth - 28) scr.locate(scr.row() + 1, g.leftColumn);
-  // 2.
+  // The note itself.
   scr.setCursorVisible(true);
   scr.print(", PRESS ANY KEY TO PROCEED");
-  // 3. The rest of the row is blanked; the cursor stays after the note.
+  // The rest of the row is blanked; the cursor stays after the note.
   int row = scr.row(), col = scr.col();
   int w = row <= g.lastRow ? g.areaWidth : g.areaWidth + 1;
   if (w > col) scr.print(std::string(static_cast<size_t>(w - col), ' '));
   scr.locate(row, col);
-  // 4.
+  // A key typed before the note was shown does not answer it.
   ctx.console.flushKeys();
   std::string key = ctx.console.waitKey();
   scr.setCursorVisible(false);
@@ -62,17 +62,17 @@ void showOptionMenu(ProgramContext& ctx, OptionMenu& menu) {
   SharedState& s = ctx.state;
   const auto& g = s.screen;
   Screen& scr = ctx.screen();
-  // 1.
+  // The menu's colours.
   paint(scr, colour::kPanel.pick(isMonochrome(s)));
-  // 2.
+  // The message area, unless the menu is drawn into what is there.
   if (menu.menuKind > -1) {
     clearMessageArea(ctx);
     scr.locate(g.messageRow, g.leftColumn + 3);
   }
-  // 3.
+  // The prompt and its answer field.
   menu.answerColumn = scr.col() + 8;
   scr.print("ENTER =>__");
-  // 4. Layout of the slots.
+  // Layout of the slots.
   int slotRow = g.messageRow;
   int slotCol = g.leftColumn + 3 + kSlotWidth;
   int slotCount = std::abs(menu.menuKind) + 1;
@@ -88,7 +88,7 @@ void showOptionMenu(ProgramContext& ctx, OptionMenu& menu) {
     wrapOffset = 0;
     if (menu.menuKind > 1) menu.menuKind = 1;
   }
-  // 5. The label entry.
+  // The label entry.
   if (menu.menuKind != 0) {
     scr.locate(slotRow, slotCol);
     if (menu.menuKind == 1) {
@@ -99,7 +99,7 @@ void showOptionMenu(ProgramContext& ctx, OptionMenu& menu) {
     }
     slotCol += kSlotWidth;
   }
-  // 6. The enabled options, wrapping; the twelfth slot starts on the key-help bar.
+  // The enabled options, wrapping; the twelfth slot starts on the key-help bar.
   for (int i = 1; i <= count; ++i) {
     int k = s.options.optionList.at(i);
     if (!enabled(s, k)) continue;
@@ -117,13 +117,13 @@ void showOptionMenu(ProgramContext& ctx, OptionMenu& menu) {
     slotCol += kSlotWidth;
     ++slotCount;
   }
-  // 7. A menu that did not reach the key-help bar leaves it in reverse video.
+  // A menu that did not reach the key-help bar leaves it in reverse video.
   if (slotCount <= 12) {
     paint(scr, colour::kReverse);
     scr.locate(g.keyBarRow, g.leftColumn);
     scr.print(std::string(static_cast<size_t>(std::max(g.areaWidth, 0)), ' '));
   }
-  // 8.
+  // The screen colours back to normal.
   paint(scr, colour::kText);
 }
 
@@ -131,22 +131,22 @@ OptionAnswer chooseOption(ProgramContext& ctx, const OptionMenu& menu) {
   SharedState& s = ctx.state;
   Screen& scr = ctx.screen();
   OptionAnswer answer;
-  // 1.
+  // The answer field.
   paint(scr, colour::kBright);
   scr.locate(s.screen.messageRow, menu.answerColumn);
   scr.print("__");
   scr.locate(s.screen.messageRow, menu.answerColumn);
-  // 2. One position; two for a field number, three with wide number entry.
+  // One position; two for a field number, three with wide number entry.
   int width = 1;
   if (menu.menuKind == 1) width = s.options.wideNumberEntry == 2 ? 3 : 2;
   InputField field{menu.answerColumn, menu.answerColumn + width - 1,
                    std::string(static_cast<size_t>(width), ' ')};
-  // 3. A letter ends the answer at once.
+  // A letter ends the answer at once.
   field.letterExits = true;
   answer.keyCode = editField(ctx, field);
   answer.fieldText = field.fieldText;
   paint(scr, colour::kText);
-  // 4.
+  // Keys that end the answer without a choice.
   switch (answer.keyCode) {
     case keycode::kF1:
     case keycode::kF2:
@@ -158,7 +158,7 @@ OptionAnswer chooseOption(ProgramContext& ctx, const OptionMenu& menu) {
     default:
       break;
   }
-  // 5. The first enabled option whose code occurs in the answer.
+  // The first enabled option whose code occurs in the answer.
   const int count = std::min(menu.optionCount, s.options.optionList.size());
   for (int i = 1; i <= count; ++i) {
     int k = s.options.optionList.at(i);

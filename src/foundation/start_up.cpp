@@ -5,17 +5,17 @@ namespace lister {
 StartUp startProgram(SharedState& state) {
   auto& h = state.handover;
   StartUp start;
-  // 1.
+  // The code the program was handed over with.
   start.incomingCode = h.statusCode;
-  // 2.
+  // The data directory joins the drive prefixes once.
   if (h.dataPrefix.find(h.dataDirectory) == std::string::npos) {
     h.dataPrefix += h.dataDirectory;
     h.programPrefix += h.dataDirectory;
   }
-  // 3.
+  // The administration files of the data prefix.
   start.screenAdmName = h.dataPrefix + "SCREEN.ADM";
   start.formAdmName = h.dataPrefix + "FORM.ADM";
-  // 4. The program decides by start.skipJob() and the remembered code.
+  // The program decides by start.skipJob() and the remembered code.
   return start;
 }
 
