@@ -41,7 +41,7 @@ inline constexpr MenuTable kExtractMain{kExtractMainOptions, helptopic::kExtract
 inline constexpr int kOutputOptions[] = {opt::kDisplay, opt::kPrint, opt::kWidePrint, opt::kExit};
 inline constexpr MenuTable kOutput{kOutputOptions, helptopic::kUnattendedOutput};
 
-// The cancel menu: what of the specification is given up.
+// The cancel menu: which of the report's choices are given up.
 inline constexpr int kCancelOptions[] = {
     opt::kAllSelections, opt::kSort,   opt::kSimpleBreak, opt::kQuery,
     opt::kReportTitle,   opt::kTotals, opt::kEnd};

@@ -197,7 +197,7 @@ ListAsk::Next ListAsk::afterSubScreen(AskExit exit) {
   return Next::TopLevel;
 }
 
-// The field screen: items selected by number, the screens of the specification, the tables.
+// The field screen: items selected by number, the screens of the report's choices, the tables.
 ListAsk::Next ListAsk::fieldScreen() {
   SharedState& s = ctx_.state;
   if (setUp_) {
@@ -428,7 +428,7 @@ ListAsk::Next ListAsk::outputMenu() {
   }
 }
 
-// The cancel menu: parts of the specification given up one by one.
+// The cancel menu: the report's choices given up one by one.
 ListAsk::Next ListAsk::cancelMenu() {
   SharedState& s = ctx_.state;
   const auto drawTitle = [&] {

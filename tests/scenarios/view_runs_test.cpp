@@ -135,7 +135,7 @@ TEST_F(ScenarioTest, ComputedFieldsFollowTheItemsOfAViewWhoseInvalidItemIsRemove
   view.replace(city, 7, "\"TOWN:\"");
   dir().writeFile("data/CUSTVIEW.SCR", view);
   // Build CUSTOMER's relation index; option 2, view 1 on drive B, the message, no change;
-  // CUST NO and AVAILABLE (now 7) shown on the screen; back to the specification and out.
+  // CUST NO and AVAILABLE (now 7) shown on the screen; back to the field screen and out.
   RunResult r =
       run("1CUSTOMER{Enter}B{Enter}"
           "21B{Enter}N"
