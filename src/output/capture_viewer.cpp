@@ -154,7 +154,7 @@ class CaptureViewer {
     input.commonKeysOnly = true;
     sc_.locate(s_.screen.keyBarRow, start);
     const int code = editField(d_.context(), input);
-    d_.noteKeyCode(isStopKey(code) ? code : keycode::kTyped);
+    d_.noteKeyCode(keycode::isLeaveKey(code) ? code : keycode::kTyped);
     field = input.fieldText;
     return code;
   }

@@ -84,7 +84,7 @@ void ReportDevice::pollKeys(bool carriageReturnFirst) {
   const std::string key = con_.pollKey();
   if (key.empty()) return;
   lastKeyCode_ = reportKeyCode(key);
-  if (!isStopKey(lastKeyCode_)) return;
+  if (!keycode::isLeaveKey(lastKeyCode_)) return;
   // The printer head is brought back so the next report starts on a clean line.
   if (carriageReturnFirst && channel_) channel_->print("\r");
   throw ReportEnded{lastKeyCode_};
@@ -115,7 +115,7 @@ bool ReportDevice::askInterruptAfterDateError(std::string_view message) {
   sc.print("PRESS F1-F3 KEYS TO INTERRUPT, OR PRESS ANY KEY TO PROCEED");
   readKey();
   sc.locate(row, 1);
-  return isStopKey(lastKeyCode_);
+  return keycode::isLeaveKey(lastKeyCode_);
 }
 
 bool ReportDevice::openOutput() {
@@ -315,7 +315,7 @@ void ReportDevice::screenPageEnd() {
   sc.print("PRESS ANY KEY TO PROCEED");
   paint(sc, colour::kText);
   readKey();
-  if (isStopKey(lastKeyCode_)) throw ReportEnded{lastKeyCode_};
+  if (keycode::isLeaveKey(lastKeyCode_)) throw ReportEnded{lastKeyCode_};
 }
 
 void ReportDevice::paperOut() {

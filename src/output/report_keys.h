@@ -17,7 +17,4 @@ struct ReportEnded {
 // keycode::kF1..kF3, Alt-F4 keycode::kNotepad), End keycode::kEnd, every other key kTyped.
 int reportKeyCode(std::string_view key);
 
-// F1-F3: the keys that end a report.
-inline bool isStopKey(int code) { return keycode::isLeaveKey(code); }
-
 }  // namespace lister
