@@ -1,5 +1,6 @@
 # What `cmake --install` puts in place, and the Debian package `cpack -G DEB` makes of it:
 #   bin/lister, bin/lister-tool                the programs
+#   lib/lister/lister-pdf.so                    the pdf: printer's drawing module (LIBDIR/lister)
 #   share/lister/sample/                        the sample database's source (lister-tool make-sample)
 #   share/lister/LISTHELP.HLP                   the help file the sample's configuration names
 #   share/man/man1/lister.1, lister-tool.1      the manual pages
@@ -22,6 +23,7 @@ foreach(page lister.1 lister-tool.1 lister.toml.5)
 endforeach()
 
 install(TARGETS lister lister-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS lister-pdf LIBRARY DESTINATION ${LISTER_MODULE_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/sample/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lister/sample
         PATTERN "*.py" EXCLUDE)
 install(FILES ${LISTER_HELP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/lister)
@@ -39,8 +41,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# The dependencies are the shared libraries the programs link (ncursesw, fmt, toml++ where it is
-# a library), found by dpkg-shlibdeps; CLI11 is header-only and compiled in.
+# The dependencies are the shared libraries the programs and the drawing module link (ncursesw,
+# fmt, toml++ where it is a library, cairo and fontconfig), found by dpkg-shlibdeps; CLI11 is
+# header-only and compiled in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 include(CPack)

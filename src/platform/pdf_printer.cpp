@@ -1,298 +1,84 @@
 #include "platform/pdf_printer.h"
 
-#include <cairo-ft.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <cmath>
 #include <string>
-#include <vector>
 
-#include "platform/cp437.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
+#include "platform/pdf_drawing.h"
 #include "platform/printed_pages.h"
 
 namespace lister {
 
 namespace {
 
-constexpr double kMargin = 36;           // half an inch all round
-constexpr double kWidestColumn = 7.2;    // 10 characters to the inch
-constexpr double kWidestPitch = 12;      // 6 lines to the inch
-constexpr double kNarrowestPitch = 5;    // below this a page goes on on the next one
-constexpr double kMostWidening = 1.25;   // characters at most this much wider than high
-constexpr double kLandscapeGain = 1.02;  // landscape only when characters grow by more
-constexpr int kNormalColumns = 80;
-
-// Points of the sheet, portrait.
-std::pair<double, double> paperSize(Paper paper) {
-  if (paper == Paper::Letter) return {612, 792};
-  return {595.276, 841.89};
-}
-
 // ---------------------------------------------------------------------------------------------
-// Box and block characters without a glyph in the font.
+// The drawing module, looked for only where this build put it: beside the build's programs for a
+// program run from the build tree, else in the library folder of the installation the program
+// belongs to.  Neither place depends on the environment, the current folder or the settings.
 
-// Arms of a box character from the centre of its cell: up, down, left, right; 0 none, 1 single
-// line, 2 double line.  Characters 179 to 218 of code page 437.
-constexpr std::array<std::array<std::uint8_t, 4>, 40> kBoxArms = {{
-    {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0}, {0, 2, 1, 0}, {0, 1, 2, 0},
-    {2, 2, 2, 0}, {2, 2, 0, 0}, {0, 2, 2, 0}, {2, 0, 2, 0}, {2, 0, 1, 0}, {1, 0, 2, 0},
-    {0, 1, 1, 0}, {1, 0, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 0, 1}, {0, 0, 1, 1},
-    {1, 1, 1, 1}, {1, 1, 0, 2}, {2, 2, 0, 1}, {2, 0, 0, 2}, {0, 2, 0, 2}, {2, 0, 2, 2},
-    {0, 2, 2, 2}, {2, 2, 0, 2}, {0, 0, 2, 2}, {2, 2, 2, 2}, {1, 0, 2, 2}, {2, 0, 1, 1},
-    {0, 1, 2, 2}, {0, 2, 1, 1}, {2, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 2}, {0, 2, 0, 1},
-    {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1},
-}};
-
-bool drawnAsShape(std::uint8_t b) { return (b >= 176 && b <= 223); }
-
-// Draws a box or block character (176 to 223) into the cell (x, y, w, h).
-void drawShape(cairo_t* cr, std::uint8_t b, double x, double y, double w, double h) {
-  if (b >= 179 && b <= 218) {
-    const auto& arms = kBoxArms[static_cast<size_t>(b - 179)];
-    const double cx = x + w / 2, cy = y + h / 2, gap = std::min(w, h) * 0.18;
-    cairo_set_line_width(cr, std::min(w, h) * 0.08);
-    auto arm = [&](int kind, double dx, double dy, double ex, double ey) {
-      // Double lines run either side of the centre line, across the direction of the arm.
-      const double nx = dy != 0 ? gap : 0, ny = dx != 0 ? gap : 0;
-      for (int k = 0; k < kind; ++k) {
-        const double off = kind == 1 ? 0 : (k == 0 ? -1 : 1);
-        cairo_move_to(cr, cx + off * nx, cy + off * ny);
-        cairo_line_to(cr, ex + off * nx, ey + off * ny);
-      }
-    };
-    arm(arms[0], 0, -1, cx, y);
-    arm(arms[1], 0, 1, cx, y + h);
-    arm(arms[2], -1, 0, x, cy);
-    arm(arms[3], 1, 0, x + w, cy);
-    cairo_stroke(cr);
-    return;
-  }
-  double shade = 1;
-  double rx = x, ry = y, rw = w, rh = h;
-  switch (b) {
-    case 176:
-      shade = 0.25;
-      break;
-    case 177:
-      shade = 0.5;
-      break;
-    case 178:
-      shade = 0.75;
-      break;
-    case 219:
-      break;
-    case 220:
-      ry = y + h / 2;
-      rh = h / 2;
-      break;
-    case 221:
-      rw = w / 2;
-      break;
-    case 222:
-      rx = x + w / 2;
-      rw = w / 2;
-      break;
-    case 223:
-      rh = h / 2;
-      break;
-    default:
-      return;
-  }
-  cairo_save(cr);
-  cairo_set_source_rgba(cr, 0, 0, 0, shade);
-  cairo_rectangle(cr, rx, ry, rw, rh);
-  cairo_fill(cr);
-  cairo_restore(cr);
+bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const auto [end, _] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return end == folder.end();
 }
 
-// ---------------------------------------------------------------------------------------------
-// The font.
-
-class Font {
- public:
-  Font() {
-    // A configuration of our own, given back when the job is drawn, rather than the library's
-    // default one that lives to the end of the process.
-    config_ = FcInitLoadConfigAndFonts();
-    FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans Mono"));
-    if (!config_ || !wanted) {
-      if (wanted) FcPatternDestroy(wanted);
-      return;
-    }
-    FcConfigSubstitute(config_, wanted, FcMatchPattern);
-    FcDefaultSubstitute(wanted);
-    FcResult result;
-    FcPattern* match = FcFontMatch(config_, wanted, &result);
-    FcPatternDestroy(wanted);
-    if (!match) return;
-    face_ = cairo_ft_font_face_create_for_pattern(match);
-    FcPatternDestroy(match);
-    if (cairo_font_face_status(face_) != CAIRO_STATUS_SUCCESS) return;
-
-    // Glyphs and shape at a large size, so that the measures are exact.
-    cairo_matrix_t size, identity;
-    cairo_matrix_init_scale(&size, 1000, 1000);
-    cairo_matrix_init_identity(&identity);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_scaled_font_t* scaled = cairo_scaled_font_create(face_, &size, &identity, options);
-    cairo_font_options_destroy(options);
-    if (cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS) {
-      for (int b = 32; b < 256; ++b) {
-        text_[static_cast<size_t>(b)] = cp437ToUtf8(std::string(1, static_cast<char>(b)));
-        glyph_[static_cast<size_t>(b)] = glyphOf(scaled, text_[static_cast<size_t>(b)]);
-      }
-      cairo_text_extents_t e;
-      cairo_glyph_t g{glyph_['M'], 0, 0};
-      cairo_scaled_font_glyph_extents(scaled, &g, 1, &e);
-      if (e.x_advance > 0) cell_.advance = e.x_advance / 1000;
-      g.index = glyph_[179];  // the vertical box line reaches from the top of a line to its foot
-      if (g.index != 0) {
-        cairo_scaled_font_glyph_extents(scaled, &g, 1, &e);
-        if (e.height > 0) {
-          cell_.top = -e.y_bearing / 1000;
-          cell_.bottom = (e.height + e.y_bearing) / 1000;
-        }
-      }
-      usable_ = glyph_['A'] != 0;
-    }
-    cairo_scaled_font_destroy(scaled);
-  }
-  ~Font() {
-    if (face_) cairo_font_face_destroy(face_);
-    if (config_) FcConfigDestroy(config_);
-  }
-  Font(const Font&) = delete;
-  Font& operator=(const Font&) = delete;
-
-  bool usable() const { return usable_; }
-  cairo_font_face_t* face() const { return face_; }
-  const FontCell& cell() const { return cell_; }
-  unsigned long glyph(std::uint8_t b) const { return glyph_[b]; }
-  const std::string& text(std::uint8_t b) const { return text_[b]; }
-
- private:
-  static unsigned long glyphOf(cairo_scaled_font_t* scaled, const std::string& utf8) {
-    cairo_glyph_t* glyphs = nullptr;
-    int count = 0;
-    unsigned long index = 0;
-    if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                         &glyphs, &count, nullptr, nullptr,
-                                         nullptr) == CAIRO_STATUS_SUCCESS &&
-        count == 1)
-      index = glyphs[0].index;
-    cairo_glyph_free(glyphs);
-    return index;
-  }
-
-  FcConfig* config_ = nullptr;
-  cairo_font_face_t* face_ = nullptr;
-  FontCell cell_;
-  std::array<unsigned long, 256> glyph_{};
-  std::array<std::string, 256> text_{};
-  bool usable_ = false;
-};
-
-// ---------------------------------------------------------------------------------------------
-// Drawing.
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
+std::filesystem::path pdfModulePath() {
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const std::filesystem::path build = std::filesystem::weakly_canonical(LISTER_BUILD_DIR, ec);
+  if (!ec && isInside(program, build))
+    return std::filesystem::path(LISTER_BUILD_MODULE_DIR) / kPdfModuleFile;
+  return (program.parent_path() / LISTER_INSTALLED_MODULE_DIR / kPdfModuleFile).lexically_normal();
 }
 
-void drawLine(cairo_t* cr, const Font& font, const PageGeometry& g, const PrintedLine& line,
-              int lineIndex) {
-  const double top = g.margin + lineIndex * g.pitch;
-  const double baseline = top + font.cell().top * g.fontY;
-  // Runs of characters of one pitch are drawn as one piece of text with each glyph at its own
-  // column, so that the page reads as text and every character stands on the printer's grid.
-  std::vector<cairo_glyph_t> glyphs;
-  std::vector<cairo_text_cluster_t> clusters;
-  std::string utf8;
-  double runWidth = 0;
-  auto flush = [&] {
-    if (glyphs.empty()) return;
-    cairo_matrix_t m;
-    cairo_matrix_init_scale(&m, g.fontX * runWidth, g.fontY);
-    cairo_set_font_matrix(cr, &m);
-    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
-                           static_cast<int>(glyphs.size()), clusters.data(),
-                           static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
-    glyphs.clear();
-    clusters.clear();
-    utf8.clear();
-  };
-  for (const PrintedChar& c : line.chars) {
-    const double x = g.margin + c.column * g.column;
-    const unsigned long glyph = font.glyph(c.byte);
-    if (glyph == 0 && drawnAsShape(c.byte)) {
-      drawShape(cr, c.byte, x, top, c.width * g.column, g.pitch);
-      continue;
-    }
-    if (!glyphs.empty() && c.width != runWidth) flush();
-    runWidth = c.width;
-    const std::string& text = font.text(c.byte);
-    glyphs.push_back({glyph, x, baseline});
-    clusters.push_back({static_cast<int>(text.size()), 1});
-    utf8 += text;
+// The module's entry point, loaded on the first call and kept to the end of the process; a
+// module that cannot be loaded is looked for again by the next job.
+ListerPdfDraw pdfDrawing() {
+  static ListerPdfDraw draw = nullptr;
+  if (draw) return draw;
+  const std::filesystem::path module = pdfModulePath();
+  if (module.empty()) throw FileError(FileError::Kind::NotFound, {}, "no drawing module");
+  void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle)
+    throw FileError(FileError::Kind::NotFound, module,
+                    std::string("cannot load the drawing module: ") + ::dlerror());
+  draw = reinterpret_cast<ListerPdfDraw>(::dlsym(handle, kPdfDrawEntry));
+  if (!draw) {
+    ::dlclose(handle);
+    throw FileError(FileError::Kind::ReadError, module, "not a drawing module of this build");
   }
-  flush();
+  return draw;
 }
 
-// The whole job as a PDF document; empty when nothing was printed.  The bytes are read twice:
-// once to measure the widest line and the longest page, once to draw the pages.
-std::string renderJob(std::string_view bytes, const PrintJobInfo& job, Paper paper) {
-  const int formLength = job.continuousForms ? std::max(job.pageLines, 0) : 0;
-  double columns = kNormalColumns;
-  int lines = std::max(job.pageLines, 1);
-  int pages = 0;
-  forEachPrintedPage(bytes, formLength, [&](const PrintedPage& p) {
-    columns = std::max(columns, p.width());
-    lines = std::max(lines, static_cast<int>(p.lines.size()));
-    ++pages;
-  });
-  if (pages == 0) return {};
-  const Font font;
-  if (!font.usable()) throw FileError(FileError::Kind::WriteError, {}, "no font for the printer");
-  const PageGeometry g = choosePageGeometry(paper, columns, lines, font.cell());
+void appendTo(void* closure, const char* data, size_t size) {
+  static_cast<std::string*>(closure)->append(data, size);
+}
 
+// The job drawn as a PDF document.
+std::string drawJob(std::string_view bytes, int formLength, const PrintJobInfo& job, Paper paper) {
+  const ListerPdfDraw draw = pdfDrawing();
+  const ListerPdfJob in{bytes.data(),
+                        bytes.size(),
+                        job.title.c_str(),
+                        job.createdAt.c_str(),
+                        job.pageLines,
+                        formLength,
+                        paper == Paper::Letter ? 1 : 0};
   std::string out;
-  cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(appendBytes, &out, g.pageWidth, g.pageHeight);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, cp437ToUtf8(job.title).c_str());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "lister");
-  if (!job.createdAt.empty())
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, job.createdAt.c_str());
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_font_face(cr, font.face());
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  // A page longer than a sheet holds goes on on the next sheet, as on continuous paper.
-  const size_t sheetLines = static_cast<size_t>(std::max(g.linesPerPage, 1));
-  forEachPrintedPage(bytes, formLength, [&](const PrintedPage& page) {
-    size_t i = 0;
-    do {
-      for (size_t onSheet = 0; onSheet < sheetLines && i < page.lines.size(); ++onSheet, ++i)
-        drawLine(cr, font, g, page.lines[i], static_cast<int>(onSheet));
-      cairo_show_page(cr);
-    } while (i < page.lines.size());
-  });
-  const cairo_status_t drawn = cairo_status(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const cairo_status_t finished = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  if (drawn != CAIRO_STATUS_SUCCESS || finished != CAIRO_STATUS_SUCCESS)
-    throw FileError(FileError::Kind::WriteError, {},
-                    std::string("cannot draw the pages: ") + cairo_status_to_string(drawn));
+  if (!draw(&in, appendTo, appendTo, &out)) throw FileError(FileError::Kind::WriteError, {}, out);
   return out;
+}
+
+// True when the job puts anything on paper.
+bool printsAPage(std::string_view bytes, int formLength) {
+  bool printed = false;
+  forEachPrintedPage(bytes, formLength, [&](const PrintedPage&) { printed = true; });
+  return printed;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -322,9 +108,11 @@ class PdfPrinter : public PrinterDevice {
     closed_ = true;
     const std::string bytes = std::move(bytes_);
     bytes_.clear();
+    // Continuous forms: a new page every pageLines lines.
+    const int formLength = job_.continuousForms ? std::max(job_.pageLines, 0) : 0;
     try {
-      const std::string pdf = renderJob(bytes, job_, paper_);
-      if (!pdf.empty()) writeFileAtomic(path_, pdf);
+      if (printsAPage(bytes, formLength))
+        writeFileAtomic(path_, drawJob(bytes, formLength, job_, paper_));
       return PrintStatus::Ok;
     } catch (const FileError&) {
       return PrintStatus::Error;
@@ -349,31 +137,6 @@ std::string lowered(std::string_view text) {
 }
 
 }  // namespace
-
-PageGeometry choosePageGeometry(Paper paper, double columns, int lines, const FontCell& font) {
-  columns = std::max(columns, static_cast<double>(kNormalColumns));
-  lines = std::max(lines, 1);
-  auto layout = [&](bool landscape) {
-    PageGeometry g;
-    const auto [w, h] = paperSize(paper);
-    g.landscape = landscape;
-    g.pageWidth = landscape ? h : w;
-    g.pageHeight = landscape ? w : h;
-    g.margin = kMargin;
-    const double width = g.pageWidth - 2 * kMargin, height = g.pageHeight - 2 * kMargin;
-    g.pitch = std::clamp(height / lines, kNarrowestPitch, kWidestPitch);
-    g.linesPerPage = static_cast<int>(std::floor(height / g.pitch + 1e-9));
-    // The box-drawing lines of one line meet those of the next.
-    g.fontY = g.pitch / (font.top + font.bottom);
-    g.fontX =
-        std::min(std::min(kWidestColumn, width / columns) / font.advance, g.fontY * kMostWidening);
-    g.column = g.fontX * font.advance;
-    return g;
-  };
-  const PageGeometry portrait = layout(false), landscape = layout(true);
-  auto size = [](const PageGeometry& g) { return std::min(g.fontX, g.fontY); };
-  return size(landscape) > size(portrait) * kLandscapeGain ? landscape : portrait;
-}
 
 std::unique_ptr<PrinterDevice> openPdfPrinter(std::string_view spec,
                                               const std::filesystem::path& baseDir) {

@@ -10,42 +10,18 @@
 // job: the widest line decides between portrait and landscape and the size of a column, the
 // longest page (at least the report's lines per page) the line spacing, so no line wraps and
 // every page fits.  The document's title is the report's, its creation date the system date.
+// The pages are drawn by the drawing module (pdf_drawing.h), loaded when the first job is drawn;
+// a job it cannot draw, the module missing included, is an error and leaves the file alone.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string_view>
 
+#include "platform/pdf_geometry.h"
 #include "platform/printer.h"
 
 namespace lister {
-
-enum class Paper { A4, Letter };
-
-// The shape of the font's character cell, in units of the font size: the advance of a
-// character and how far a box-drawing line reaches above and below the baseline.
-struct FontCell {
-  double advance = 0.6;
-  double top = 0.9;
-  double bottom = 0.25;
-};
-
-// The layout of every page of a job, in points.
-struct PageGeometry {
-  bool landscape = false;
-  double pageWidth = 0, pageHeight = 0;
-  double margin = 0;
-  double column = 0;            // advance of a normal character
-  double pitch = 0;             // line spacing
-  double fontX = 0, fontY = 0;  // font scale of a normal character across and up
-  int linesPerPage = 0;         // lines a page holds; a longer page goes on on the next one
-};
-
-// The layout for `columns` normal columns (at least 80) and `lines` lines a page.  A column is
-// at most a tenth of an inch and a line a sixth (the printer's own pitch); a page too wide for
-// portrait gets the orientation with the larger characters, and characters are never much wider
-// than they are high.
-PageGeometry choosePageGeometry(Paper paper, double columns, int lines, const FontCell& font);
 
 // Opens a pdf: device; `spec` is what follows "pdf:".  FileError BadName for an empty path or
 // an unknown paper, NotFound when the folder of the file does not exist, AccessDenied when it

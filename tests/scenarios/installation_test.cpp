@@ -1,5 +1,6 @@
 // lister as it is installed: the manual pages render without warnings and name every option and
-// exit status of their program, and the Debian package unpacked into a scratch root runs there.
+// exit status of their program, and the Debian package unpacked into a scratch root runs there,
+// drawing PDFs through the drawing module installed with it.
 #include <cctype>
 #include <set>
 
@@ -115,6 +116,7 @@ TEST_F(Installation, TheDebianPackageRunsFromAScratchRoot) {
   Ran depends = runProgram({"/usr/bin/dpkg-deb", "-f", deb.string(), "Depends"});
   EXPECT_THAT(depends.out, HasSubstr("libncursesw6"));
   EXPECT_THAT(depends.out, HasSubstr("libfmt"));
+  EXPECT_THAT(depends.out, HasSubstr("libcairo2"));  // the drawing module's
   ASSERT_EQ(runProgram({"/usr/bin/dpkg", "-x", deb.string(), root.string()}).status, 0);
 
   const std::string bin = (root / "usr/bin").string();
@@ -144,6 +146,36 @@ TEST_F(Installation, TheDebianPackageRunsFromAScratchRoot) {
                            "--today", "12/22/2026", "run", "PRINTALL"});
   EXPECT_EQ(report.status, 0) << report.errors;
   EXPECT_THAT(readFileOrEmpty(sample / "PRINTER1.TXT"), HasSubstr("RECORDS PROCESSED"));
+
+  // The programs map no drawing library; the pdf: printer loads the installed module when it
+  // draws, and without a module it can load the printer is not available and the PDF printed
+  // before stays as it was.
+  for (const char* program : {"lister", "lister-tool"})
+    EXPECT_THAT(runProgram({"/usr/bin/ldd", bin + "/" + program}).out,
+                ::testing::Not(::testing::ContainsRegex("cairo|fontconfig")))
+        << program;
+  std::string config = readFileOrEmpty(sample / "lister.toml");
+  const std::string printer1 = "\"file:PRINTER1.TXT\"";
+  ASSERT_NE(config.find(printer1), std::string::npos);
+  config.replace(config.find(printer1), printer1.size(), "\"pdf:PRINTER1.PDF\"");
+  std::ofstream(sample / "lister.toml", std::ios::binary) << config;
+  const std::vector<std::string> printAll = {
+      bin + "/lister", "--config", (sample / "lister.toml").string(), "--today", "12/22/2026",
+      "run",           "PRINTALL"};
+  report = runProgram(printAll);
+  EXPECT_EQ(report.status, 0) << report.errors;
+  const std::string pdf = readFileOrEmpty(sample / "PRINTER1.PDF");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  const auto module = root / "usr" / LISTER_MODULE_DIR / "lister-pdf.so";
+  ASSERT_TRUE(std::filesystem::exists(module));
+  for (const char* broken : {"", "not a module\n"}) {
+    std::filesystem::remove(module);
+    if (*broken) std::ofstream(module) << broken;
+    report = runProgram(printAll);
+    EXPECT_EQ(report.status, 3) << broken;
+    EXPECT_THAT(report.errors, HasSubstr("51-PRINTER 1  IS NOT AVAILABLE")) << broken;
+    EXPECT_EQ(readFileOrEmpty(sample / "PRINTER1.PDF"), pdf) << broken;
+  }
 
   // It is the installed source it reads: without it the sample cannot be made.
   std::filesystem::remove_all(root / "usr/share/lister/sample");
