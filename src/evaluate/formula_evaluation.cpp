@@ -34,15 +34,15 @@ FormulaEvaluator::FormulaEvaluator(SharedState& state, EvaluationReporter& repor
   groupDate_.assign(groups, kBlankDate);
 }
 
-int FormulaEvaluator::formulaOf(int c) const {
-  const Table3<std::int32_t>& link = state_.formula.formulaLink;
+int formulaNumber(const SharedState& state, int c) {
+  const Table3<std::int32_t>& link = state.formula.formulaLink;
   if (c < 1 || c > link.size3() || link.size1() < 3 || link.size2() < 1) return 0;
   const int f = link.at(linkslot::kRow, linkslot::kColumn, c) - kFormulaLinkBase;
-  return f >= 1 && f <= state_.formula.formulaConstants.size() ? f : 0;
+  return f >= 1 && f <= state.formula.formulaConstants.size() ? f : 0;
 }
 
 void FormulaEvaluator::evaluateFormula(int c) {
-  evaluate(formulaOf(c), nullptr, 0);
+  evaluate(formulaNumber(state_, c), nullptr, 0);
   // The result must be of the field's kind.
   const Table2<std::int32_t>& attrs = state_.fields.fieldAttr;
   const int usage = c >= 1 && c <= attrs.rows() ? attrs.at(c, attr::kUsageCode) : 0;
@@ -58,7 +58,7 @@ void FormulaEvaluator::evaluateFormula(int c) {
 }
 
 void FormulaEvaluator::evaluateFormulaTotals(int c, Table2<Decimal>& totals, int totalLevel) {
-  evaluate(formulaOf(c), &totals, totalLevel);
+  evaluate(formulaNumber(state_, c), &totals, totalLevel);
   // The formula's value goes into the totals; 0 when it is not a finite number.
   if (c >= 1 && c <= totals.rows() && totalLevel >= 1 && totalLevel <= totals.cols())
     totals.at(c, totalLevel) = groupValue_[0].isFinite() ? groupValue_[0] : Decimal();

@@ -32,6 +32,9 @@ enum FormulaOperator : int {
 
 inline constexpr const char* kNoDate = "**/**/****";
 
+// The number of the formula of computed item c (formulaLink), 0 when it has none.
+int formulaNumber(const SharedState& state, int c);
+
 class FormulaEvaluator {
  public:
   // One evaluator per run.  showDateErrors: LISTPRNT shows the first date error of a report
@@ -81,7 +84,6 @@ class FormulaEvaluator {
   void applyNumber(int j, int op, const Decimal& x);
   void dateError(int j, const DateError& error);
   void reportDateError(const DateError& error);
-  int formulaOf(int c) const;
 
   SharedState& state_;
   EvaluationReporter& reporter_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "evaluate/record_layout.h"
 #include "formats/byte_codec.h"
 #include "formats/format_error.h"
 #include "formats/relation_index.h"
@@ -13,13 +12,11 @@ namespace lister {
 
 RecordReader::RecordReader(SharedState& state, Environment& env, ReportDevice& device,
                            ReaderHooks hooks)
-    : s_(state), env_(env), d_(device), hooks_(std::move(hooks)) {
-  const int files = std::clamp(s_.multi.fileCount, 1, SharedState::kMaxDataFiles);
-  lastRead_.assign(static_cast<size_t>(files), 0);
-  RecordLayout layout = recordLayout(s_);
-  fieldsOfFile_ = std::move(layout.itemsOfFile);
-  computed_ = std::move(layout.computed);
-}
+    : s_(state),
+      env_(env),
+      d_(device),
+      hooks_(std::move(hooks)),
+      filler_(state, ControlBytes::Blanked) {}
 
 bool RecordReader::openUnsorted() {
   sorted_ = false;
@@ -50,47 +47,27 @@ bool RecordReader::openSorted() {
 void RecordReader::close() { files_.close(); }
 
 bool RecordReader::buildRecord(std::span<const int> recordNumbers) {
-  for (int f : computed_) {
-    const int length = std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0);
-    s_.fields.fieldValue.at(f).assign(static_cast<size_t>(length), ' ');
-  }
+  filler_.blankComputed();
   bool hasData = false;
-  const int files = static_cast<int>(lastRead_.size());
-  for (int n = 1; n <= files; ++n) {
+  for (int n = 1; n <= filler_.fileCount(); ++n) {
     const size_t i = static_cast<size_t>(n - 1);
     const int r = i < recordNumbers.size() ? recordNumbers[i] : 0;
     if (r <= 0) {
-      lastRead_[i] = 0;
-      record_.assign(static_cast<size_t>(std::max(s_.multi.recordLength.at(n), 0)), ' ');
-    } else if (r == lastRead_[i]) {
+      filler_.blankFile(n);
+      continue;
+    }
+    if (r == filler_.lastRead(n)) {
       hasData = true;
       continue;
-    } else if (r > files_.data[i].recordCount()) {
+    }
+    if (r > files_.data[i].recordCount()) {
       reportBadData(sorted_ ? s_.multi.relationPosition - 1 : tupleCounter_ - 1, r,
                     reportDataFileName(s_, n));
       return false;
-    } else {
-      files_.data[i].get(r, record_);
-      lastRead_[i] = r;
-      d_.pollKeys(!sorted_);
     }
-    for (int f : fieldsOfFile_[i]) {
-      const int position = s_.fields.fieldAttr.at(f, attr::kPosition);
-      const size_t length =
-          static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0));
-      // A field that runs past its file's record is padded with blanks.
-      std::string& text = s_.fields.fieldValue.at(f);
-      if (static_cast<size_t>(position) <= record_.size())
-        text.assign(record_, static_cast<size_t>(position - 1), length);
-      else
-        text.clear();
-      text.resize(length, ' ');
-      // Control bytes stored in the data would reach the printer as codes of their own.
-      std::replace_if(
-          text.begin(), text.end(),
-          [](char c) { return static_cast<unsigned char>(c) < 32 || c == '\x7f'; }, ' ');
-      if (!hasData && !trimRight(text).empty()) hasData = true;
-    }
+    filler_.read(n, r, files_.data[i]);
+    d_.pollKeys(!sorted_);
+    if (filler_.fill(n)) hasData = true;
   }
   return hasData;
 }
@@ -103,7 +80,7 @@ bool RecordReader::next() { return sorted_ ? nextSorted() : nextUnsorted(); }
 
 bool RecordReader::nextUnsorted() {
   auto& m = s_.multi;
-  const int files = static_cast<int>(lastRead_.size());
+  const int files = filler_.fileCount();
   const int perRecord = m.numbersPerRecord;
   if (perRecord < files || files < 1) return (m.recordReady = 0, false);
   for (;;) {
@@ -136,7 +113,7 @@ bool RecordReader::nextUnsorted() {
     m.relationPosition += files;
     // The record of the tuple, its computed fields, the query.
     if (!buildRecord(tuple)) continue;
-    if (hooks_.computeFields) hooks_.computeFields(computed_);
+    if (hooks_.computeFields) hooks_.computeFields(filler_.computed());
     if (!s_.query.queryText.empty() && hooks_.qualifies && !hooks_.qualifies()) continue;
     m.recordReady = 1;
     return true;
@@ -146,7 +123,7 @@ bool RecordReader::nextUnsorted() {
 // The record-number parts of the entries of page `page`, in entry order.
 void RecordReader::readPage(int page) {
   const auto& f = s_.fields;
-  const int files = static_cast<int>(lastRead_.size());
+  const int files = filler_.fileCount();
   numbers_.clear();
   const int firstRecord = f.pageDirectory.at(page, pageslot::kFirstRecord);
   for (int r = 0; r < f.recordsPerPage; ++r) {
@@ -165,7 +142,7 @@ void RecordReader::readPage(int page) {
 bool RecordReader::nextSorted() {
   auto& f = s_.fields;
   auto& m = s_.multi;
-  const int files = static_cast<int>(lastRead_.size());
+  const int files = filler_.fileCount();
   const int pages = std::min(f.pageCount, f.pageDirectory.rows());
   int page = pages > 0 ? 1 : 0;
   int before = 0;  // entries of the pages walked so far
@@ -190,7 +167,7 @@ bool RecordReader::nextSorted() {
         const std::span<const int> tuple(numbers_.data() + at, static_cast<size_t>(files));
         m.relationPosition = before + e + 1;
         if (!buildRecord(tuple)) continue;
-        if (hooks_.computeFields) hooks_.computeFields(computed_);
+        if (hooks_.computeFields) hooks_.computeFields(filler_.computed());
         m.recordReady = 1;
         return true;
       }

@@ -12,6 +12,7 @@
 
 #include "evaluate/evaluation_reporter.h"
 #include "evaluate/file_opening.h"
+#include "evaluate/record_filler.h"
 #include "foundation/shared_state.h"
 #include "output/report_device.h"
 #include "platform/environment.h"
@@ -60,9 +61,7 @@ class RecordReader {
   ReaderHooks hooks_;
   bool sorted_ = false;
   ReportFiles files_;
-  std::vector<int> lastRead_;  // lastRead_[n - 1]
-  std::vector<std::vector<int>> fieldsOfFile_;
-  std::vector<int> computed_;
+  RecordFiller filler_;
   std::vector<int> numbers_;  // record numbers of the tuple record or page in memory
   int tupleCounter_ = 1;
   int pageInMemory_ = 0;
@@ -74,7 +73,6 @@ class RecordReader {
     int before = 0;
     int step = 0;
   } cursor_;
-  std::string record_;  // the data-file record being taken apart
 };
 
 }  // namespace lister

@@ -253,7 +253,8 @@ DataExtract::Written DataExtract::writeRecords(ReportFiles& files, SiftReporter&
   const RecordSelection::Hooks hooks = evaluation.hooks();
   s.multi.relationRecord = s.multi.relationCount + 1;
   s.multi.relationPosition = 1;
-  RecordSelection selection(s, ctx_.console, files.relationIndex, files.data, hooks);
+  RecordSelection selection(s, ctx_.console, files.relationIndex, files.data, hooks,
+                            RecordSelection::Purpose::Extract);
   Written out;
   std::string buffer;
   int buffered = 0;

@@ -1,34 +1,46 @@
 #include "sift/record_selection.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "evaluate/file_opening.h"
-#include "evaluate/record_layout.h"
 #include "formats/byte_codec.h"
 #include "foundation/messages.h"
+#include "foundation/table_slots.h"
 #include "platform/keys.h"
 #include "sift/stop_keys.h"
 
 namespace lister {
 
+namespace {
+
+// The items the caller takes from every record delivered: the sort keys, or the extracted
+// fields.
+std::vector<int> deliveredItems(const SharedState& s, RecordSelection::Purpose purpose) {
+  std::vector<int> items;
+  if (purpose == RecordSelection::Purpose::Sort) {
+    const auto& keys = s.report.sortKeys;
+    for (int k = 1; k <= keys.rows(); ++k)
+      if (keys.at(k, keyslot::kItem) != 0) items.push_back(std::abs(keys.at(k, keyslot::kItem)));
+  } else {
+    for (int f = 1; f <= s.report.fieldSelected.size(); ++f)
+      if (s.report.fieldSelected.at(f) != 0) items.push_back(f);
+  }
+  return items;
+}
+
+}  // namespace
+
 RecordSelection::RecordSelection(SharedState& state, Console& console, RecordFile& relationIndex,
-                                 std::vector<RecordFile>& dataFiles, Hooks hooks)
+                                 std::vector<RecordFile>& dataFiles, Hooks hooks,
+                                 Purpose purpose)
     : s_(state),
       console_(console),
       relationIndex_(relationIndex),
       dataFiles_(dataFiles),
-      hooks_(std::move(hooks)) {
-  const int files = std::clamp(s_.multi.fileCount, 1, SharedState::kMaxDataFiles);
-  lastRead_.assign(static_cast<size_t>(files) + 1, 0);
-  fields_.assign(static_cast<size_t>(files) + 1, {});
-  RecordLayout layout = recordLayout(s_);
-  computed_ = std::move(layout.computed);
-  for (int file = 1; file <= files; ++file)
-    for (int f : layout.itemsOfFile[static_cast<size_t>(file - 1)])
-      fields_[static_cast<size_t>(file)].push_back(
-          {f, static_cast<size_t>(s_.fields.fieldAttr.at(f, attr::kPosition) - 1),
-           static_cast<size_t>(s_.fields.fieldAttr.at(f, attr::kLength))});
-}
+      hooks_(std::move(hooks)),
+      needed_(neededItems(state, deliveredItems(state, purpose))),
+      filler_(state, ControlBytes::Kept, &needed_) {}
 
 bool RecordSelection::pollStop() {
   std::string key = console_.pollKey();
@@ -59,35 +71,24 @@ bool RecordSelection::readTupleRecord() {
 // Fills the fields of one file from record `recordNumber`; true when the tuple thereby has
 // data from this file.
 bool RecordSelection::fillFile(int file, int recordNumber) {
-  auto& last = lastRead_[static_cast<size_t>(file)];
-  const auto& items = fields_[static_cast<size_t>(file)];
   RecordFile& data = dataFiles_[static_cast<size_t>(file - 1)];
-  if (recordNumber > 0 && recordNumber == last) return true;
+  if (recordNumber > 0 && recordNumber == filler_.lastRead(file)) return true;
   if (recordNumber <= 0 || recordNumber > data.recordCount()) {
-    for (const FieldSlot& slot : items) s_.fields.fieldValue.at(slot.item).assign(slot.length, ' ');
-    last = 0;
+    filler_.blankFile(file);
     if (recordNumber > 0) {
       reportBadData(recordNumber, reportDataFileName(s_, file));
       damagedTuple_ = true;
     }
     return false;
   }
-  data.get(recordNumber, record_);
-  last = recordNumber;
+  filler_.read(file, recordNumber, data);
   if (pollStop()) return false;
-  bool hasData = false;
-  for (const FieldSlot& slot : items) {
-    std::string& value = s_.fields.fieldValue.at(slot.item);
-    value.assign(record_, std::min(slot.position, record_.size()), slot.length);
-    value.resize(slot.length, ' ');
-    if (!hasData && !trimRight(value).empty()) hasData = true;
-  }
-  return hasData;
+  return filler_.fill(file);
 }
 
 void RecordSelection::selectNextRecord() {
   auto& m = s_.multi;
-  const int files = static_cast<int>(lastRead_.size()) - 1;
+  const int files = filler_.fileCount();
   for (;;) {
     // The source is exhausted.
     if (tupleCounter_ > m.tupleCount || stopKey_ != 0) {
@@ -103,9 +104,7 @@ void RecordSelection::selectNextRecord() {
       }
     }
     // Computed fields start blank.
-    for (int f : computed_)
-      s_.fields.fieldValue.at(f).assign(
-          static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
+    filler_.blankComputed();
     // The records of the tuple.
     bool hasData = false;
     damagedTuple_ = false;
@@ -125,7 +124,7 @@ void RecordSelection::selectNextRecord() {
     if (!hasData || damagedTuple_) continue;
     // Computed fields from the tuple's values.
     if (hooks_.computedText)
-      for (int f : computed_) s_.fields.fieldValue.at(f) = hooks_.computedText(f);
+      for (int f : filler_.computed()) s_.fields.fieldValue.at(f) = hooks_.computedText(f);
     // The query decides.
     if (!s_.query.queryText.empty() && hooks_.qualifies && !hooks_.qualifies(s_)) continue;
     m.recordReady = 1;

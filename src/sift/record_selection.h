@@ -1,6 +1,10 @@
 // Reading the record tuples of a report in relation-index order and delivering those that
-// qualify, with every field value of the tuple filled (selectNextRecord).  Used by the
-// selection and sort and by the data extract.
+// qualify (selectNextRecord).  Used by the selection and sort and by the data extract.
+//
+// Only the field values the run reads are filled: those its caller takes from the records
+// (the sort keys, or the extracted fields), those the query compares and those the computed
+// fields among them read; only those computed fields are evaluated.  The other values keep
+// their texts.
 //
 // Each data file keeps the number of the record last read from it: a tuple naming the same
 // record again keeps that file's fields without reading.  A tuple without a record of a file
@@ -14,6 +18,7 @@
 
 #include "evaluate/formula_evaluation.h"
 #include "evaluate/query_evaluation.h"
+#include "evaluate/record_filler.h"
 #include "foundation/shared_state.h"
 #include "platform/console.h"
 #include "platform/record_file.h"
@@ -32,9 +37,15 @@ class RecordSelection {
     std::function<void(const std::string& message)> badData;
   };
 
+  // What the caller takes from each record delivered.
+  enum class Purpose {
+    Sort,     // the sort keys
+    Extract,  // the fields selected for the extract
+  };
+
   // `relationIndex` has records of 2 x blockEntries bytes; dataFiles[j - 1] is data file j.
   RecordSelection(SharedState& state, Console& console, RecordFile& relationIndex,
-                  std::vector<RecordFile>& dataFiles, Hooks hooks);
+                  std::vector<RecordFile>& dataFiles, Hooks hooks, Purpose purpose);
 
   // Sets recordReady to 1 with the next qualifying tuple's fields filled, or to 0 when the
   // tuples are exhausted or the operator stopped the run (stopKey() then tells the key).
@@ -62,15 +73,8 @@ class RecordSelection {
   int tupleStart_ = 0;         // index in numbers_ of the tuple last delivered
   bool damagedTuple_ = false;  // the tuple being read names a record its file does not hold
   std::vector<int> numbers_;   // record numbers of the tuple record in memory
-  std::vector<int> lastRead_;  // per file: the record its fields hold, 0 = none
-  struct FieldSlot {
-    int item;
-    size_t position;  // 0-based offset in the record
-    size_t length;
-  };
-  std::vector<std::vector<FieldSlot>> fields_;  // per file: the items it fills
-  std::vector<int> computed_;                   // the computed items
-  std::string record_;
+  Table1<char> needed_;  // the items filled, by item
+  RecordFiller filler_;
 };
 
 // The query and the computed fields as a selection run evaluates them for every tuple read.

@@ -143,7 +143,8 @@ SortOutcome selectAndSortRecords(ProgramContext& ctx, int batchSize) {
     PagedIndex index(shape);
     s.multi.relationRecord = s.multi.relationCount + 1;
     s.multi.relationPosition = 1;
-    RecordSelection selection(s, ctx.console, files.relationIndex, files.data, hooks);
+    RecordSelection selection(s, ctx.console, files.relationIndex, files.data, hooks,
+                              RecordSelection::Purpose::Sort);
 
     const CollectedKeys keys =
         collectSortKeys(s, selection, index, shape, fileCount, batchSize, todayText);

@@ -31,8 +31,11 @@ struct TwoFileSelection {
     openRelationFiles(s, x.f.env.drives, files, reporter);
     s.multi.relationRecord = 2;
     s.multi.relationPosition = 1;
+    // A sort by items 1 and 4: the values they fill are those read below.
+    s.report.sortKeys.at(1, keyslot::kItem) = 1;
+    s.report.sortKeys.at(2, keyslot::kItem) = -4;
     selection = std::make_unique<RecordSelection>(s, x.f.console, files.relationIndex, files.data,
-                                                  std::move(hooks));
+                                                  std::move(hooks), RecordSelection::Purpose::Sort);
   }
   // The next tuple's values of items 1 and 4, or "end".
   std::string next() {

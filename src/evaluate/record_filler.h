@@ -1,0 +1,75 @@
+// Cutting the data-file records of a tuple into the field texts of the current record
+// (fieldValue), for the selection and sort, the data extract and the report output alike.
+//
+// A run may fill only the items it reads (neededItems): the others keep their texts.  Whether
+// a file's record gives the tuple data is still judged over every field of the file, on the
+// record's bytes in the fields' ranges.  Each file keeps the number of the record its fields
+// hold, so that a tuple naming it again needs no reading.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/shared_state.h"
+#include "foundation/table.h"
+#include "platform/record_file.h"
+
+namespace lister {
+
+// Bytes 0-31 and 127 of a record read become blanks (report output: only the report's own
+// printer codes reach a printer), or the record is taken as it is stored.
+enum class ControlBytes { Kept, Blanked };
+
+class RecordFiller {
+ public:
+  // `needed`(f) != 0 for the items to fill; nullptr fills every item.  Items past its end
+  // are not filled.
+  RecordFiller(SharedState& state, ControlBytes controls, const Table1<char>* needed = nullptr);
+
+  int fileCount() const { return static_cast<int>(files_.size()); }
+  // The computed items to evaluate, in item order.
+  const std::vector<int>& computed() const { return computed_; }
+  // The computed items set to blanks of their length.
+  void blankComputed();
+
+  // The record number whose texts file n's fields hold, 0 = none.
+  int lastRead(int n) const { return file(n).lastRead; }
+  // File n has no record in the tuple: its fields become blanks and no record is held.
+  void blankFile(int n);
+  // Reads record r of file n, which then counts as held; fill() distributes it.
+  void read(int n, int r, RecordFile& data);
+  // The fields of file n from the record read() took last.  True when some field of the file
+  // (filled or not) is not all blanks there.
+  bool fill(int n);
+
+ private:
+  struct Slot {
+    int item;
+    size_t offset;  // 0-based, in the record
+    size_t length;
+  };
+  struct Range {
+    size_t begin, end;
+  };
+  struct File {
+    std::vector<Slot> slots;    // the items filled from the file, in item order
+    std::vector<Range> ranges;  // the bytes of all its items, merged, in record order
+    int lastRead = 0;
+  };
+  const File& file(int n) const { return files_.at(static_cast<size_t>(n - 1)); }
+  File& file(int n) { return files_.at(static_cast<size_t>(n - 1)); }
+
+  SharedState& s_;
+  ControlBytes controls_;
+  std::vector<File> files_;
+  std::vector<int> computed_;
+  std::string record_;
+};
+
+// The items a selection must fill for `read` (what its caller takes from each record it is
+// given: sort keys, extracted fields): those, the fields the query compares, and the fields
+// read by the formulas of the computed items among them, down through computed items read by
+// formulas.  Indexed by item, 1 .. fieldValue.size().
+Table1<char> neededItems(const SharedState& state, const std::vector<int>& read);
+
+}  // namespace lister
