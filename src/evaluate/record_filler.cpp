@@ -55,20 +55,26 @@ void RecordFiller::read(int n, int r, RecordFile& data) {
   File& f = file(n);
   data.get(r, record_);
   f.lastRead = r;
+  // Every byte is stored back, so that the loop needs no branch.
   if (controls_ == ControlBytes::Blanked)
-    std::replace_if(
-        record_.begin(), record_.end(),
-        [](char c) { return static_cast<unsigned char>(c) < 32 || c == '\x7f'; }, ' ');
+    for (char& c : record_) {
+      const auto u = static_cast<unsigned char>(c);
+      c = u < 32 || u == 127 ? ' ' : c;
+    }
 }
 
 bool RecordFiller::fill(int n) {
   const File& f = file(n);
   const size_t size = record_.size();
-  // A field that runs past the record is padded with blanks.
+  // A field that runs past the record is padded with blanks.  A text of the field's length
+  // (every text after the first record) is overwritten in place.
   for (const Slot& slot : f.slots) {
     std::string& text = s_.fields.fieldValue.at(slot.item);
     if (slot.offset + slot.length <= size) {
-      text.assign(record_, slot.offset, slot.length);
+      if (text.size() == slot.length)
+        std::copy_n(record_.data() + slot.offset, slot.length, text.data());
+      else
+        text.assign(record_, slot.offset, slot.length);
     } else {
       text.assign(record_, std::min(slot.offset, size), slot.length);
       text.resize(slot.length, ' ');

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "evaluate/file_opening.h"
 #include "foundation/program_context.h"
+#include "formats/byte_codec.h"
+#include "foundation/report_codes.h"
 #include "foundation/table_slots.h"
+#include "foundation/usage_codes.h"
 #include "sift/sift_fixture.h"
 #include "sift/sift_reporter.h"
 
@@ -99,6 +104,115 @@ TEST(RecordSelection, TuplesPastTheDataOrTheStoredTuplesAreSkippedAndReported) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0], "36-  2  9  BAD DATA IN FILE B:CUST.DAT");
   EXPECT_EQ(messages[1], "36-  17  3  BAD DATA IN FILE B:CUST.CTR");
+}
+
+// One file (NAME 1, AMOUNT 2, DATE 3) and two computed items 4 and 5, read by the run's own
+// query and formula evaluation.
+struct EvaluatedSelection {
+  SiftFixture x;
+  SharedState& s = x.f.state;
+
+  explicit EvaluatedSelection(const std::vector<std::string>& records = customers()) {
+    x.writeData(records);
+    s.fields.fieldCount = 5;
+    for (int c : {4, 5}) {
+      s.fields.fieldAttr.at(c, attr::kUsageCode) = usagecode::kCompute;
+      s.fields.fieldAttr.at(c, attr::kLength) = 10;
+    }
+  }
+  // Computed item c is formula k, the value of item n.
+  void copyOf(int c, int k, int n) {
+    s.formula.formulaLink.at(linkslot::kRow, linkslot::kColumn, c) = kFormulaLinkBase + k;
+    s.formula.formulaOperands.at(k, 1, operandslot::kStartOrItem) = n;
+    s.formula.formulaOperands.at(k, 1, operandslot::kLength) = 0;
+    s.formula.formulaTokens.at(k, 1, 1) = 1;
+    s.formula.formulaTokenCount.at(1, k) = 1;
+  }
+  // The query of the single condition `values` (queryCondition 1..7).
+  void query(std::initializer_list<int> values, const std::string& literals) {
+    int j = 1;
+    for (int v : values) s.query.queryCondition.at(j++, 1) = v;
+    s.query.queryLiterals = literals;
+    s.query.setProgram.at(1, 1) = 1;
+    s.query.setState.at(2, 1) = 1;
+    s.query.queryText = "the query";
+  }
+  // The texts of item `item` in the tuples delivered, blanks trimmed on the right, for a run that takes `item`
+  // from them (as its sort key or as the one extracted field).
+  std::string delivered(RecordSelection::Purpose purpose, int item) {
+    if (purpose == RecordSelection::Purpose::Sort)
+      s.report.sortKeys.at(1, keyslot::kItem) = item;
+    else
+      s.report.fieldSelected.at(item) = 1;
+    SiftReporter reporter(x.f.ctx);
+    ReportFiles files;
+    openRelationFiles(s, x.f.env.drives, files, reporter);
+    s.multi.relationRecord = 2;
+    s.multi.relationPosition = 1;
+    RecordEvaluation evaluation(s, reporter, Date{2031, 7, 4});
+    RecordSelection selection(s, x.f.console, files.relationIndex, files.data,
+                              evaluation.hooks(), purpose);
+    std::string out;
+    for (selection.selectNextRecord(); s.multi.recordReady != 0; selection.selectNextRecord()) {
+      out += std::string(trimRight(s.fields.fieldValue.at(item))) + "|";
+      records += std::to_string(selection.recordNumber(1)) + " ";
+    }
+    return out;
+  }
+  std::string records;  // the record numbers delivered
+};
+
+TEST(RecordSelection, FillsEveryFieldTheQueryAndTheFormulasRead) {
+  using namespace querycode;
+  using Purpose = RecordSelection::Purpose;
+  struct Case {
+    const char* what;
+    std::function<void(EvaluatedSelection&)> setUp;
+    Purpose purpose;
+    int item;  // the item the run takes from the records
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"query on a field nothing else reads",
+       [](EvaluatedSelection& t) { t.query({kOperandNumber, 2, 7, kGreater, kOperandLiteral, 1, 1}, "0"); },
+       Purpose::Sort, 1, "CCC|EEE|"},
+      {"query with the field on its right",
+       [](EvaluatedSelection& t) { t.query({kOperandLiteral, 1, 1, kLess, kOperandNumber, 2, 7}, "1"); },
+       Purpose::Sort, 1, "CCC|EEE|"},
+      {"query on a computed field of a field nothing else reads",
+       [](EvaluatedSelection& t) {
+         t.copyOf(4, 1, 2);
+         t.query({kOperandNumber, 4, 10, kGreater, kOperandLiteral, 1, 1}, "0");
+       },
+       Purpose::Sort, 1, "CCC|EEE|"},
+      {"query on a computed field of a computed field",
+       [](EvaluatedSelection& t) {
+         t.copyOf(4, 1, 2);
+         t.copyOf(5, 2, 4);
+         t.query({kOperandNumber, 5, 10, kGreater, kOperandLiteral, 1, 1}, "0");
+       },
+       Purpose::Sort, 1, "CCC|EEE|"},
+      {"sort key on a computed field", [](EvaluatedSelection& t) { t.copyOf(4, 1, 2); },
+       Purpose::Sort, 4, " 12.5|-99| 5|-100| 0|"},
+      {"extracted field", [](EvaluatedSelection&) {}, Purpose::Extract, 3,
+       "03/15/2020|12/01/2019|01/01/2021|06/30/2020|02/29/2020|"},
+      {"extracted computed field", [](EvaluatedSelection& t) { t.copyOf(5, 1, 2); },
+       Purpose::Extract, 5, " 12.5|-99| 5|-100| 0|"},
+  };
+  for (const Case& c : cases) {
+    EvaluatedSelection t;
+    c.setUp(t);
+    EXPECT_EQ(t.delivered(c.purpose, c.item), c.expected) << c.what;
+  }
+}
+
+TEST(RecordSelection, ATupleHasDataWhenAnyFieldOfItsFileIsNotBlank) {
+  // Only NAME is filled.  Records 2 and 5 have a blank NAME but an AMOUNT or a DATE; record 3
+  // is blank throughout.
+  EvaluatedSelection t({"AAA  12.5003/15/2020", "      1.00          ", "                    ",
+                        "BBB                 ", "                   X"});
+  t.delivered(RecordSelection::Purpose::Sort, 1);
+  EXPECT_EQ(t.records, "1 2 4 5 ");
 }
 
 }  // namespace
