@@ -107,8 +107,7 @@ Table1<char> neededItems(const SharedState& state, const std::vector<int>& read)
     for (int c = 1; c <= cond.cols(); ++c) {
       auto markField = [&](int kind, int index) {
         const int k = cond.at(kind, c);
-        if (k == querycode::kOperandText || k == querycode::kOperandNumber)
-          mark(cond.at(index, c));
+        if (k == querycode::kOperandText || k == querycode::kOperandNumber) mark(cond.at(index, c));
       };
       markField(conditionslot::kLeftKind, conditionslot::kLeftIndex);
       markField(conditionslot::kRightKind, conditionslot::kRightIndex);

@@ -32,8 +32,7 @@ std::vector<int> deliveredItems(const SharedState& s, RecordSelection::Purpose p
 }  // namespace
 
 RecordSelection::RecordSelection(SharedState& state, Console& console, RecordFile& relationIndex,
-                                 std::vector<RecordFile>& dataFiles, Hooks hooks,
-                                 Purpose purpose)
+                                 std::vector<RecordFile>& dataFiles, Hooks hooks, Purpose purpose)
     : s_(state),
       console_(console),
       relationIndex_(relationIndex),

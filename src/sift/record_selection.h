@@ -73,7 +73,7 @@ class RecordSelection {
   int tupleStart_ = 0;         // index in numbers_ of the tuple last delivered
   bool damagedTuple_ = false;  // the tuple being read names a record its file does not hold
   std::vector<int> numbers_;   // record numbers of the tuple record in memory
-  Table1<char> needed_;  // the items filled, by item
+  Table1<char> needed_;        // the items filled, by item
   RecordFiller filler_;
 };
 

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "evaluate/file_opening.h"
-#include "foundation/program_context.h"
 #include "formats/byte_codec.h"
+#include "foundation/program_context.h"
 #include "foundation/report_codes.h"
 #include "foundation/table_slots.h"
 #include "foundation/usage_codes.h"
@@ -137,8 +137,8 @@ struct EvaluatedSelection {
     s.query.setState.at(2, 1) = 1;
     s.query.queryText = "the query";
   }
-  // The texts of item `item` in the tuples delivered, blanks trimmed on the right, for a run that takes `item`
-  // from them (as its sort key or as the one extracted field).
+  // The texts of item `item` in the tuples delivered, blanks trimmed on the right, for a run that
+  // takes `item` from them (as its sort key or as the one extracted field).
   std::string delivered(RecordSelection::Purpose purpose, int item) {
     if (purpose == RecordSelection::Purpose::Sort)
       s.report.sortKeys.at(1, keyslot::kItem) = item;
@@ -150,8 +150,8 @@ struct EvaluatedSelection {
     s.multi.relationRecord = 2;
     s.multi.relationPosition = 1;
     RecordEvaluation evaluation(s, reporter, Date{2031, 7, 4});
-    RecordSelection selection(s, x.f.console, files.relationIndex, files.data,
-                              evaluation.hooks(), purpose);
+    RecordSelection selection(s, x.f.console, files.relationIndex, files.data, evaluation.hooks(),
+                              purpose);
     std::string out;
     for (selection.selectNextRecord(); s.multi.recordReady != 0; selection.selectNextRecord()) {
       out += std::string(trimRight(s.fields.fieldValue.at(item))) + "|";
@@ -174,10 +174,14 @@ TEST(RecordSelection, FillsEveryFieldTheQueryAndTheFormulasRead) {
   };
   const Case cases[] = {
       {"query on a field nothing else reads",
-       [](EvaluatedSelection& t) { t.query({kOperandNumber, 2, 7, kGreater, kOperandLiteral, 1, 1}, "0"); },
+       [](EvaluatedSelection& t) {
+         t.query({kOperandNumber, 2, 7, kGreater, kOperandLiteral, 1, 1}, "0");
+       },
        Purpose::Sort, 1, "CCC|EEE|"},
       {"query with the field on its right",
-       [](EvaluatedSelection& t) { t.query({kOperandLiteral, 1, 1, kLess, kOperandNumber, 2, 7}, "1"); },
+       [](EvaluatedSelection& t) {
+         t.query({kOperandLiteral, 1, 1, kLess, kOperandNumber, 2, 7}, "1");
+       },
        Purpose::Sort, 1, "CCC|EEE|"},
       {"query on a computed field of a field nothing else reads",
        [](EvaluatedSelection& t) {

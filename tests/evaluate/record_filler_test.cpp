@@ -1,0 +1,91 @@
+#include "evaluate/record_filler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/temp_dir.h"
+
+namespace lister {
+namespace {
+
+using lister::testing::TempDir;
+
+// One data file of 8-byte records: item 1 at 1 (3 bytes), item 2 at 4 (3 bytes), item 3 at
+// 7 (4 bytes, running past the record); only items 1 and 3 are filled.
+struct FillerFile {
+  TempDir dir;
+  SharedState s;
+  Table1<char> needed{3, 0};
+  RecordFile data;
+
+  explicit FillerFile(const std::string& record) {
+    s.sizeTables();
+    s.multi.fileCount = 1;
+    s.fields.fieldCount = 3;
+    const int layout[][2] = {{1, 3}, {4, 3}, {7, 4}};
+    for (int f = 1; f <= 3; ++f) {
+      s.fields.fieldAttr.at(f, attr::kFileNumber) = 1;
+      s.fields.fieldAttr.at(f, attr::kPosition) = layout[f - 1][0];
+      s.fields.fieldAttr.at(f, attr::kLength) = layout[f - 1][1];
+      s.fields.fieldValue.at(f) = "old";
+    }
+    needed.at(1) = needed.at(3) = 1;
+    data.open(dir.path() / "DATA.DAT", 8, RecordFile::Mode::Create);
+    data.put(1, record);
+  }
+  // The filled texts of items 1..3 of record 1, and whether it gives the tuple data.
+  std::string fill(ControlBytes controls) {
+    RecordFiller filler(s, controls, &needed);
+    filler.read(1, 1, data);
+    const bool hasData = filler.fill(1);
+    return s.fields.fieldValue.at(1) + "|" + s.fields.fieldValue.at(2) + "|" +
+           s.fields.fieldValue.at(3) + (hasData ? " data" : " blank");
+  }
+};
+
+TEST(RecordFiller, FillsTheNeededFieldsAndJudgesDataOverAllOfThem) {
+  struct Case {
+    const char* what;
+    std::string record;
+    ControlBytes controls;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"filled fields", "ABCDEFGH", ControlBytes::Kept, "ABC|old|GH   data"},
+      {"data in a field not filled", "   DEF  ", ControlBytes::Kept, "   |old|     data"},
+      {"blank record", "        ", ControlBytes::Kept, "   |old|     blank"},
+      {"stored zero bytes count as data", std::string(8, '\0'), ControlBytes::Kept,
+       std::string(3, '\0') + "|old|" + std::string(2, '\0') + "   data"},
+      {"control bytes print as blanks and are no data", "\x1b\x01 \x7f\x0c \x09\x0a",
+       ControlBytes::Blanked, "   |old|     blank"},
+      {"zero bytes are no data in a report", std::string(8, '\0'), ControlBytes::Blanked,
+       "   |old|     blank"},
+      {"blanked control bytes among data",
+       "A\x1b"
+       "C\x07"
+       "EF\x7fH",
+       ControlBytes::Blanked, "A C|old| H   data"},
+  };
+  for (const Case& c : cases) {
+    FillerFile f(c.record);
+    EXPECT_EQ(f.fill(c.controls), c.expected) << c.what;
+  }
+}
+
+TEST(RecordFiller, TextsOfAnyLengthBeforeGetTheFieldsLength) {
+  FillerFile f("ABCDEFGH");
+  f.s.fields.fieldValue.at(1) = "a much longer text";
+  f.s.fields.fieldValue.at(3) = "";
+  EXPECT_EQ(f.fill(ControlBytes::Kept), "ABC|old|GH   data");
+  // A file without a record in the tuple blanks its filled fields and holds no record.
+  RecordFiller filler(f.s, ControlBytes::Kept, &f.needed);
+  filler.read(1, 1, f.data);
+  EXPECT_EQ(filler.lastRead(1), 1);
+  filler.blankFile(1);
+  EXPECT_EQ(filler.lastRead(1), 0);
+  EXPECT_EQ(f.s.fields.fieldValue.at(1) + "|" + f.s.fields.fieldValue.at(3), "   |    ");
+}
+
+}  // namespace
+}  // namespace lister
