@@ -1,7 +1,6 @@
 #include "evaluate/record_filler.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "evaluate/formula_evaluation.h"
 #include "evaluate/record_layout.h"
