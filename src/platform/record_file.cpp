@@ -79,7 +79,7 @@ class KeptImages {
   std::shared_ptr<const FileImage> find(const FileIdentity& id) {
     std::lock_guard<std::mutex> guard(lock_);
     for (const Kept& k : kept_)
-      if (k.id == id) return k.image;
+      if (k.id == id && !k.image->damaged()) return k.image;
     return nullptr;
   }
   void keep(const FileIdentity& id, std::shared_ptr<const FileImage> image) {
@@ -116,6 +116,25 @@ class KeptImages {
 KeptImages& keptImages() {
   static KeptImages k;
   return k;
+}
+
+// Below a page a copy costs no more than a mapping, and the file's one page would read as
+// zero bytes past a new end without a fault to tell.
+constexpr std::int64_t kSmallestMapped = 4096;
+
+// The whole of a file `size` bytes long: mapped when it is large enough and still holds those
+// bytes once mapped, copied otherwise (a file cut short since it was measured reads as before,
+// its lost tail as zero bytes).
+std::shared_ptr<const FileImage> takeImage(int fd, std::int64_t size,
+                                           const std::filesystem::path& path) {
+  auto image = std::make_shared<FileImage>();
+  if (size >= kSmallestMapped && image->map(fd, static_cast<size_t>(size))) {
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size >= size) return image;
+  }
+  image->allocate(static_cast<size_t>(size));
+  readFully(fd, 0, image->data(), size, path);
+  return image;
 }
 
 }  // namespace
@@ -190,10 +209,7 @@ void RecordFile::open(const std::filesystem::path& path, int recordLength, Mode 
   image_ = keptImages().find(id);
   if (image_) return;
   try {
-    auto image = std::make_shared<FileImage>();
-    image->allocate(static_cast<size_t>(size_));
-    readFully(fd_, 0, image->data(), size_, path_);
-    image_ = image;
+    image_ = takeImage(fd_, size_, path_);
   } catch (...) {
     ::close(fd_);
     fd_ = -1;
@@ -256,7 +272,25 @@ void RecordFile::get(std::int32_t recordNumber, std::string& out) {
     out.assign(cached + inCache, static_cast<size_t>(available));
   else
     out.clear();
+  if (whole && image_->mapped()) checkMappedRead(offset + available, out);
   out.resize(static_cast<size_t>(recordLength_), '\0');
+}
+
+// Bytes just taken from a mapped image up to `end` are the file's unless the file was cut
+// short under the image.  Its pages past the new end are gone (the guard marks the image
+// damaged); the page holding the new end stays, zero bytes beyond the end, so a record
+// ending in a zero byte is checked against the file's size.
+void RecordFile::checkMappedRead(std::int64_t end, const std::string& bytes) const {
+  bool intact = !image_->damaged();
+  if (intact && !bytes.empty() && bytes.back() == '\0') {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0)
+      throw errnoError(errno, FileError::Kind::ReadError, path_, "cannot read");
+    intact = st.st_size >= end;
+  }
+  if (!intact)
+    throw FileError(FileError::Kind::ReadError, path_,
+                    "file cut short while it was read: " + path_.string());
 }
 
 void RecordFile::put(std::int32_t recordNumber, std::string_view bytes) {

@@ -6,9 +6,10 @@
 // reader run off the end.  Writing: a record is padded with zero bytes or cut to the record
 // length; writing past the end extends the file (the gap reads as zero bytes).
 //
-// Buffered for speed: a read-only file is read whole on open (the programs of a report share
-// one image of each file: a file opened again unchanged, by device, inode, size and times, is
-// not read again); a writable one keeps a read
+// Buffered for speed: a read-only file is taken whole on open, mapped or copied (the programs
+// of a report share one image of each file: a file opened again unchanged, by device, inode,
+// size and times, is not taken again); a file cut short by another process while its mapped
+// image is read fails the read with FileError ReadError.  A writable one keeps a read
 // block and coalesces sequential writes; a read sees every record written before it.  Writes
 // reach the file at flush(), close(), or when the write buffer fills.  Because of the caches a
 // file is open through one RecordFile at a time.
@@ -51,7 +52,8 @@ class RecordFile {
   int recordLength() const { return recordLength_; }
   const std::filesystem::path& path() const { return path_; }
 
-  // Record n (1-based), recordLength bytes.  n < 1 throws FileError BadRecord.
+  // Record n (1-based), recordLength bytes.  n < 1 throws FileError BadRecord; a file cut
+  // short under its mapped image, ReadError.
   std::string get(std::int32_t recordNumber);
   // As get, into `out`, reusing its buffer (for loops that read record after record).
   void get(std::int32_t recordNumber, std::string& out);
@@ -69,6 +71,7 @@ class RecordFile {
  private:
   void flushPending();
   void loadBlock(std::int64_t offset);
+  void checkMappedRead(std::int64_t end, const std::string& bytes) const;
 
   int fd_ = -1;
   std::filesystem::path path_;

@@ -46,41 +46,95 @@ void writeOldFile(const std::filesystem::path& path, const std::string& bytes) {
       path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
+// Small files are copied, larger ones mapped: both are taken again once changed.
 TEST_F(RecordFileTest, AFileChangedSinceItWasLastReadIsReadAgain) {
-  const auto path = tmp / "d.dat";
-  auto readFirst = [&] { return RecordFile(path, 4, Mode::ReadOnly).get(1); };
-  writeOldFile(path, "AAAABBBB");
-  EXPECT_EQ(readFirst(), "AAAA");
-  EXPECT_EQ(readFirst(), "AAAA");
-  const auto stamp = std::filesystem::last_write_time(path);
+  for (const std::string& tail : {std::string("BBBB"), std::string(3 * 4096, 'B')}) {
+    const auto path = tmp / "d.dat";
+    auto readFirst = [&] { return RecordFile(path, 4, Mode::ReadOnly).get(1); };
+    writeOldFile(path, "AAAA" + tail);
+    EXPECT_EQ(readFirst(), "AAAA");
+    EXPECT_EQ(readFirst(), "AAAA");
+    const auto stamp = std::filesystem::last_write_time(path);
 
-  struct Change {
-    const char* what;
-    std::function<void()> make;
-    std::string first;
+    struct Change {
+      const char* what;
+      std::function<void()> make;
+      std::string first;
+    };
+    const Change changes[] = {
+        {"rewritten in place, same size and time",
+         [&] {
+           std::ofstream(path, std::ios::binary | std::ios::in) << "CCCC";
+           std::filesystem::last_write_time(path, stamp);
+         },
+         "CCCC"},
+        {"replaced by another file",
+         [&] {
+           writeOldFile(tmp / "new.dat", "DDDD" + tail);
+           std::filesystem::last_write_time(tmp / "new.dat", stamp);
+           std::filesystem::rename(tmp / "new.dat", path);
+         },
+         "DDDD"},
+        {"written through a record file",
+         [&] { RecordFile(path, 4, Mode::ReadWrite).put(1, "EEEE"); }, "EEEE"},
+        {"cut short", [&] { std::filesystem::resize_file(path, 2); }, std::string("EE\0\0", 4)},
+    };
+    for (const Change& c : changes) {
+      c.make();
+      EXPECT_EQ(readFirst(), c.first) << c.what << ", " << tail.size();
+      EXPECT_EQ(readFirst(), c.first) << c.what << ", " << tail.size();
+    }
+  }
+}
+
+// A mapped file cut short by someone else while it is read: a record whose bytes went with the
+// cut fails with ReadError, never a crash or zero bytes passed off as the file's; so does every
+// read once vanished pages were touched.  Records the cut left whole still read, also those
+// ending in a zero byte.  Opened again, the file reads as it now is.
+TEST_F(RecordFileTest, AMappedFileCutShortWhileReadFailsTheRead) {
+  constexpr int kLength = 100;
+  std::string bytes;
+  for (int n = 1; n <= 100; ++n) {
+    std::string record(kLength, static_cast<char>('A' + n % 26));
+    if (n == 2) record.back() = '\0';
+    bytes += record;
+  }
+  enum Outcome { kReads, kFails, kFailsFromNowOn };  // the last when vanished pages are read
+  struct Cut {
+    std::int64_t size;  // of 10000 bytes, pages at 4096 and 8192
+    std::int32_t record;
+    Outcome outcome;
   };
-  const Change changes[] = {
-      {"rewritten in place, same size and time",
-       [&] {
-         std::ofstream(path, std::ios::binary | std::ios::in) << "CCCC";
-         std::filesystem::last_write_time(path, stamp);
-       },
-       "CCCC"},
-      {"replaced by another file",
-       [&] {
-         writeOldFile(tmp / "new.dat", "DDDDBBBB");
-         std::filesystem::last_write_time(tmp / "new.dat", stamp);
-         std::filesystem::rename(tmp / "new.dat", path);
-       },
-       "DDDD"},
-      {"written through a record file",
-       [&] { RecordFile(path, 4, Mode::ReadWrite).put(1, "EEEE"); }, "EEEE"},
-      {"cut short", [&] { std::filesystem::resize_file(path, 2); }, std::string("EE\0\0", 4)},
+  const Cut cuts[] = {
+      {10000, 2, kReads},   // not cut: a record ending in a zero byte
+      {9050, 100, kFails},  // within the last page: its tail reads as zeros without a fault
+      {9050, 91, kFails},   // the record the cut goes through
+      {9050, 90, kReads},          {9050, 2, kReads},  {8192, 100, kFailsFromNowOn},
+      {5000, 90, kFailsFromNowOn}, {5000, 60, kFails}, {0, 1, kFailsFromNowOn},
   };
-  for (const Change& c : changes) {
-    c.make();
-    EXPECT_EQ(readFirst(), c.first) << c.what;
-    EXPECT_EQ(readFirst(), c.first) << c.what;
+  const auto path = tmp / "cut.dat";
+  for (const Cut& c : cuts) {
+    tmp.writeFile("cut.dat", bytes);
+    RecordFile f(path, kLength, Mode::ReadOnly);
+    EXPECT_EQ(f.get(2), bytes.substr(kLength, kLength));
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(c.size));
+    const auto at = static_cast<size_t>(c.record - 1) * kLength;
+    try {
+      EXPECT_EQ(f.get(c.record), bytes.substr(at, kLength)) << c.size << " " << c.record;
+      EXPECT_EQ(c.outcome, kReads) << c.size << " " << c.record;
+    } catch (const FileError& e) {
+      EXPECT_NE(c.outcome, kReads) << c.size << " " << c.record;
+      EXPECT_EQ(e.kind(), FileError::Kind::ReadError);
+    }
+    if (c.outcome == kFailsFromNowOn) {
+      EXPECT_THROW(f.get(2), FileError) << c.size;
+    }
+    f.close();
+    RecordFile again(path, kLength, Mode::ReadOnly);
+    EXPECT_EQ(again.recordCount(), (c.size + kLength - 1) / kLength);
+    if (c.size > 0) {
+      EXPECT_EQ(again.get(1), bytes.substr(0, kLength));
+    }
   }
 }
 
