@@ -272,17 +272,23 @@ void RecordFile::get(std::int32_t recordNumber, std::string& out) {
     out.assign(cached + inCache, static_cast<size_t>(available));
   else
     out.clear();
-  if (whole && image_->mapped()) checkMappedRead(offset + available, out);
+  if (whole && image_->mapped() && available > 0) checkMappedRead(offset + available);
   out.resize(static_cast<size_t>(recordLength_), '\0');
 }
 
-// Bytes just taken from a mapped image up to `end` are the file's unless the file was cut
-// short under the image.  Its pages past the new end are gone (the guard marks the image
-// damaged); the page holding the new end stays, zero bytes beyond the end, so a record
-// ending in a zero byte is checked against the file's size.
-void RecordFile::checkMappedRead(std::int64_t end, const std::string& bytes) const {
+// The bytes just taken from a mapped image, up to offset `end`, are the file's unless the file
+// was cut short under the image.  Its pages past the new end are gone (the guard then marks
+// the image damaged); the page holding the new end stays, reading as zero bytes from the end
+// on.  So a record ending in a zero byte may have lost its tail, unless a later byte of the
+// same 4 KiB (a part of every page) is not zero; only then is the file's size asked.
+void RecordFile::checkMappedRead(std::int64_t end) const {
+  constexpr std::int64_t kBlock = 4096;
+  const char* bytes = image_->data();
+  const auto imageSize = static_cast<std::int64_t>(image_->size());
+  const bool askSize = bytes[end - 1] == '\0' &&
+                       bytes[std::min((end - 1) / kBlock * kBlock + kBlock, imageSize) - 1] == '\0';
   bool intact = !image_->damaged();
-  if (intact && !bytes.empty() && bytes.back() == '\0') {
+  if (intact && askSize) {
     struct stat st;
     if (::fstat(fd_, &st) != 0)
       throw errnoError(errno, FileError::Kind::ReadError, path_, "cannot read");

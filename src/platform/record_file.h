@@ -71,7 +71,7 @@ class RecordFile {
  private:
   void flushPending();
   void loadBlock(std::int64_t offset);
-  void checkMappedRead(std::int64_t end, const std::string& bytes) const;
+  void checkMappedRead(std::int64_t end) const;
 
   int fd_ = -1;
   std::filesystem::path path_;

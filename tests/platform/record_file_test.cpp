@@ -96,7 +96,7 @@ TEST_F(RecordFileTest, AMappedFileCutShortWhileReadFailsTheRead) {
   std::string bytes;
   for (int n = 1; n <= 100; ++n) {
     std::string record(kLength, static_cast<char>('A' + n % 26));
-    if (n == 2) record.back() = '\0';
+    if (n == 2 || n == 100) record.back() = '\0';
     bytes += record;
   }
   enum Outcome { kReads, kFails, kFailsFromNowOn };  // the last when vanished pages are read
@@ -106,11 +106,16 @@ TEST_F(RecordFileTest, AMappedFileCutShortWhileReadFailsTheRead) {
     Outcome outcome;
   };
   const Cut cuts[] = {
-      {10000, 2, kReads},   // not cut: a record ending in a zero byte
-      {9050, 100, kFails},  // within the last page: its tail reads as zeros without a fault
-      {9050, 91, kFails},   // the record the cut goes through
-      {9050, 90, kReads},          {9050, 2, kReads},  {8192, 100, kFailsFromNowOn},
-      {5000, 90, kFailsFromNowOn}, {5000, 60, kFails}, {0, 1, kFailsFromNowOn},
+      {10000, 2, kReads},            // not cut: records ending in a zero byte
+      {10000, 100, kReads},          // the same at the end of the file
+      {9050, 100, kFails},           // within the last page: zeros past the cut, no fault
+      {9050, 91, kFails},            // the record the cut goes through
+      {9050, 90, kReads},            // whole before the cut
+      {9050, 2, kReads},             // whole, ending in a zero byte
+      {8192, 100, kFailsFromNowOn},  // the last page is gone
+      {5000, 90, kFailsFromNowOn},   // in a page that is gone
+      {5000, 60, kFails},            // in the page of the cut, past it
+      {0, 1, kFailsFromNowOn},       // nothing left
   };
   const auto path = tmp / "cut.dat";
   for (const Cut& c : cuts) {
