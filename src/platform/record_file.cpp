@@ -272,23 +272,26 @@ void RecordFile::get(std::int32_t recordNumber, std::string& out) {
     out.assign(cached + inCache, static_cast<size_t>(available));
   else
     out.clear();
-  if (whole && image_->mapped() && available > 0) checkMappedRead(offset + available);
+  // Bytes of a mapped image that vanished read as zero bytes, so only a record ending in one
+  // needs a closer look.
+  if (whole && image_->mapped() && available > 0 && cached[inCache + available - 1] == '\0')
+    checkMappedRead(offset + available);
   out.resize(static_cast<size_t>(recordLength_), '\0');
 }
 
-// The bytes just taken from a mapped image, up to offset `end`, are the file's unless the file
-// was cut short under the image.  Its pages past the new end are gone (the guard then marks
-// the image damaged); the page holding the new end stays, reading as zero bytes from the end
-// on.  So a record ending in a zero byte may have lost its tail, unless a later byte of the
-// same 4 KiB (a part of every page) is not zero; only then is the file's size asked.
+// The bytes just taken from a mapped image, up to offset `end` and ending in a zero byte, are
+// the file's unless the file was cut short under the image.  Its pages past the new end are
+// gone (the guard then marks the image damaged); the page holding the new end stays, reading as
+// zero bytes from the end on.  A later byte of the same 4 KiB (a part of every page) that is
+// not zero shows the end is not there; otherwise the file's size tells.
 void RecordFile::checkMappedRead(std::int64_t end) const {
   constexpr std::int64_t kBlock = 4096;
-  const char* bytes = image_->data();
   const auto imageSize = static_cast<std::int64_t>(image_->size());
-  const bool askSize = bytes[end - 1] == '\0' &&
-                       bytes[std::min((end - 1) / kBlock * kBlock + kBlock, imageSize) - 1] == '\0';
-  bool intact = !image_->damaged();
-  if (intact && askSize) {
+  bool intact =
+      image_->data()[std::min((end - 1) / kBlock * kBlock + kBlock, imageSize) - 1] != '\0';
+  if (image_->damaged()) {
+    intact = false;
+  } else if (!intact) {
     struct stat st;
     if (::fstat(fd_, &st) != 0)
       throw errnoError(errno, FileError::Kind::ReadError, path_, "cannot read");
