@@ -154,8 +154,9 @@ void FileImage::allocate(std::size_t size) {
 bool FileImage::map(int fd, std::size_t size) {
   clear();
   installBusHandler();
-  // Every page is read by a report, so they are all mapped at once.
-  void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  // Pages come in as they are read, many around each fault, which costs less than asking for
+  // them all here (MAP_POPULATE takes them one by one).
+  void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
   if (mapping == MAP_FAILED) return false;
   const int guard = watch(mapping, size);
   if (guard < 0) {
