@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <mutex>
@@ -48,11 +49,10 @@ constinit std::array<Guard, kGuards> guards{};
 
 struct sigaction previousBusAction {};
 
-// A fault in a watched image: the pages of the file beyond its new end are gone.  Anonymous
-// zero pages take the whole image's place (the faulting read then completes) and the image is
-// marked damaged.  Any other SIGBUS goes to the action that was there before this handler.
-void onBusError(int signal, siginfo_t* info, void*) {
-  const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+// A fault at `at` in a watched image: the pages of the file beyond its new end are gone.
+// Anonymous zero pages take the whole image's place (the faulting read then completes) and the
+// image is marked damaged.  False when no image holds `at`.
+bool zeroImageAt(std::uintptr_t at) {
   for (Guard& g : guards) {
     if (g.state.load(std::memory_order_acquire) != kWatching) continue;
     const std::uintptr_t begin = g.begin.load(std::memory_order_relaxed);
@@ -60,14 +60,24 @@ void onBusError(int signal, siginfo_t* info, void*) {
     if (at < begin || at - begin >= length) continue;
     if (::mmap(reinterpret_cast<void*>(begin), length, PROT_READ,
                MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
-      break;
+      return false;
     g.damaged.store(true, std::memory_order_release);
-    return;
+    return true;
   }
-  // Not ours: a fault returns to the instruction and takes the former action there; a signal
-  // sent by a process is sent again.
-  ::sigaction(signal, &previousBusAction, nullptr);
-  if (info->si_code <= 0) ::raise(signal);
+  return false;
+}
+
+// Any SIGBUS but a fault in a watched image goes to the action that was there before this
+// handler: a fault returns to its instruction and takes that action there, a signal sent by a
+// process (it has no address) is sent again.
+void onBusError(int signal, siginfo_t* info, void*) {
+  const int savedErrno = errno;
+  const bool fault = info->si_code > 0;
+  if (!fault || !zeroImageAt(reinterpret_cast<std::uintptr_t>(info->si_addr))) {
+    ::sigaction(signal, &previousBusAction, nullptr);
+    if (!fault) ::raise(signal);
+  }
+  errno = savedErrno;
 }
 
 void installBusHandler() {
