@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,15 +23,8 @@ inline Environment environmentFor(const fs::path& dir) {
   return env;
 }
 
-// Region NE or SW with a balance above 100.00, sorted by region and descending balance.
-inline void specifyRegionReport(SharedState& s) {
-  s.query.queryText = "( #4=NE OR #4=SW ) AND #5>100";
-  QueryResult q = compileQuery(s.query.queryText, s);
-  if (q.outcome != QueryOutcome::Compiled) {
-    std::fprintf(stderr, "query not compiled: %s\n", queryErrorText(q, s).c_str());
-    std::exit(1);
-  }
-  storeCompiledQuery(s, q.compiled);
+// Every tuple, sorted by region and descending balance, a list on the screen.
+inline void specifySortedReport(SharedState& s) {
   s.report.sortKeys.at(1, 1) = 4;
   s.report.sortKeys.at(1, 2) = 1;
   s.report.sortKeys.at(1, 3) = 2;
@@ -41,6 +35,27 @@ inline void specifyRegionReport(SharedState& s) {
   s.report.outputCode = 1;
   s.report.selectionCurrent = 0;
   s.handover.statusCode = 6;
+}
+
+// Region NE or SW with a balance above 100.00, sorted by region and descending balance.
+inline void specifyRegionReport(SharedState& s) {
+  s.query.queryText = "( #4=NE OR #4=SW ) AND #5>100";
+  QueryResult q = compileQuery(s.query.queryText, s);
+  if (q.outcome != QueryOutcome::Compiled)
+    throw std::runtime_error("query not compiled: " + queryErrorText(q, s));
+  storeCompiledQuery(s, q.compiled);
+  specifySortedReport(s);
+}
+
+// The columns CUSTNO, NAME, CITY, REGION and BALANCE, a subtotal of BALANCE per region.
+inline void specifyRegionColumns(SharedState& s) {
+  for (int f : {1, 2, 3, 4, 5}) s.report.fieldSelected.at(f) = 1;
+  s.report.fieldsSelected = 1;
+  s.report.breakFields.at(1, 1) = 4;
+  s.report.breakFields.at(1, 2) = 1;
+  s.report.breakFields.at(1, 3) = 2;
+  s.report.breakCount = 1;
+  s.fields.fieldAttr.at(5, attr::kUsageCode) = 1;  // total of BALANCE
 }
 
 inline ProgramName runSift(SharedState& s, Environment& env) {

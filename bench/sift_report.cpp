@@ -2,7 +2,8 @@
 // sort of LISTSIFT (region NE or SW with a balance above 100.00, by region and descending
 // balance) and the list report of LISTPRNT with a subtotal per region on printer 1, a file.
 //
-//   sift_report                 builds a database in a temporary folder and times 7 reports
+//   sift_report                 builds a database in a private temporary folder (removed
+//                               afterwards) and times 7 reports
 //   sift_report prepare DIR     builds the host files for DIR/CUSTOMER.DAT and DIR/ORDERS.DAT
 //                               (generated when missing), untimed
 //   sift_report run DIR         one report, as a whole process; the report goes to DIR/REPORT.PRN
@@ -11,8 +12,9 @@
 //                               order with its customer to DIR/JOIN.PRN
 //   sift_report split DIR       7 reports, the time of each program apart
 #include <cstdio>
-#include <cstring>
+#include <string>
 
+#include "bench_folder.h"
 #include "bench_run.h"
 
 using namespace lister;
@@ -49,13 +51,7 @@ bool report(const fs::path& dir, double* siftMs = nullptr, double* prntMs = null
   SharedState s = customerReportState();
   s.multi.tupleCount = customerCount(dir);
   specifyRegionReport(s);
-  for (int f : {1, 2, 3, 4, 5}) s.report.fieldSelected.at(f) = 1;
-  s.report.fieldsSelected = 1;
-  s.report.breakFields.at(1, 1) = 4;
-  s.report.breakFields.at(1, 2) = 1;
-  s.report.breakFields.at(1, 3) = 2;
-  s.report.breakCount = 1;
-  s.fields.fieldAttr.at(5, attr::kUsageCode) = 1;  // total of BALANCE
+  specifyRegionColumns(s);
   printUnattended(s, dir / "REPORT.PRN");
   return runReport(s, env, siftMs, prntMs);
 }
@@ -70,25 +66,10 @@ bool printedJoin(const fs::path& dir) {
   return runReport(s, env);
 }
 
-}  // namespace
+constexpr const char* kUsage = "sift_report [prepare|run|join|split DIR]";
 
-int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "prepare") == 0) {
-    buildDatabase(fs::absolute(argv[2]), 32767);
-    return 0;
-  }
-  if (argc == 3 && std::strcmp(argv[1], "run") == 0) return report(fs::absolute(argv[2])) ? 0 : 1;
-  if (argc == 3 && std::strcmp(argv[1], "join") == 0)
-    return printedJoin(fs::absolute(argv[2])) ? 0 : 1;
-  if (argc == 3 && std::strcmp(argv[1], "split") == 0) {
-    double sift = 0, prnt = 0;
-    for (int run = 0; run < 7; ++run)
-      if (!report(fs::absolute(argv[2]), &sift, &prnt)) return 1;
-    std::printf("sift_report: LISTSIFT %.1f ms, LISTPRNT %.1f ms (means of 7)\n", sift / 7,
-                prnt / 7);
-    return 0;
-  }
-  fs::path dir = fs::temp_directory_path() / "lister_bench_db";
+// 7 reports, the median and the fastest.
+int timeReports(const fs::path& dir) {
   if (!fs::exists(dir / "CUSTOMER.CTR")) buildDatabase(dir, 32767);
   std::vector<double> times;
   for (int run = 0; run < 7; ++run) {
@@ -101,4 +82,36 @@ int main(int argc, char** argv) {
       customerCount(dir), static_cast<long long>(fileSize(dir / "REPORT.PRN")), median(times),
       *std::min_element(times.begin(), times.end()), peakKilobytes());
   return 0;
+}
+
+// 7 reports, the time of each program apart.
+int splitReports(const fs::path& dir) {
+  double sift = 0, prnt = 0;
+  for (int run = 0; run < 7; ++run)
+    if (!report(dir, &sift, &prnt)) return 1;
+  std::printf("sift_report: LISTSIFT %.1f ms, LISTPRNT %.1f ms (means of 7)\n", sift / 7, prnt / 7);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 1) return inPrivateFolder(timeReports);
+  if (argc != 3) return usageError(kUsage);
+  const std::string job = argv[1];
+  if (job == "prepare") {
+    if (argv[2][0] == '-') return usageError(kUsage);
+    return guarded([&] {
+      buildDatabase(fs::absolute(argv[2]), 32767);
+      return 0;
+    });
+  }
+  if (job != "run" && job != "join" && job != "split") return usageError(kUsage);
+  const fs::path dir = existingFolder(argv[2]);
+  if (dir.empty()) return usageError(kUsage);
+  return guarded([&] {
+    if (job == "run") return report(dir) ? 0 : 1;
+    if (job == "join") return printedJoin(dir) ? 0 : 1;
+    return splitReports(dir);
+  });
 }

@@ -1,16 +1,19 @@
 // Selection and sort of a 32,767-record file with a query and two keys (region ascending,
 // balance descending) into INDEX.SRT / CONTROL.SRT.
 //
-//   sift_sort [DIR]     DIR holds (or receives) the benchmark database
+//   sift_sort           on a database built in a private temporary folder (removed afterwards)
+//   sift_sort DIR       in the folder DIR, which holds (or receives) the benchmark database
 #include <cstdio>
 
+#include "bench_folder.h"
 #include "bench_run.h"
 
 using namespace lister;
 using namespace lister::bench;
 
-int main(int argc, char** argv) {
-  fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "lister_bench_db";
+namespace {
+
+int timeSorts(const fs::path& dir) {
   const int n = 32767;
   if (!fs::exists(dir / "CUSTOMER.CTR")) buildDatabase(dir, n);
   Environment env = environmentFor(dir);
@@ -49,4 +52,13 @@ int main(int argc, char** argv) {
       "peak %ld KB\n",
       n, entries, median(times), *std::min_element(times.begin(), times.end()), peakKilobytes());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 1) return inPrivateFolder(timeSorts);
+  const fs::path dir = argc == 2 ? existingFolder(argv[1]) : fs::path();
+  if (dir.empty()) return usageError("sift_sort [DIR]");
+  return guarded([&] { return timeSorts(dir); });
 }
