@@ -20,6 +20,9 @@
 #            rpt_fast, sqlite3
 #   build    the relation index of CUSTOMER with every order alone (sift_relation run) against
 #            bench/peer/pairs.cpp, which joins the data files and writes the record number pairs
+# and, at 32,767 records, lister alone against its 10 ms goal: the first page of the sorted list
+# of every customer on the screen, from the key that starts the report (sift_first_page, RUNS
+# runs in one process on the key script console, then on a pseudo-terminal), pinned as above.
 # Only the peers' folder beside this repository is read; the peers are built in a scratch
 # folder.  The tables go to the standard output, the raw hyperfine results to OUT (a scratch
 # folder unless given).
@@ -45,7 +48,7 @@ mkdir -p "$OUT"
 
 echo "== building lister (Release) in $BUILD and the peers" >&2
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DLISTER_BENCH=ON >/dev/null
-cmake --build "$BUILD" -j6 --target sift_report sift_relation >/dev/null
+cmake --build "$BUILD" -j6 --target sift_report sift_relation sift_first_page >/dev/null
 P=$WORK/peers
 mkdir -p "$P"
 g++ -O2 -std=c++17 -o "$P/rpt" "$PEERS/cpp/rpt.cpp"
@@ -53,6 +56,7 @@ g++ -O2 -std=c++17 -o "$P/rpt_fast" "$PEERS/cpp/rpt_fast.cpp"
 g++ -O2 -std=c++17 -o "$P/pairs" "$ROOT/bench/peer/pairs.cpp"
 REPORT=$BUILD/bench/sift_report
 RELATION=$BUILD/bench/sift_relation
+FIRST_PAGE=$BUILD/bench/sift_first_page
 CONTENT="python3 $ROOT/bench/content.py"
 
 # Dies unless the two files have the same content of kind $1.  With TOTALS_MAY_DIFFER=1 a
@@ -124,6 +128,12 @@ for N in $SIZES; do
     -n sqlite3 "sqlite3 $D/base.db '.output $O/j_sq.txt' '.read $PEERS/sql/join.sql'" >/dev/null
   "${HF[@]}" --export-json "$OUT/build_$N.json" \
     -n lister "$RELATION run $D" -n pairs "${pairs[*]}" >/dev/null
+  if [ "$N" = 32767 ]; then
+    PIN=()
+    [ "$CPU" = none ] || PIN=(taskset -c "$CPU")
+    "${PIN[@]}" "$FIRST_PAGE" "$D" "$RUNS" >"$OUT/first_page_$N.txt"
+    "${PIN[@]}" "$FIRST_PAGE" terminal "$D" "$RUNS" >>"$OUT/first_page_$N.txt"
+  fi
 
   : >"$OUT/mem_$N.tsv"
   peak report:lister "$REPORT" run "$D"

@@ -4,6 +4,8 @@
 usage: summary.py RESULTS SIZE...
 """
 import json
+import os
+import re
 import sys
 
 TARGETS = [  # (group, size, what, goal ratio to rpt or pairs)
@@ -23,6 +25,27 @@ def cpu(results, group, n):
     """Mean user + system milliseconds: what a loaded machine's waiting does not inflate."""
     with open("%s/%s_%d.json" % (results, group, n)) as f:
         return {r["command"]: (r["user"] + r["system"]) * 1000 for r in json.load(f)["results"]}
+
+
+FIRST_PAGE = [  # (line of sift_first_page, what)
+    ("first page, every one", "first page of the sorted list on the screen, 32,767 (key script)"),
+    ("first page on a terminal, every one", "first page as above, on a pseudo-terminal"),
+]
+FIRST_PAGE_GOAL_MS = 10.0
+
+
+def first_page(results, n):
+    """The median milliseconds of each first-page line of sift_first_page, by its opening."""
+    path = "%s/first_page_%d.txt" % (results, n)
+    if not os.path.exists(path):
+        return {}
+    out = {}
+    with open(path) as f:
+        for line in f:
+            m = re.match(r"(.*) of \d+ tuples sorted: median ([\d.]+) ms", line)
+            if m:
+                out[m.group(1)] = float(m.group(2))
+    return out
 
 
 def peaks(results, n):
@@ -55,6 +78,11 @@ def main():
             what, r["lister"], base, "%.2f ms" % fast if fast else "-",
             "%.2f ms" % r["sqlite3"] if "sqlite3" in r else "-", r["lister"] / base, goal,
             "%.2fx" % (r["lister"] / fast) if fast else "-", c["lister"] / c[peer]))
+    pages = first_page(results, 32767) if 32767 in sizes else {}
+    for opening, what in FIRST_PAGE:
+        if opening in pages:
+            print("| %s | %.2f ms | - | - | - | - | %g ms | - | - |" % (
+                what, pages[opening], FIRST_PAGE_GOAL_MS))
     for group, n, what, goal in TARGETS:
         if n not in sizes or (group == "report" and n != max(sizes)):
             continue
