@@ -145,7 +145,8 @@ std::string timeFirstPage(FirstPageConsole<Base>& console, const fs::path& dir, 
 template <typename Base>
 std::string timeFirstPages(FirstPageConsole<Base>& console, const fs::path& dir, int runs) {
   if (!fs::exists(dir / "CUSTOMER.CTR")) buildDatabase(dir, 32767);
-  return timeFirstPage(console, dir, runs, false) + timeFirstPage(console, dir, runs, true);
+  std::string figures = timeFirstPage(console, dir, runs, false);
+  return figures + timeFirstPage(console, dir, runs, true);
 }
 
 // With the key script console.

@@ -55,9 +55,11 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "run") == 0) {
     const fs::path dir = existingFolder(argv[2]);
     if (dir.empty()) return usageError(kUsage);
-    Environment env = environmentFor(dir);
-    SharedState s = orderViewState(1);
-    return buildRelations(s, env) ? 0 : 1;
+    return guarded([&] {
+      Environment env = environmentFor(dir);
+      SharedState s = orderViewState(1);
+      return buildRelations(s, env) ? 0 : 1;
+    });
   }
   return usageError(kUsage);
 }
