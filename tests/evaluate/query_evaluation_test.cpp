@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "evaluate/recording_reporter.h"
+#include "foundation/table_slots.h"
 
 namespace lister {
 namespace {
@@ -261,6 +263,223 @@ TEST_F(QueryTest, DamagedTablesEndInAResultOrTheReport) {
     const bool result = evaluate();
     EXPECT_TRUE(evaluator.evaluationError() == 1 ? !result : evaluator.queryResult() == result);
   }
+}
+
+}  // namespace
+}  // namespace lister
+
+namespace lister {
+namespace {
+
+// One operand of a condition written as a case: a text field, a numeric field or a literal.
+struct Operand {
+  int kind;
+  int index;  // field number; unused for a literal
+  int length;
+  const char* literal = "";
+};
+Operand text(int f, int length) { return {kOperandText, f, length}; }
+Operand number(int f, int length) { return {kOperandNumber, f, length}; }
+Operand lit(const char* literal) {
+  return {kOperandLiteral, 0, static_cast<int>(std::string(literal).size()), literal};
+}
+
+// A record of mixed field texts read through a key map that raises letters, as the standard
+// host set-up does, and turns a decimal comma into a point; today is 06/15/1993.
+class ConditionTableTest : public QueryTest {
+ protected:
+  ConditionTableTest() {
+    const char* texts[] = {"SMITH     ", "smyth", "03/15/92", "06/15/1993", "  12.50",
+                           "abc*e",      "06/15/93", "1.5d1", "12/31/91",  "12,5"};
+    int f = 0;
+    for (const char* t : texts) field(++f, t);
+  }
+  void setOperands(int c, const Operand& left, int op, const Operand& right, bool scan) {
+    auto place = [&](const Operand& o) {
+      return o.kind == kOperandLiteral ? addLiteral(o.literal) : o.index;
+    };
+    const int leftIndex = place(left);
+    const int rightIndex = place(right);
+    setCondition(c, {left.kind, leftIndex, left.length, op, right.kind, rightIndex, right.length});
+    state.query.scanFlag.at(c) = scan ? 1 : 0;
+  }
+  static SharedState& raisingLetters(SharedState& s) {
+    s.screen.keyMapFrom = "abcdefghijklmnopqrstuvwxyz,";
+    s.screen.keyMapTo = "ABCDEFGHIJKLMNOPQRSTUVWXYZ.";
+    return s;
+  }
+  QueryEvaluator mapped{raisingLetters(state), reporter, Date{1993, 6, 15}};
+};
+
+TEST_F(ConditionTableTest, EveryKindOfConditionOnOneEvaluatorRecordAfterRecord) {
+  struct Case {
+    Operand left;
+    int op;
+    Operand right;
+    bool scan;
+    bool expected;
+  };
+  const Case cases[] = {
+      // The translation: fields and a literal on the left, never a literal on the right.
+      {text(2, 5), kEq, lit("SMYTH"), false, true},
+      {text(2, 5), kEq, lit("smyth"), false, false},
+      {lit("smyth"), kEq, text(2, 5), false, true},
+      {text(2, 5), kGt, text(1, 5), false, true},
+      {text(1, 5), kEq, text(2, 5), false, false},
+      {text(2, 20), kEq, lit("SMYTHE"), false, true},  // only the field's own text counts
+      // Wildcards of the literal on either side, after the translation of a left literal.
+      {text(1, 10), kEq, lit("SM*TH"), false, true},
+      {text(1, 10), kEq, lit("SM*TX"), false, false},
+      {lit("sm*th"), kEq, text(1, 10), false, true},
+      {lit("*****"), kLt, text(1, 10), false, false},
+      {text(6, 5), kEq, lit("ABC*E"), false, true},
+      {text(6, 5), kEq, lit("ABCDE"), false, false},  // a "*" of a field is no wildcard
+      {lit("ABCDE"), kEq, text(6, 5), false, false},
+      // Dates of both lengths, the placeholder on either side and after wildcards.
+      {text(3, 8), kGt, lit("12/31/91"), false, true},
+      {text(3, 8), kGt, text(9, 8), false, true},
+      {text(3, 8), kLt, lit("12/31/91"), false, false},
+      {text(3, 8), kGt, lit("12/31/91"), true, false},  // [SCAN]: plain text
+      {text(3, 8), kEq, lit("03/**/92"), false, true},
+      {text(3, 8), kEq, lit("**-15-92"), false, true},
+      {text(7, 8), kEq, lit("MM-DD-YY"), false, true},
+      {lit("MM/DD/YY"), kEq, text(7, 8), false, true},
+      {lit("mm/dd/yy"), kEq, text(7, 8), false, true},
+      {text(7, 8), kEq, lit("mm/dd/yy"), false, false},
+      {text(3, 8), kLt, lit("MM/DD/YY"), false, true},
+      {text(4, 10), kEq, lit("MM/DD/YYYY"), false, true},
+      {text(4, 10), kEq, lit("MM/DD/20YY"), false, true},  // only the last six say placeholder
+      {text(4, 10), kGt, lit("12/31/1992"), false, true},
+      {text(4, 10), kLt, lit("06/15/94"), false, true},  // mixed lengths: plain text
+      {text(4, 10), kGt, lit("13/15/1992"), false, false},  // no month: plain text
+      {text(4, 10), kGt, lit("06/32/1992"), false, false},  // no day: plain text
+      // [SCAN] looks through the whole field for the compared part of the literal.
+      {text(1, 10), kEq, lit("MIT"), true, true},
+      {text(1, 10), kNe, lit("MIT"), true, false},
+      {text(1, 10), kEq, lit("MIT"), false, false},
+      {text(2, 5), kEq, lit("YT"), true, true},
+      {text(1, 10), kEq, lit("M*T"), true, false},
+      {text(1, 3), kEq, lit("SMITH"), true, true},
+      {text(1, 10), kLt, lit("T"), true, true},  // the order tests ignore [SCAN]
+      // Numbers, with the tolerance, exponents and a translated left literal.
+      {number(5, 7), kEq, lit("12.5"), false, true},
+      {number(5, 7), kNe, lit("12.5"), false, false},
+      {number(5, 7), kEq, lit("12.5000001"), false, true},
+      {number(5, 7), kEq, lit("12.501"), false, false},
+      {number(5, 7), kNe, lit("12.501"), false, true},
+      {number(5, 7), kGt, lit("1E1"), false, true},
+      {number(5, 7), kLe, lit("1.25D1"), false, true},
+      {number(5, 7), kLt, lit("1.25e1x"), false, false},
+      {lit("12.5"), kEq, number(5, 7), false, true},
+      {lit("1.25e1"), kEq, number(5, 7), false, true},
+      {lit("15"), kEq, number(8, 5), false, true},
+      {number(8, 5), kEq, lit("15"), false, true},
+      {lit("12.5"), kEq, number(10, 4), false, true},  // the field translated: 12.5
+      {number(10, 4), kEq, lit("12.5"), false, false},  // not translated: 12
+      {lit("12,5"), kEq, number(5, 7), false, true},
+      {number(5, 7), kLt, number(8, 5), false, true},
+      {number(5, 7), kGt, text(3, 2), false, true},  // 12.5 > 3
+      {number(5, 7), kGe, lit("12.5"), true, true},  // [SCAN] means nothing to numbers
+      // Fields outside the table hold no text; kinds and comparisons never compiled fail.
+      {text(99, 5), kEq, lit("A"), false, true},
+      {number(0, 5), kEq, lit("0"), false, true},
+      {lit("A"), kEq, lit("A"), false, false},
+      {text(1, 5), 0, lit("SMITH"), false, false},
+      {text(1, 5), 7, lit("SMITH"), false, false},
+      {number(5, 7), 7, lit("12.5"), false, false},
+      {{3, 1, 5}, kEq, lit("SMITH"), false, false},
+  };
+  set(1, {1});
+  for (const Case& c : cases) {
+    state.query.queryLiterals = "__";  // the pool does not start with the case's literal
+    setOperands(1, c.left, c.op, c.right, c.scan);
+    EXPECT_EQ(mapped.evaluateQuery(), c.expected)
+        << c.left.kind << ":" << c.left.index << c.left.literal << " op " << c.op << " "
+        << c.right.kind << ":" << c.right.index << c.right.literal << (c.scan ? " [SCAN]" : "");
+  }
+  EXPECT_EQ(mapped.evaluationError(), 0);
+}
+
+TEST_F(ConditionTableTest, OneQueryOverManyRecords) {
+  // (#1='SM*TH' OR [SCAN] #2='YT') AND #5>=12.5 AND #3>'12/31/91'
+  setOperands(1, text(1, 10), kEq, lit("SM*TH"), false);
+  setOperands(2, text(2, 5), kEq, lit("YT"), true);
+  setOperands(3, number(5, 7), kGe, lit("12.5"), false);
+  setOperands(4, text(3, 8), kGt, lit("12/31/91"), false);
+  set(1, {-2, A, 3, A, 4});
+  set(2, {1, O, 2});
+  struct Record {
+    const char* f1;
+    const char* f2;
+    const char* f5;
+    const char* f3;
+    bool expected;
+  };
+  const Record records[] = {
+      {"SMITH     ", "", "  12.50", "03/15/92", true},
+      {"SMYTHE    ", "", "  12.49", "03/15/92", false},
+      {"JONES     ", "bytes", "  99", "01/01/92", true},
+      {"JONES     ", "bytes", "  99", "12/30/91", false},
+      {"JONES     ", "BITE", "100", "01/01/92", false},
+      {"smith", "", "12.5", "01/01/92", true},
+      {"", "", "", "", false},
+      {"SMITH", "", "13", "03/15/92x", true},  // 9 characters: compared as text
+      {"SMITH", "", "13", "03/15/9", false},
+  };
+  for (const Record& r : records) {
+    field(1, r.f1);
+    field(2, r.f2);
+    field(5, r.f5);
+    field(3, r.f3);
+    EXPECT_EQ(mapped.evaluateQuery(), r.expected) << r.f1 << "|" << r.f2 << "|" << r.f5 << "|"
+                                                  << r.f3;
+  }
+  EXPECT_EQ(mapped.evaluationError(), 0);
+}
+
+// Every table a condition is read from may change under a living evaluator (a new query
+// compiled, a selection table loaded): the next record is judged on the tables as they stand.
+TEST_F(ConditionTableTest, ChangedTablesAreReadAgain) {
+  field(11, "mith");
+  auto baseline = [&] {
+    // #1='MITH' over "SMITH     ": false; the literal pool holds "SMIT" before it.
+    state.query.queryLiterals = "SMITMITH";
+    setCondition(1, {kOperandText, 1, 10, kEq, kOperandLiteral, 5, 4});
+    state.query.scanFlag.at(1) = 0;
+    set(1, {1});
+  };
+  using namespace conditionslot;
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"literal text", [&] { state.query.queryLiterals.replace(4, 4, "SMIT"); }},
+      {"comparison", [&] { state.query.queryCondition.at(kComparison, 1) = kNe; }},
+      {"left field", [&] { state.query.queryCondition.at(kLeftIndex, 1) = 11; }},
+      {"left length", [&] { state.query.queryCondition.at(kLeftLength, 1) = 0; }},
+      {"left kind", [&] { state.query.queryCondition.at(kLeftKind, 1) = kOperandNumber; }},
+      {"literal position", [&] { state.query.queryCondition.at(kRightIndex, 1) = 1; }},
+      {"literal length", [&] { state.query.queryCondition.at(kRightLength, 1) = 0; }},
+      {"scan flag", [&] { state.query.scanFlag.at(1) = 1; }},
+  };
+  for (const Change& c : changes) {
+    baseline();
+    ASSERT_FALSE(mapped.evaluateQuery()) << "before " << c.name;
+    c.apply();
+    EXPECT_TRUE(mapped.evaluateQuery()) << c.name;
+  }
+  // The tolerance, and a condition table that no longer holds the condition.
+  state.query.queryLiterals = "12.505";
+  setCondition(1, {kOperandNumber, 5, 7, kEq, kOperandLiteral, 1, 6});
+  state.query.scanFlag.at(1) = 0;
+  EXPECT_FALSE(mapped.evaluateQuery());
+  state.capacity.numericTolerance = 0.01;
+  EXPECT_TRUE(mapped.evaluateQuery());
+  state.capacity.maxQueryConditions = 0;
+  state.sizeTables();
+  EXPECT_FALSE(mapped.evaluateQuery());
+  EXPECT_EQ(mapped.evaluationError(), 0);
 }
 
 }  // namespace
