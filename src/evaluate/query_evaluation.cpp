@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/table_slots.h"
 #include "platform/basic_num.h"
@@ -41,25 +42,105 @@ void QueryEvaluator::translate(std::string& text) const {
   for (char& ch : text) ch = static_cast<char>(keyMap_[static_cast<unsigned char>(ch)]);
 }
 
-std::string_view QueryEvaluator::operandView(int kind, int index, int length) const {
-  if (kind == querycode::kOperandLiteral) return mid(state_.query.queryLiterals, index, length);
+// The conditions are decoded when the tables they come from differ from those they were
+// decoded from: the condition cells, the scan flags and the literal pool.
+bool QueryEvaluator::conditionsCurrent() const {
+  const SharedState::Query& q = state_.query;
+  return q.queryCondition.rows() == decodedFrom_.rows &&
+         q.queryCondition.raw() == decodedFrom_.cells &&
+         q.scanFlag.raw() == decodedFrom_.scanFlags && q.queryLiterals == decodedFrom_.literals;
+}
+
+void QueryEvaluator::decodeConditions() {
+  const SharedState::Query& q = state_.query;
+  decodedFrom_ = {q.queryCondition.rows(), q.queryCondition.raw(), q.scanFlag.raw(),
+                  q.queryLiterals};
+  // Without all seven cells no condition can be tested.
+  const bool complete = q.queryCondition.rows() >= SharedState::kConditionValues;
+  conditions_.clear();
+  for (int c = 1; complete && c <= q.queryCondition.cols(); ++c)
+    conditions_.push_back(decodeCondition(c));
+}
+
+QueryEvaluator::Condition QueryEvaluator::decodeCondition(int c) const {
+  const SharedState::Query& q = state_.query;
+  const auto cell = [&q, c](int slot) { return q.queryCondition.at(slot, c); };
+  const int leftKind = cell(conditionslot::kLeftKind);
+  const int rightKind = cell(conditionslot::kRightKind);
+  const bool rightField =
+      rightKind == querycode::kOperandText || rightKind == querycode::kOperandNumber;
+  // The kind pair decides the comparison and which operands are translated.
+  Condition::Test test = Condition::Test::kNever;
+  bool leftTranslated = false, rightTranslated = false;
+  if (leftKind == querycode::kOperandText &&
+      (rightField || rightKind == querycode::kOperandLiteral)) {
+    test = Condition::Test::kText;
+    leftTranslated = true;
+    rightTranslated = rightField;
+  } else if (leftKind == querycode::kOperandNumber &&
+             (rightField || rightKind == querycode::kOperandLiteral)) {
+    test = Condition::Test::kNumber;
+  } else if (leftKind == querycode::kOperandLiteral && rightKind == querycode::kOperandText) {
+    test = Condition::Test::kText;
+    leftTranslated = rightTranslated = true;
+  } else if (leftKind == querycode::kOperandLiteral && rightKind == querycode::kOperandNumber) {
+    test = Condition::Test::kNumber;
+    leftTranslated = rightTranslated = true;
+  }
+  Condition condition;
+  const int op = cell(conditionslot::kComparison);
+  if (op < querycode::kEqual || op > querycode::kNotEqual) return condition;  // never true
+  condition.test = test;
+  condition.op = op;
+  condition.scan = c <= q.scanFlag.size() && q.scanFlag.at(c) == 1;
+  condition.left = decodeOperand(leftKind, cell(conditionslot::kLeftIndex),
+                                 cell(conditionslot::kLeftLength), leftTranslated);
+  condition.right = decodeOperand(rightKind, cell(conditionslot::kRightIndex),
+                                  cell(conditionslot::kRightLength), rightTranslated);
+  for (Operand* o : {&condition.left, &condition.right}) {
+    if (!o->literal) continue;
+    if (test == Condition::Test::kNumber)
+      o->value = basicVal(o->text);
+    else
+      o->wildcard = o->text.find('*') != std::string::npos;
+  }
+  return condition;
+}
+
+QueryEvaluator::Operand QueryEvaluator::decodeOperand(int kind, int index, int length,
+                                                      bool translated) const {
+  Operand o;
+  if (kind == querycode::kOperandLiteral) {
+    o.literal = true;
+    o.text = mid(state_.query.queryLiterals, index, length);
+    if (translated) translate(o.text);
+  } else {
+    o.translated = translated && keyMapChanges_;
+    o.field = index;
+    o.length = static_cast<size_t>(std::max(length, 0));
+  }
+  return o;
+}
+
+std::string_view QueryEvaluator::operandText(const Operand& o, std::string& buffer) const {
+  if (o.literal) return o.text;
   const Table1<std::string>& values = state_.fields.fieldValue;
   // A field outside the table holds no text, like an empty one.
-  if (index >= 1 && index <= values.size()) return mid(values.at(index), 1, length);
-  return {};
+  if (o.field < 1 || o.field > values.size()) return {};
+  const std::string& value = values.at(o.field);
+  const std::string_view text(value.data(), std::min(value.size(), o.length));
+  if (!o.translated) return text;
+  const auto changes = [this](char ch) {
+    return keyMap_[static_cast<unsigned char>(ch)] != static_cast<unsigned char>(ch);
+  };
+  if (std::none_of(text.begin(), text.end(), changes)) return text;
+  buffer.assign(text);
+  translate(buffer);
+  return buffer;
 }
 
-void QueryEvaluator::operandText(int kind, int index, int length, bool translated,
-                                 std::string& out) const {
-  out.assign(operandView(kind, index, length));
-  if (translated) translate(out);
-}
-
-std::string_view QueryEvaluator::numberOperand(int kind, int index, int length, bool translated,
-                                               std::string& out) const {
-  if (!translated || !keyMapChanges_) return operandView(kind, index, length);
-  operandText(kind, index, length, true, out);
-  return out;
+double QueryEvaluator::number(const Operand& o, std::string& buffer) const {
+  return o.literal ? o.value : basicVal(operandText(o, buffer));
 }
 
 bool QueryEvaluator::malformed(int set) {
@@ -79,35 +160,46 @@ bool QueryEvaluator::malformed(int set) {
 // it reads the rows directly.
 struct QueryEvaluator::SetWalk {
   SetWalk(Table2<std::int32_t>& setState, const Table2<std::int32_t>& setProgram, int setCount)
-      : slots(setState.raw().data()),
+      : positions(slotRow(setState, setslot::kPosition)),
+        counts(slotRow(setState, setslot::kTokenCount)),
+        results(slotRow(setState, setslot::kResult)),
         tokens(setProgram.raw().data()),
-        slotStride(static_cast<size_t>(setState.cols())),
         tokenStride(static_cast<size_t>(setProgram.cols())),
         tokenRows(setProgram.rows()),
         sets(setCount) {}
 
-  std::int32_t& slot(int j, int s) const {
-    return slots[static_cast<size_t>(j - 1) * slotStride + static_cast<size_t>(s - 1)];
-  }
-  std::int32_t& position() const { return slot(setslot::kPosition, set); }
-  std::int32_t& result() const { return slot(setslot::kResult, set); }
-  int tokenCount() const { return slot(setslot::kTokenCount, set); }
+  // Slots 1, 2 and 3 of set s.
+  std::int32_t& position(int s) const { return positions[s - 1]; }
+  int tokenCount(int s) const { return counts[s - 1]; }
+  std::int32_t& result(int s) const { return results[s - 1]; }
+  std::int32_t& position() const { return position(set); }
+  std::int32_t& result() const { return result(set); }
+  int tokenCount() const { return tokenCount(set); }
   // Token p of the current set; 0 past the rows of setProgram.
   int token(int p) const {
-    return p >= 1 && p <= tokenRows
-               ? tokens[static_cast<size_t>(p - 1) * tokenStride + static_cast<size_t>(set - 1)]
-               : 0;
+    return p >= 1 && p <= tokenRows ? tokens[static_cast<size_t>(p - 1) * tokenStride + column] : 0;
+  }
+  void walkSet(int s) {
+    set = s;
+    column = static_cast<size_t>(s - 1);
   }
 
-  std::int32_t* const slots;
+  // Row j of setState: slot j of every set.
+  static std::int32_t* slotRow(Table2<std::int32_t>& setState, int j) {
+    return setState.raw().data() +
+           static_cast<size_t>(j - 1) * static_cast<size_t>(setState.cols());
+  }
+  std::int32_t* const positions;
+  const std::int32_t* const counts;
+  std::int32_t* const results;
   const std::int32_t* const tokens;
-  const size_t slotStride;
   const size_t tokenStride;
   const int tokenRows;
   const int sets;
-  int set = 1;    // the set being walked
-  int count = 0;  // its tokens
-  int at = 0;     // the token being worked on
+  int set = 1;        // the set being walked
+  size_t column = 0;  // its column of setProgram
+  int count = 0;      // its tokens
+  int at = 0;         // the token being worked on
 };
 
 // The steps of the walk, each the member function of the same name.
@@ -174,7 +266,7 @@ inline QueryEvaluator::WalkStep QueryEvaluator::enterNestedSet(SetWalk& w, int n
   if (nested <= w.set || nested > w.sets) return brokenWalk(w.set);
   w.position() = w.at;
   w.result() = -nested;
-  w.set = nested;
+  w.walkSet(nested);
   return WalkStep::kEnterSet;
 }
 
@@ -199,10 +291,10 @@ inline QueryEvaluator::WalkStep QueryEvaluator::finishSet(SetWalk& w) {
     return WalkStep::kDone;
   }
   int parent = w.set - 1;
-  while (parent >= 1 && w.slot(setslot::kResult, parent) != -w.set) --parent;
+  while (parent >= 1 && w.result(parent) != -w.set) --parent;
   if (parent < 1) return brokenWalk(w.set);
-  w.slot(setslot::kResult, parent) = w.result();
-  w.set = parent;
+  w.result(parent) = w.result();
+  w.walkSet(parent);
   // The nested set was the parent's last token: the parent is finished too.
   if (w.tokenCount() == w.position()) return WalkStep::kFinishSet;
   return resumeAfterNestedSet(w);
@@ -233,11 +325,13 @@ bool QueryEvaluator::evaluateQuery() {
   const Table2<std::int32_t>& setProgram = state_.query.setProgram;
   const int sets = std::min({state_.capacity.setCapacity, setState.cols(), setProgram.cols()});
   if (sets < 1 || setState.rows() < 3) return malformed(1);
+  if (!conditionsCurrent()) [[unlikely]]
+    decodeConditions();
   SetWalk w(setState, setProgram, sets);
   // Every set's work slots cleared; the walk starts with the whole query, set 1.
   for (int s = 1; s <= sets; ++s) {
-    w.slot(setslot::kPosition, s) = 0;
-    w.slot(setslot::kResult, s) = 0;
+    w.position(s) = 0;
+    w.result(s) = 0;
   }
   for (WalkStep step = WalkStep::kEnterSet;;) {
     switch (step) {
@@ -263,85 +357,68 @@ bool QueryEvaluator::evaluateQuery() {
 }
 
 int QueryEvaluator::testCondition(int c) {
-  const Table2<std::int32_t>& cond = state_.query.queryCondition;
-  if (c > cond.cols() || cond.rows() < 7) return 0;
-  const int leftKind = cond.at(conditionslot::kLeftKind, c),
-            leftIndex = cond.at(conditionslot::kLeftIndex, c),
-            leftLength = cond.at(conditionslot::kLeftLength, c);
-  const int op = cond.at(conditionslot::kComparison, c);
-  const int rightKind = cond.at(conditionslot::kRightKind, c),
-            rightIndex = cond.at(conditionslot::kRightIndex, c),
-            rightLength = cond.at(conditionslot::kRightLength, c);
-  const bool rightField =
-      rightKind == querycode::kOperandText || rightKind == querycode::kOperandNumber;
-
-  bool numeric = false;
-  bool translated = true;
-  int literalSide = 0;
-  if (leftKind == querycode::kOperandText &&
-      (rightField || rightKind == querycode::kOperandLiteral)) {
-    operandText(leftKind, leftIndex, leftLength, true, a_);
-    operandText(rightKind, rightIndex, rightLength, rightField, b_);
-    if (rightKind == querycode::kOperandLiteral) literalSide = 2;
-  } else if (leftKind == querycode::kOperandNumber &&
-             (rightField || rightKind == querycode::kOperandLiteral)) {
-    numeric = true;
-    translated = false;
-  } else if (leftKind == querycode::kOperandLiteral && rightKind == querycode::kOperandText) {
-    operandText(leftKind, leftIndex, leftLength, true, a_);
-    operandText(rightKind, rightIndex, rightLength, true, b_);
-    literalSide = 1;
-  } else if (leftKind == querycode::kOperandLiteral && rightKind == querycode::kOperandNumber) {
-    numeric = true;
-  } else {
-    return 0;  // a kind pair no compiled query holds
+  if (c > static_cast<int>(conditions_.size())) return 0;
+  const Condition& tested = conditions_[static_cast<size_t>(c - 1)];
+  switch (tested.test) {
+    case Condition::Test::kText:
+      return compareTexts(tested) ? 1 : 0;
+    case Condition::Test::kNumber:
+      return compareNumbers(tested) ? 1 : 0;
+    case Condition::Test::kNever:
+      break;
   }
-
-  if (numeric) {
-    const double x = basicVal(numberOperand(leftKind, leftIndex, leftLength, translated, a_));
-    const double y = basicVal(numberOperand(rightKind, rightIndex, rightLength, translated, b_));
-    const double epsilon = state_.capacity.numericTolerance;
-    switch (op) {
-      case querycode::kEqual:
-        return std::fabs(x - y) < epsilon ? 1 : 0;
-      case querycode::kLess:
-        return x < y ? 1 : 0;
-      case querycode::kLessEqual:
-        return x <= y ? 1 : 0;
-      case querycode::kGreater:
-        return x > y ? 1 : 0;
-      case querycode::kGreaterEqual:
-        return x >= y ? 1 : 0;
-      case querycode::kNotEqual:
-        return std::fabs(x - y) >= epsilon ? 1 : 0;
-      default:
-        return 0;
-    }
-  }
-  return compareTexts(c, op, literalSide) ? 1 : 0;
+  return 0;
 }
 
-bool QueryEvaluator::compareTexts(int c, int op, int literalSide) {
-  const Table1<std::int32_t>& scanFlags = state_.query.scanFlag;
-  const bool scan = c <= scanFlags.size() && scanFlags.at(c) == 1;
-  compareLength_ = std::min(a_.size(), b_.size());
-  // A "*" of the literal matches any one character in its place.
-  if (literalSide == 1) {
-    for (size_t i = 0; i < compareLength_; ++i)
-      if (a_[i] == '*') a_[i] = b_[i];
-  } else if (literalSide == 2) {
-    for (size_t i = 0; i < compareLength_; ++i)
-      if (b_[i] == '*') b_[i] = a_[i];
-  }
-  // Dates compare as year, month, day.
-  if (!scan && (compareLength_ == 8 || compareLength_ == 10)) applyDateRule();
-  const std::string_view whole(a_);
-  const std::string_view left = whole.substr(0, compareLength_);
-  const std::string_view right = std::string_view(b_).substr(0, compareLength_);
-  const int order = left.compare(right);
-  switch (op) {
+bool QueryEvaluator::compareNumbers(const Condition& c) {
+  const double x = number(c.left, a_);
+  const double y = number(c.right, b_);
+  const double epsilon = state_.capacity.numericTolerance;
+  switch (c.op) {
     case querycode::kEqual:
-      return scan ? whole.find(right) != std::string_view::npos : order == 0;
+      return std::fabs(x - y) < epsilon;
+    case querycode::kLess:
+      return x < y;
+    case querycode::kLessEqual:
+      return x <= y;
+    case querycode::kGreater:
+      return x > y;
+    case querycode::kGreaterEqual:
+      return x >= y;
+    case querycode::kNotEqual:
+      return std::fabs(x - y) >= epsilon;
+    default:
+      return false;
+  }
+}
+
+// The literal with each "*" among its first length characters replaced by the other operand's
+// character in that place: a "*" matches any one character.
+std::string_view QueryEvaluator::fillWildcards(std::string_view literal, std::string_view other,
+                                               size_t length, std::string& buffer) {
+  buffer.assign(literal);
+  for (size_t i = 0; i < length; ++i)
+    if (buffer[i] == '*') buffer[i] = other[i];
+  return buffer;
+}
+
+bool QueryEvaluator::compareTexts(const Condition& c) {
+  std::string_view a = operandText(c.left, a_);
+  std::string_view b = operandText(c.right, b_);
+  size_t length = std::min(a.size(), b.size());
+  if (c.left.wildcard) [[unlikely]]
+    a = fillWildcards(a, b, length, a_);
+  else if (c.right.wildcard) [[unlikely]]
+    b = fillWildcards(b, a, length, b_);
+  // Dates compare as year, month, day.
+  if (!c.scan && (length == 8 || length == 10)) applyDateRule(a, b, length);
+  // The first length characters by character code; with [SCAN] "=" and "<>" look for the
+  // right operand's in the whole of the left operand.
+  const int order = length == 0 ? 0 : std::memcmp(a.data(), b.data(), length);
+  const auto contained = [&] { return a.find(b.substr(0, length)) != std::string_view::npos; };
+  switch (c.op) {
+    case querycode::kEqual:
+      return c.scan ? contained() : order == 0;
     case querycode::kLess:
       return order < 0;
     case querycode::kLessEqual:
@@ -351,46 +428,46 @@ bool QueryEvaluator::compareTexts(int c, int op, int literalSide) {
     case querycode::kGreaterEqual:
       return order >= 0;
     case querycode::kNotEqual:
-      return scan ? whole.find(right) == std::string_view::npos : order != 0;
+      return c.scan ? !contained() : order != 0;
     default:
       return false;
   }
 }
 
-void QueryEvaluator::applyDateRule() {
-  std::string* operands[2] = {&a_, &b_};
+void QueryEvaluator::applyDateRule(std::string_view& a, std::string_view& b, size_t& length) {
+  const std::string_view operands[2] = {a, b};
   size_t yearLength[2] = {0, 0};
   // Separators "/" or "-" at positions 3 and 6, the same in both places of an operand.
-  for (const std::string* o : operands) {
-    if (o->size() < 6 || !isDateSeparator((*o)[2]) || (*o)[5] != (*o)[2]) return;
+  for (std::string_view o : operands) {
+    if (o.size() < 6 || !isDateSeparator(o[2]) || o[5] != o[2]) return;
   }
   // A month, or the placeholder "MM"; the year length follows from the operand's length.
   for (int i = 0; i < 2; ++i) {
-    const std::string_view month = std::string_view(*operands[i]).substr(0, 2);
+    const std::string_view month = operands[i].substr(0, 2);
     if (!((month >= "01" && month <= "12") || month == "MM")) return;
-    yearLength[i] = operands[i]->size() == 10 ? 4 : 2;
+    yearLength[i] = operands[i].size() == 10 ? 4 : 2;
   }
   // A day, or the placeholder "DD".
-  for (const std::string* o : operands) {
-    const std::string_view day = std::string_view(*o).substr(3, 2);
+  for (std::string_view o : operands) {
+    const std::string_view day = o.substr(3, 2);
     if (!((day >= "01" && day <= "31") || day == "DD")) return;
   }
   // Both dates with the same year length.
   if (yearLength[0] != yearLength[1]) return;
-  // Year, month, day - right operand first; the placeholder date becomes today.
-  const size_t length = yearLength[0];
-  for (int i = 1; i >= 0; --i) {
-    std::string& o = *operands[i];
-    const std::string_view text(o);
-    std::string ymd(text.substr(6, length));
+  // Year, month, day; the placeholder date becomes today.
+  const size_t year = yearLength[0];
+  const auto rearranged = [&](std::string_view text, std::string& ymd) {
+    ymd.assign(text.substr(6, year));
     ymd += text.substr(0, 2);
     ymd += text.substr(3, 2);
     if (ymd.size() >= 6 && std::string_view(ymd).substr(ymd.size() - 6) == "YYMMDD")
-      ymd = length == 4 ? todayYmd4_ : todayYmd2_;
-    o = std::move(ymd);
-  }
+      ymd = year == 4 ? todayYmd4_ : todayYmd2_;
+    return std::string_view(ymd);
+  };
+  a = rearranged(a, aDate_);
+  b = rearranged(b, bDate_);
   // The whole rearranged dates are compared.
-  compareLength_ = length + 4;
+  length = year + 4;
 }
 
 }  // namespace lister

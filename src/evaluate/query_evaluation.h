@@ -1,13 +1,14 @@
 // Whether the current record satisfies the compiled query.  LISTASK compiles the query line into
 // conditions, a literal pool and one token list per parenthesised set; this evaluator walks
-// those lists for the field texts of the current record (fieldValue).  AND binds tighter than
-// OR, parentheses group, and the walk stops as soon as the outcome is known: skipped conditions
-// are never tested.
+// those lists for the field texts of the current record (fieldValue), testing each condition
+// as it decoded it from the tables.  AND binds tighter than OR, parentheses group, and the walk
+// stops as soon as the outcome is known: skipped conditions are never tested.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "evaluate/evaluation_reporter.h"
 #include "foundation/query_tokens.h"
@@ -19,7 +20,9 @@ namespace lister {
 class QueryEvaluator {
  public:
   // One evaluator serves one run (a selection, an extract or a report copy): it takes today's
-  // date for the placeholder date once, and a malformed query is announced only once per run.
+  // date for the placeholder date and the translation once, and a malformed query is announced
+  // only once per run.  The conditions are decoded on the first record and again whenever the
+  // condition tables, the scan flags or the literal pool have changed since.
   QueryEvaluator(SharedState& state, EvaluationReporter& reporter, const Date& today);
 
   // Evaluates the query for the current record; returns queryResult() != 0.  Uses the work
@@ -45,20 +48,47 @@ class QueryEvaluator {
   WalkStep nextTerm(SetWalk& w);
   // A malformed set: the record does not qualify and the walk ends.
   WalkStep brokenWalk(int set);
-
-  int testCondition(int c);
-  bool compareTexts(int c, int op, int literalSide);
-  void applyDateRule();
   bool malformed(int set);
 
-  // Operand text of a field (text or number kind) or of the literal pool, as it stands.
-  std::string_view operandView(int kind, int index, int length) const;
-  // The operand into out, translated when asked.
-  void operandText(int kind, int index, int length, bool translate, std::string& out) const;
-  // The operand for reading as a number: its own text when nothing needs translating,
-  // otherwise the translated copy in out.
-  std::string_view numberOperand(int kind, int index, int length, bool translate,
-                                 std::string& out) const;
+  // A condition as the evaluator tests it: decoded from its table cells once, its literal
+  // taken from queryLiterals, translated and (for numbers) read once.
+  struct Operand {
+    bool literal = false;
+    bool translated = false;  // a field's text goes through the translation
+    int field = 0;            // a field: its number and the characters taken from its start
+    size_t length = 0;
+    std::string text;       // a literal: its text, translated where the condition asks
+    bool wildcard = false;  // a literal of a text comparison that holds a "*"
+    double value = 0;       // a literal of a numeric comparison: its number
+  };
+  struct Condition {
+    enum class Test : unsigned char { kNever, kText, kNumber };
+    Test test = Test::kNever;  // kNever: a kind pair or comparison no compiled query holds
+    int op = 0;
+    bool scan = false;
+    Operand left, right;
+  };
+  // The tables the conditions were decoded from, kept to see when they change.
+  struct DecodedFrom {
+    int rows = -1;
+    std::vector<std::int32_t> cells, scanFlags;
+    std::string literals;
+  };
+  bool conditionsCurrent() const;
+  void decodeConditions();
+  Condition decodeCondition(int c) const;
+  Operand decodeOperand(int kind, int index, int length, bool translated) const;
+
+  int testCondition(int c);
+  bool compareTexts(const Condition& c);
+  static std::string_view fillWildcards(std::string_view literal, std::string_view other,
+                                        size_t length, std::string& buffer);
+  bool compareNumbers(const Condition& c);
+  void applyDateRule(std::string_view& a, std::string_view& b, size_t& length);
+  // The text of an operand: a literal's own, a field's translated when asked, copied into
+  // buffer only when the translation changes a character of it.
+  std::string_view operandText(const Operand& o, std::string& buffer) const;
+  double number(const Operand& o, std::string& buffer) const;
   void translate(std::string& text) const;
 
   SharedState& state_;
@@ -69,10 +99,11 @@ class QueryEvaluator {
   int queryResult_ = 0;
   int evaluationError_ = 0;
   bool bugReported_ = false;
-  // Operands of the condition being tested; kept so that their buffers are reused record by
-  // record.
-  std::string a_, b_;
-  size_t compareLength_ = 0;
+  std::vector<Condition> conditions_;  // condition c at c - 1
+  DecodedFrom decodedFrom_;
+  // Copies of the operands, made only where a translation, a wildcard or the date rule changes
+  // them; kept so that their buffers are reused record by record.
+  std::string a_, b_, aDate_, bDate_;
 };
 
 }  // namespace lister

@@ -289,8 +289,8 @@ Operand lit(const char* literal) {
 class ConditionTableTest : public QueryTest {
  protected:
   ConditionTableTest() {
-    const char* texts[] = {"SMITH     ", "smyth", "03/15/92", "06/15/1993", "  12.50",
-                           "abc*e",      "06/15/93", "1.5d1", "12/31/91",  "12,5"};
+    const char* texts[] = {"SMITH     ", "smyth",    "03/15/92", "06/15/1993", "  12.50",
+                           "abc*e",      "06/15/93", "1.5d1",    "12/31/91",   "12,5"};
     int f = 0;
     for (const char* t : texts) field(++f, t);
   }
@@ -350,7 +350,7 @@ TEST_F(ConditionTableTest, EveryKindOfConditionOnOneEvaluatorRecordAfterRecord) 
       {text(4, 10), kEq, lit("MM/DD/YYYY"), false, true},
       {text(4, 10), kEq, lit("MM/DD/20YY"), false, true},  // only the last six say placeholder
       {text(4, 10), kGt, lit("12/31/1992"), false, true},
-      {text(4, 10), kLt, lit("06/15/94"), false, true},  // mixed lengths: plain text
+      {text(4, 10), kLt, lit("06/15/94"), false, true},     // mixed lengths: plain text
       {text(4, 10), kGt, lit("13/15/1992"), false, false},  // no month: plain text
       {text(4, 10), kGt, lit("06/32/1992"), false, false},  // no day: plain text
       // [SCAN] looks through the whole field for the compared part of the literal.
@@ -374,7 +374,7 @@ TEST_F(ConditionTableTest, EveryKindOfConditionOnOneEvaluatorRecordAfterRecord) 
       {lit("1.25e1"), kEq, number(5, 7), false, true},
       {lit("15"), kEq, number(8, 5), false, true},
       {number(8, 5), kEq, lit("15"), false, true},
-      {lit("12.5"), kEq, number(10, 4), false, true},  // the field translated: 12.5
+      {lit("12.5"), kEq, number(10, 4), false, true},   // the field translated: 12.5
       {number(10, 4), kEq, lit("12.5"), false, false},  // not translated: 12
       {lit("12,5"), kEq, number(5, 7), false, true},
       {number(5, 7), kLt, number(8, 5), false, true},
@@ -422,6 +422,8 @@ TEST_F(ConditionTableTest, OneQueryOverManyRecords) {
       {"JONES     ", "bytes", "  99", "12/30/91", false},
       {"JONES     ", "BITE", "100", "01/01/92", false},
       {"smith", "", "12.5", "01/01/92", true},
+      {"sMYTH", "-", "12.5", "01/01/92", true},  // one character to translate, first or last
+      {"SMITh", "-", "12.5", "01/01/92", true},
       {"", "", "", "", false},
       {"SMITH", "", "13", "03/15/92x", true},  // 9 characters: compared as text
       {"SMITH", "", "13", "03/15/9", false},
@@ -431,8 +433,8 @@ TEST_F(ConditionTableTest, OneQueryOverManyRecords) {
     field(2, r.f2);
     field(5, r.f5);
     field(3, r.f3);
-    EXPECT_EQ(mapped.evaluateQuery(), r.expected) << r.f1 << "|" << r.f2 << "|" << r.f5 << "|"
-                                                  << r.f3;
+    EXPECT_EQ(mapped.evaluateQuery(), r.expected)
+        << r.f1 << "|" << r.f2 << "|" << r.f5 << "|" << r.f3;
   }
   EXPECT_EQ(mapped.evaluationError(), 0);
 }
