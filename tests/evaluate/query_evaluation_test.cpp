@@ -311,7 +311,7 @@ class ConditionTableTest : public QueryTest {
   QueryEvaluator mapped{raisingLetters(state), reporter, Date{1993, 6, 15}};
 };
 
-TEST_F(ConditionTableTest, EveryKindOfConditionOnOneEvaluatorRecordAfterRecord) {
+TEST_F(ConditionTableTest, EveryKindOfConditionOnOneEvaluator) {
   struct Case {
     Operand left;
     int op;
