@@ -44,7 +44,7 @@ void QueryEvaluator::translate(std::string& text) const {
 
 // The conditions are decoded when the tables they come from differ from those they were
 // decoded from: the condition cells, the scan flags and the literal pool.
-bool QueryEvaluator::conditionsCurrent() const {
+inline bool QueryEvaluator::conditionsCurrent() const {
   const SharedState::Query& q = state_.query;
   return q.queryCondition.rows() == decodedFrom_.rows &&
          q.queryCondition.raw() == decodedFrom_.cells &&
@@ -122,7 +122,7 @@ QueryEvaluator::Operand QueryEvaluator::decodeOperand(int kind, int index, int l
   return o;
 }
 
-std::string_view QueryEvaluator::operandText(const Operand& o, std::string& buffer) const {
+inline std::string_view QueryEvaluator::operandText(const Operand& o, std::string& buffer) const {
   if (o.literal) return o.text;
   const Table1<std::string>& values = state_.fields.fieldValue;
   // A field outside the table holds no text, like an empty one.
