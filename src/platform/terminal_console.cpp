@@ -327,6 +327,11 @@ std::string TerminalConsole::pollKey() {
   // now and then, not at every poll.
   auto now = std::chrono::steady_clock::now();
   if (screen_.anyChanged() && now - lastPresent_ >= std::chrono::milliseconds(40)) present();
+  // A run polls between records, tens of thousands of times a second, and every look at the
+  // terminal is a system call: it is asked at most once a millisecond, soon enough for a key
+  // to stop the run at once.
+  if (now - lastPoll_ < std::chrono::milliseconds(1)) return "";
+  lastPoll_ = now;
   return keyWhileTooSmall(readKey(false));
 }
 

@@ -39,6 +39,7 @@ class TerminalConsole : public Console {
   int lastCursorMode_ = -1;
   int maxCursorStop_ = 0;
   std::chrono::steady_clock::time_point lastPresent_{};
+  std::chrono::steady_clock::time_point lastPoll_{};
 };
 
 }  // namespace lister
