@@ -86,7 +86,7 @@ void ListPrnt::startCopy() {
 int ListPrnt::printCopy(ReportDevice& device, RecordReader& reader, ReportTotals& totals,
                         const std::string& today, const ComputeTotal& computeTotal) {
   const bool form = isFormOutput(s_.report.outputCode);
-  BreakTracker breaks;
+  BreakTracker breaks(form ? BreakTracker::Kept::AllFields : BreakTracker::Kept::BreakFields);
   try {
     if (!device.openOutput()) {
       device.showMessage(printerNotAvailable(s_.report.printerId));

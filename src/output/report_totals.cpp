@@ -9,14 +9,14 @@ namespace lister {
 
 namespace {
 
-std::string translated(const SharedState& state, std::string text) {
+void translate(const SharedState& state, std::string& text) {
   const std::string& from = state.screen.keyMapFrom;
   const std::string& to = state.screen.keyMapTo;
+  if (from.empty()) return;
   for (char& c : text) {
     const auto p = from.find(c);
     if (p != std::string::npos && p < to.size()) c = to[p];
   }
-  return text;
 }
 
 int attrOf(const SharedState& state, int field, int attribute) {
@@ -70,49 +70,73 @@ Decimal totalValue(const ReportTotals& t, const SharedState& state, int field, i
   return count > Decimal() ? sum / count : Decimal();
 }
 
-std::string BreakTracker::currentKey(const SharedState& state, int level) {
+void BreakTracker::putKey(const SharedState& state, int level, std::string& key) {
   const auto& b = state.report.breakFields;
   const int field = b.at(level, keyslot::kItem);
-  const int start = std::max(b.at(level, keyslot::kStart), 1);
-  const int length = std::max(b.at(level, keyslot::kLength), 0);
-  std::string text = field >= 1 && field <= state.fields.fieldValue.size()
-                         ? state.fields.fieldValue.at(field)
-                         : std::string();
-  std::string key = static_cast<size_t>(start) <= text.size()
-                        ? text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length))
-                        : std::string();
-  key.resize(static_cast<size_t>(length), ' ');
-  return translated(state, key);
+  const auto start = static_cast<size_t>(std::max(b.at(level, keyslot::kStart), 1));
+  const auto length = static_cast<size_t>(std::max(b.at(level, keyslot::kLength), 0));
+  const std::string_view text = field >= 1 && field <= state.fields.fieldValue.size()
+                                    ? std::string_view(state.fields.fieldValue.at(field))
+                                    : std::string_view();
+  if (start <= text.size())
+    key.assign(text.substr(start - 1, length));
+  else
+    key.clear();
+  key.resize(length, ' ');
+  translate(state, key);
+}
+
+std::string BreakTracker::currentKey(const SharedState& state, int level) {
+  std::string key;
+  putKey(state, level, key);
+  return key;
 }
 
 void BreakTracker::saveGroup(const SharedState& state) {
   const int breaks = state.report.breakCount;
+  const int fields = state.fields.fieldValue.size();
   breakKey_ = Table1<std::string>(breaks);
-  for (int k = 1; k <= breaks; ++k) breakKey_.at(k) = currentKey(state, k);
-  previousRecord_ = state.fields.fieldValue;
+  for (int k = 1; k <= breaks; ++k) putKey(state, k, breakKey_.at(k));
+  keptFields_.clear();
+  if (kept_ == Kept::AllFields) {
+    for (int f = 1; f <= fields; ++f) keptFields_.push_back(f);
+  } else {
+    for (int k = 1; k <= breaks; ++k) {
+      const int f = state.report.breakFields.at(k, keyslot::kItem);
+      if (f >= 1 && f <= fields &&
+          std::find(keptFields_.begin(), keptFields_.end(), f) == keptFields_.end())
+        keptFields_.push_back(f);
+    }
+  }
+  previousRecord_ = Table1<std::string>(fields);
+  for (int f : keptFields_) previousRecord_.at(f) = state.fields.fieldValue.at(f);
 }
 
 int BreakTracker::detectBreak(SharedState& state) {
   int level = 0;
   for (int k = state.report.breakCount; k >= 1; --k) {
-    if (currentKey(state, k) != breakKey_.at(k)) {
+    putKey(state, k, key_);
+    if (key_ != breakKey_.at(k)) {
       level = k;
       break;
     }
   }
+  auto& values = state.fields.fieldValue;
   if (level == 0) {
-    previousRecord_ = state.fields.fieldValue;
+    for (int f : keptFields_) previousRecord_.at(f) = values.at(f);
     return 0;
   }
-  nextRecordBuffer_ = state.fields.fieldValue;
-  for (int k = 1; k <= level; ++k) breakKey_.at(k) = currentKey(state, k);
-  state.fields.fieldValue = previousRecord_;
+  for (int k = 1; k <= level; ++k) putKey(state, k, breakKey_.at(k));
+  for (int f : keptFields_) std::swap(values.at(f), previousRecord_.at(f));
   return level;
 }
 
 void BreakTracker::resumeAfterBreak(SharedState& state) {
-  state.fields.fieldValue = nextRecordBuffer_;
-  previousRecord_ = nextRecordBuffer_;
+  auto& values = state.fields.fieldValue;
+  for (int f : keptFields_) {
+    std::swap(values.at(f), previousRecord_.at(f));
+    previousRecord_.at(f) = values.at(f);
+  }
 }
 
 }  // namespace lister

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "evaluate/decimal_number.h"
 #include "foundation/shared_state.h"
@@ -52,16 +53,21 @@ void clearLevels(ReportTotals& t, int level);
 // level (0 for a group without records), to 34 significant digits, other fields as summed.
 Decimal totalValue(const ReportTotals& t, const SharedState& state, int field, int level);
 
-// Control breaks: the keys of the current group, the field texts of the record before the
-// current one and of the record that caused a break.
+// Control breaks: the keys of the current group, and the field texts of the record before the
+// current one, kept for the totals lines of the group it finishes.  Only the texts those lines
+// can print are kept: the break fields of a list report, every field of a form report.
 class BreakTracker {
  public:
-  // saveGroup: remembers the keys and all field texts of the current record.
+  enum class Kept { AllFields, BreakFields };
+  explicit BreakTracker(Kept kept = Kept::AllFields) : kept_(kept) {}
+
+  // saveGroup: remembers the keys and the kept texts of the current record.
   void saveGroup(const SharedState& state);
   // detectBreak: the outermost level whose key changed with the current record (0 = none).
   // Without a break the current texts become the previous record.  With a break the current
-  // texts are kept aside, fieldValue is given back the finished group's texts (the totals
-  // are printed with them) and the keys of levels 1..k become those of the new record.
+  // texts are kept aside, the kept fields of fieldValue are given back the finished group's
+  // texts (the totals are printed with them) and the keys of levels 1..k become those of the
+  // new record.
   int detectBreak(SharedState& state);
   // After the totals of a break: the record that caused it becomes current again.
   void resumeAfterBreak(SharedState& state);
@@ -69,9 +75,16 @@ class BreakTracker {
   static std::string currentKey(const SharedState& state, int level);
 
  private:
+  // Writes the break key of level k of the current record into `key`.
+  static void putKey(const SharedState& state, int level, std::string& key);
+
+  Kept kept_;
+  std::vector<int> keptFields_;  // field numbers, each once
   Table1<std::string> breakKey_;
+  // The previous record's texts of the kept fields; during the totals of a break, the texts
+  // of the record that caused it.
   Table1<std::string> previousRecord_;
-  Table1<std::string> nextRecordBuffer_;
+  std::string key_;  // the key being compared
 };
 
 }  // namespace lister

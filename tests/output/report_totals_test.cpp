@@ -102,5 +102,57 @@ TEST(Breaks, OutermostChangedLevelWithFinishedGroupTextsRestored) {
   EXPECT_EQ(b.detectBreak(s), 0);  // the keys of both levels were renewed
 }
 
+// Through a run of records with breaks at every level, each break hands the totals the texts
+// of the group's last record (the one just before the break) in every field they may print,
+// and the record that caused it comes back afterwards, whichever fields are kept.
+TEST(Breaks, EveryLevelGivesTheFinishedGroupsLastTextsAndThenTheNewRecord) {
+  SharedState s = test::reportState();
+  const int dept = addField(s, "DEPT", 4);
+  const int sect = addField(s, "SECT", 4, 5);
+  const int note = addField(s, "NOTE", 4, 9);
+  addBreak(s, sect, 3, 2, 0);  // level 1: characters 3-4 of the section
+  addBreak(s, sect, 1, 2, 0);  // level 2: characters 1-2 of the same field
+  addBreak(s, dept, 1, 4, 0);  // level 3: the department
+  struct Row {
+    const char *dept, *sect, *note;
+    int level;
+  };
+  const Row rows[] = {
+      {"SALE", "AA11", "nt01", 0}, {"SALE", "AA11", "nt02", 0}, {"SALE", "AA22", "nt03", 1},
+      {"SALE", "AA22", "nt04", 0}, {"SALE", "BB22", "nt05", 2}, {"WORK", "BB22", "nt06", 3},
+      {"WORK", "BB22", "nt07", 0}, {"HOME", "CC33", "nt08", 3}, {"HOME", "CC44", "nt09", 1},
+  };
+  for (const auto kept : {BreakTracker::Kept::AllFields, BreakTracker::Kept::BreakFields}) {
+    SCOPED_TRACE(kept == BreakTracker::Kept::AllFields ? "all fields" : "break fields");
+    BreakTracker b(kept);
+    const Row* before = nullptr;
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.note);
+      setValue(s, dept, r.dept);
+      setValue(s, sect, r.sect);
+      setValue(s, note, r.note);
+      if (!before) {
+        b.saveGroup(s);
+        before = &r;
+        continue;
+      }
+      ASSERT_EQ(b.detectBreak(s), r.level);
+      if (r.level > 0) {
+        EXPECT_EQ(s.fields.fieldValue.at(dept), before->dept);
+        EXPECT_EQ(s.fields.fieldValue.at(sect), before->sect);
+        if (kept == BreakTracker::Kept::AllFields) {
+          EXPECT_EQ(s.fields.fieldValue.at(note), before->note);
+        }
+        setValue(s, sect, "****");  // a form's totals star the finer keys
+        b.resumeAfterBreak(s);
+      }
+      EXPECT_EQ(s.fields.fieldValue.at(dept), r.dept);
+      EXPECT_EQ(s.fields.fieldValue.at(sect), r.sect);
+      EXPECT_EQ(s.fields.fieldValue.at(note), r.note);
+      before = &r;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lister
