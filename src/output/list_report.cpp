@@ -53,7 +53,13 @@ ListReport::ListReport(SharedState& state, ReportDevice& device, ReportTotals& t
       b_(breaks),
       today_(std::move(today)),
       computeTotal_(std::move(computeTotal)),
-      printLength_(state.report.printLength) {}
+      printLength_(state.report.printLength) {
+  for (int f = 1; f <= s_.fields.fieldCount; ++f) {
+    if (s_.report.fieldSelected.at(f) != 1) continue;
+    const bool numeric = isNumericColumn(s_, f);
+    columns_.push_back(Column{f, numeric, numeric ? columnDecimals(s_, f) : 0});
+  }
+}
 
 double ListReport::limit() const { return s_.screen.screenWidth * s_.report.printWidthFactor; }
 int ListReport::lineWidth() const { return static_cast<int>(std::lround(limit())); }
@@ -176,18 +182,29 @@ void ListReport::printListLine(std::string_view text) {
   }
 }
 
-std::string ListReport::detailLine() const {
-  std::string line;
-  for (int f = 1; f <= s_.fields.fieldCount; ++f) {
-    if (s_.report.fieldSelected.at(f) != 1) continue;
-    const int width = printLength_.at(f);
-    const std::string& text = s_.fields.fieldValue.at(f);
-    const std::string column = isNumericColumn(s_, f)
-                                   ? formatColumnNumber(s_, f, text, width, columnDecimals(s_, f))
-                                   : fitted(text, width);
-    if (!appendColumn(line, column, limit())) break;
+const std::string& ListReport::detailLine() {
+  line_.clear();
+  const double most = limit();
+  for (const Column& c : columns_) {
+    const size_t width = static_cast<size_t>(std::max(printLength_.at(c.field), 0));
+    const std::string& text = s_.fields.fieldValue.at(c.field);
+    const size_t before = line_.size();
+    if (c.numeric) {
+      number_ = text;
+      placeColumnNumber(s_, c.field, number_, static_cast<int>(width), c.decimals);
+      line_ += number_;
+    } else {
+      line_.append(text, 0, width);
+      line_.append(width - std::min(width, text.size()), ' ');
+    }
+    line_ += ' ';
+    // A column that would pass the line's end ends the line before it.
+    if (static_cast<double>(line_.size()) > most) {
+      line_.resize(before);
+      break;
+    }
   }
-  return line;
+  return line_;
 }
 
 void ListReport::printRecord() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/report_codes.h"
 #include "foundation/shared_state.h"
@@ -34,8 +35,8 @@ class ListReport {
   void printTotalLines(int breakLevel);
   void printListLine(std::string_view text);
 
-  // The detail line of the current record (without printing it).
-  std::string detailLine() const;
+  // The detail line of the current record (without printing it), valid until the next call.
+  const std::string& detailLine();
   // The heading line of the columns.
   std::string headingLine() const;
   int printLength(int field) const { return printLength_.at(field); }
@@ -64,6 +65,15 @@ class ListReport {
   // Column widths of this report; a summary widens short totalled columns to 9 here and never
   // in the state block, whose print lengths go back to the report specification.
   Table1<int> printLength_;
+  // The printed fields, in column order.
+  struct Column {
+    int field = 0;
+    bool numeric = false;
+    int decimals = 0;
+  };
+  std::vector<Column> columns_;
+  std::string line_;    // the detail line being built
+  std::string number_;  // a numeric column being placed
   std::string grandTotalLabel_ = "GRAND TOTAL:  ";
   int grandTotalLabelLength_ = 14;
   int pageLines_ = 0;
