@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "evaluate/number_format.h"
-#include "foundation/input_line.h"
 #include "foundation/shared_state.h"
 #include "foundation/table_slots.h"
 
@@ -14,19 +13,19 @@ namespace {
 
 constexpr char kNegativeMark = 31;
 
-void fitTo(std::string& text, int length) {
-  text.resize(static_cast<size_t>(std::max(length, 0)), ' ');
-}
-
-std::string numericPortion(const SortKeyPart& part, const NumberFormatter& formatNumber) {
-  int width = part.fieldLength + 3;
-  std::string text = formatNumber(part.value, width, part.decimals);
-  if (static_cast<int>(text.size()) > width)
-    text.erase(0, text.size() - static_cast<size_t>(width));
-  if (static_cast<int>(text.size()) < width)
-    text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+// The number right-aligned in exactly length + 3 columns (its last ones when it is wider), a
+// "-" turned into the negative mark and the digits after it complemented.
+void appendNumeric(std::string& key, const SortKeyPart& part) {
+  const auto width = static_cast<size_t>(std::max(part.fieldLength + 3, 0));
+  std::string text(part.value);
+  if (formatNumber(text, static_cast<int>(width), part.decimals))
+    exponentForm(text, static_cast<int>(width));
+  if (text.size() < width) key.append(width - text.size(), ' ');
+  const size_t from = key.size();
+  key.append(text, text.size() - std::min(text.size(), width));
   bool negative = false;
-  for (char& c : text) {
+  for (size_t i = from; i < key.size(); ++i) {
+    char& c = key[i];
     if (c == '-') {
       c = kNegativeMark;
       negative = true;
@@ -34,7 +33,6 @@ std::string numericPortion(const SortKeyPart& part, const NumberFormatter& forma
       c = static_cast<char>('9' - (c - '0'));
     }
   }
-  return text;
 }
 
 bool isDateSeparator(char c) { return c == '-' || c == '/'; }
@@ -46,62 +44,62 @@ bool isDateKey(const SortKeyPart& part) {
 }
 
 // "MM/DD/YYYY" or "MM/DD/YY" as two blanks, year, month, day.
-std::string datePortion(std::string_view date, int length) {
-  int yearDigits = length - 6;
-  std::string text = "  ";
-  text += date.substr(date.size() - static_cast<size_t>(yearDigits));
-  text += date.substr(0, 2);
-  text += date.substr(3, 2);
-  return text;
+void appendDate(std::string& key, std::string_view date, int length) {
+  const auto yearDigits = static_cast<size_t>(length - 6);
+  key += "  ";
+  key += date.substr(date.size() - yearDigits);
+  key += date.substr(0, 2);
+  key += date.substr(3, 2);
 }
 
-std::string textPortion(const SortKeyPart& part) {
-  std::string text;
-  if (part.fieldLength <= part.keyLength) {
-    text = part.value;
-  } else {
-    size_t from = static_cast<size_t>(std::max(part.start, 1) - 1);
-    if (from < part.value.size())
-      text = part.value.substr(from, static_cast<size_t>(part.keyLength));
-  }
-  return text;
+std::string_view textPortion(const SortKeyPart& part) {
+  if (part.fieldLength <= part.keyLength) return part.value;
+  const size_t from = static_cast<size_t>(std::max(part.start, 1) - 1);
+  if (from >= part.value.size()) return {};
+  return part.value.substr(from, static_cast<size_t>(part.keyLength));
 }
 
 }  // namespace
+
+KeyMap::KeyMap(std::string_view from, std::string_view to) {
+  for (int c = 0; c < 256; ++c) table_[static_cast<size_t>(c)] = static_cast<char>(c);
+  std::array<bool, 256> seen{};
+  for (size_t i = 0; i < from.size(); ++i) {
+    const auto c = static_cast<unsigned char>(from[i]);
+    if (seen[c]) continue;
+    seen[c] = true;
+    if (i < to.size()) table_[c] = to[i];
+  }
+}
 
 int sortKeyPortionLength(const SortKeyPart& part) {
   return part.fieldLength + (part.numeric ? 3 : 0);
 }
 
-std::string sortKeyPortion(const SortKeyPart& part, std::string_view today,
-                           const NumberFormatter& formatNumber, const KeyMapper& mapKeys) {
-  std::string text;
+void appendSortKeyPortion(std::string& key, const SortKeyPart& part, std::string_view today,
+                          const KeyMap& map) {
+  const size_t at = key.size();
   if (part.numeric) {
-    text = numericPortion(part, formatNumber);
+    appendNumeric(key, part);
   } else if (isDateKey(part)) {
     bool isToday = part.value.substr(0, 2) == "MM" && today.size() == 10;
-    text = datePortion(isToday ? today : part.value, part.keyLength);
+    appendDate(key, isToday ? today : part.value, part.keyLength);
   } else {
-    text = textPortion(part);
+    key += textPortion(part);
   }
-  fitTo(text, sortKeyPortionLength(part));
-  text = mapKeys(text);
-  if (part.descending)
-    for (char& c : text) c = static_cast<char>(255 - static_cast<unsigned char>(c));
-  return text;
+  key.resize(at + static_cast<size_t>(std::max(sortKeyPortionLength(part), 0)), ' ');
+  for (size_t i = at; i < key.size(); ++i) {
+    char& c = key[i];
+    c = map(c);
+    if (part.descending) c = static_cast<char>(255 - static_cast<unsigned char>(c));
+  }
 }
 
-std::string buildSortKey(const SharedState& state, std::string_view today) {
+void appendSortKey(std::string& key, const SharedState& state, std::string_view today,
+                   const KeyMap& map) {
   const auto& f = state.fields;
   const auto& keys = state.report.sortKeys;
   const std::string& whole = state.screen.wholeFieldFormatChars;
-  NumberFormatter number = [](std::string_view value, int width, int decimals) {
-    std::string text(value);
-    if (formatNumber(text, width, decimals)) exponentForm(text, width);
-    return text;
-  };
-  KeyMapper map = [&state](std::string_view text) { return translateKeys(state, text); };
-  std::string key;
   const int rows = std::min(f.fieldCount, keys.rows());
   for (int k = 1; k <= rows && keys.at(k, keyslot::kItem) != 0; ++k) {
     int item = std::abs(keys.at(k, keyslot::kItem));
@@ -116,9 +114,8 @@ std::string buildSortKey(const SharedState& state, std::string_view today) {
     part.start = keys.at(k, keyslot::kStart);
     part.keyLength = keys.at(k, keyslot::kLength);
     part.descending = keys.at(k, keyslot::kItem) < 0;
-    key += sortKeyPortion(part, today, number, map);
+    appendSortKeyPortion(key, part, today, map);
   }
-  return key;
 }
 
 }  // namespace lister

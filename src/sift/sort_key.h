@@ -15,7 +15,7 @@
 // portion has every byte c replaced by 255 - c, so mapping never undoes the inversion.
 #pragma once
 
-#include <functional>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -31,18 +31,24 @@ struct SortKeyPart {
   bool descending = false;
 };
 
-// Formats the number in `value` right-aligned in `width` columns with `decimals` decimals
-// (falling back to the exponent form when it does not fit).
-using NumberFormatter = std::function<std::string(std::string_view value, int width, int decimals)>;
-// Translates every character through the key map.
-using KeyMapper = std::function<std::string(std::string_view text)>;
+// The key map as a table: a character found in `from` becomes the one at the same place in
+// `to` (the first place it is found at; one beyond the end of `to` stays as it is).
+class KeyMap {
+ public:
+  KeyMap(std::string_view from = {}, std::string_view to = {});
+  char operator()(char c) const { return table_[static_cast<unsigned char>(c)]; }
+
+ private:
+  std::array<char, 256> table_;
+};
 
 // The length of a portion: the field's length, plus 3 for a numeric field.
 int sortKeyPortionLength(const SortKeyPart& part);
 
-// `today` is the date "MM/DD/YYYY" used for date values beginning "MM".
-std::string sortKeyPortion(const SortKeyPart& part, std::string_view today,
-                           const NumberFormatter& formatNumber, const KeyMapper& mapKeys);
+// Appends the portion of `part` to `key`.  `today` is the date "MM/DD/YYYY" used for date
+// values beginning "MM".
+void appendSortKeyPortion(std::string& key, const SortKeyPart& part, std::string_view today,
+                          const KeyMap& map);
 
 }  // namespace lister
 
@@ -50,8 +56,10 @@ namespace lister {
 
 struct SharedState;
 
-// The sort key of the current record (fieldValue) over the sort keys of the report: one
-// portion per row of sortKeys up to the first row whose item is 0.
-std::string buildSortKey(const SharedState& state, std::string_view today);
+// Appends to `key` the sort key of the current record (fieldValue) over the sort keys of the
+// report: one portion per row of sortKeys up to the first row whose item is 0.
+// `map` is the key map of the state (keyMapFrom, keyMapTo).
+void appendSortKey(std::string& key, const SharedState& state, std::string_view today,
+                   const KeyMap& map);
 
 }  // namespace lister

@@ -71,7 +71,8 @@ CollectedKeys collectSortKeys(SharedState& s, RecordSelection& selection, PagedI
   const auto entrySize = static_cast<size_t>(shape.entrySize);
   const auto keyLength = static_cast<size_t>(shape.keyLength);
   CollectedKeys keys;
-  std::string batch, entry;
+  const KeyMap map(s.screen.keyMapFrom, s.screen.keyMapTo);
+  std::string batch;
   int pending = 0;
   auto insertBatch = [&] {
     try {
@@ -86,14 +87,13 @@ CollectedKeys collectSortKeys(SharedState& s, RecordSelection& selection, PagedI
   for (;;) {
     selection.selectNextRecord();
     if (s.multi.recordReady == 0) break;
-    entry.assign(2, '\0');
-    putInt16(entry, 0, 1, "sort entry");
-    std::string key = buildSortKey(s, todayText);
-    key.resize(keyLength, ' ');
-    entry += key;
+    const size_t at = batch.size();
+    batch.append(kEntryLeadBytes, '\0');
+    putInt16(batch, at, 1, "sort entry");
+    appendSortKey(batch, s, todayText, map);
+    batch.resize(at + kEntryLeadBytes + keyLength, ' ');
     for (int j = 1; j <= fileCount; ++j)
-      entry += int16Bytes(selection.recordNumber(j), "sort entry");
-    batch += entry;
+      batch += int16Bytes(selection.recordNumber(j), "sort entry");
     keys.anyEntry = true;
     if (++pending > batchSize) insertBatch();
     if (keys.indexFull) return keys;

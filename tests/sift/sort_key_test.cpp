@@ -3,29 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <utility>
 #include <vector>
+
+#include "foundation/input_line.h"
+#include "foundation/shared_state.h"
 
 namespace lister {
 namespace {
 
-// Right-aligned fixed-point text, as the number formatter gives it for values that fit.
-std::string fixedPoint(std::string_view value, int width, int decimals) {
-  double x = std::strtod(std::string(value).c_str(), nullptr);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, x);
-  return buf;
-}
-std::string identity(std::string_view s) { return std::string(s); }
-std::string upper(std::string_view s) {
-  std::string t(s);
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
-}
+const KeyMap identity{};
+const KeyMap upper{"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
 
-std::string key(const SortKeyPart& p, const KeyMapper& map = identity) {
-  return sortKeyPortion(p, "07/04/2031", fixedPoint, map);
+std::string key(const SortKeyPart& p, const KeyMap& map = identity) {
+  std::string k;
+  appendSortKeyPortion(k, p, "07/04/2031", map);
+  return k;
 }
 
 SortKeyPart numeric(std::string_view v, bool descending = false) {
@@ -101,6 +94,51 @@ TEST(SortKey, PartialTextKeyIsPaddedToTheFieldLength) {
   EXPECT_EQ(key(whole), "ABC");
   SortKeyPart beyond{"AB", 8, false, 0, 5, 2, false};
   EXPECT_EQ(key(beyond), std::string(8, ' '));
+}
+
+// Portions are appended to whatever the buffer holds (an entry's lead bytes, earlier
+// portions): each is fitted, mapped and inverted over its own bytes only.
+TEST(SortKey, PortionsAppendAfterWhatTheBufferHolds) {
+  const SortKeyPart parts[] = {
+      {"ab", 4, false, 0, 1, 4, true},        // short text, descending
+      {"-12", 7, true, 2, 1, 7, false},       // numeric
+      {"ABCDEFGH", 8, false, 0, 3, 2, true},  // part of a text, descending
+      {"12/31/99", 8, false, 0, 1, 8, false}, // date
+  };
+  const std::string lead("\x01\x00ab-", 5);
+  std::string buffer = lead;
+  std::string expected = lead;
+  for (const SortKeyPart& p : parts) {
+    appendSortKeyPortion(buffer, p, "07/04/2031", upper);
+    expected += key(p, upper);
+  }
+  EXPECT_EQ(buffer, expected);
+  EXPECT_EQ(buffer.size(), lead.size() + 4 + 10 + 8 + 8);
+}
+
+// The table maps every byte as the key map's own translation does, also for maps that name a
+// character twice (the first place counts) or run past the end of `to`.
+TEST(SortKey, KeyMapTableTranslatesAsTheKeyMap) {
+  const std::pair<std::string, std::string> maps[] = {
+      {"", ""},
+      {"abc", "ABC"},
+      {"aab", "XYZ"},
+      {"abcd", "AB"},
+      {std::string("\xE4\x84\xF6", 3), "AAO"},
+      {"xy", "yx"},
+  };
+  std::string every(256, '\0');
+  for (int c = 0; c < 256; ++c) every[static_cast<size_t>(c)] = static_cast<char>(c);
+  for (const auto& [from, to] : maps) {
+    SCOPED_TRACE(from);
+    SharedState s;
+    s.screen.keyMapFrom = from;
+    s.screen.keyMapTo = to;
+    const KeyMap map(from, to);
+    std::string mapped = every;
+    for (char& c : mapped) c = map(c);
+    EXPECT_EQ(mapped, translateKeys(s, every));
+  }
 }
 
 }  // namespace
