@@ -133,9 +133,9 @@ int PagedIndex::positionInPage(int& page, std::string_view key) {
       const int probe = roundedMiddle(lo, hi);
       if (probe == lo) return lo + 1;
       if (probe == hi) return hi;
-      const std::string_view k = entryKey(page, probe);
-      if (k == key) return probe + 1;
-      if (k < key)
+      const int order = entryKey(page, probe).compare(key);
+      if (order == 0) return probe + 1;
+      if (order < 0)
         lo = probe;
       else
         hi = probe;
