@@ -200,7 +200,9 @@ std::string exponentForm(const Decimal& value, int fieldWidth) {
 
 void groupThousands(std::string& numberText, std::string_view format,
                     std::string_view wholeFieldFormatChars) {
-  if (numberText.find_first_of("*ED") != std::string::npos) return;
+  if (std::any_of(numberText.begin(), numberText.end(),
+                  [](char c) { return c == '*' || c == 'E' || c == 'D'; }))
+    return;
   // Positions are 1-based as in the layout: e is the last character of the whole part.
   const size_t point = numberText.find('.');
   const int e = static_cast<int>(point == std::string::npos ? numberText.size() : point);
