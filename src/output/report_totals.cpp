@@ -40,17 +40,16 @@ ReportTotals startTotals(const SharedState& state) {
   t.totalKind = Table1<int>(fields, 0);
   for (int f = 1; f <= fields; ++f) {
     t.totalKind.at(f) = totalKindOf(attrOf(state, f, attr::kUsageCode));
-    if (t.totalKind.at(f) != totalkind::kNone && state.report.fieldSelected.at(f) == 1)
-      t.hasTotals = true;
+    if (t.totalKind.at(f) == totalkind::kNone) continue;
+    if (state.report.fieldSelected.at(f) == 1) t.hasTotals = true;
+    if (attrOf(state, f, attr::kPosition) != -1 && attrOf(state, f, attr::kLength) != 0)
+      t.summedFields.push_back(f);
   }
   return t;
 }
 
 void accumulate(ReportTotals& t, const SharedState& state) {
-  for (int f = 1; f < t.counterColumn; ++f) {
-    if (t.totalKind.at(f) == totalkind::kNone || attrOf(state, f, attr::kPosition) == -1 ||
-        attrOf(state, f, attr::kLength) == 0)
-      continue;
+  for (int f : t.summedFields) {
     const Decimal x = Decimal::fromText(state.fields.fieldValue.at(f));
     for (int level = 1; level <= t.grandLevel; ++level) t.totals.at(f, level) += x;
   }

@@ -31,6 +31,8 @@ inline constexpr int kRecomputed = 2;  // a COMPUTE field, recomputed from the o
 struct ReportTotals {
   Table2<Decimal> totals;  // (field 1..fieldCount+1, level)
   Table1<int> totalKind;   // per field: totalkind::
+  // The fields each record adds to: totalled, with a place and a length in the record.
+  std::vector<int> summedFields;
   bool hasTotals = false;  // some printed field is totalled
   int counterColumn = 1;   // fieldCount + 1
   int grandLevel = 1;      // breakCount + 1
