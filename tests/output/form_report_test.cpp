@@ -144,6 +144,18 @@ TEST_F(FormReportRun, BreakTotalsWithAsterisksInTheFinerKey) {
                 " GRAND TOTAL:**** **   20.0\r\n");
 }
 
+TEST_F(FormReportRun, BreakTotalsShowAnyFieldAsTheGroupsLastRecordHadIt) {
+  test::addBreak(s, sect, 1, 2, 0);
+  item(1, 1, 4, name, 0, 2, "");
+  item(3, 1, 4, name, 0, 3, "LAST:");
+  item(3, 11, 6, qty, 0, 3, "");
+  run();
+  // The name is no break key, yet each group's totals show the name of its last record.
+  expectPrinted(full("ANN") + full("BOB") + "LAST:BOB     5.0\r\n" + full("CID") +
+                "\r\nLAST:CID     5.0\r\n" + full("DAN") + "\r\nLAST:DAN    10.0\r\n" +
+                " GRAND TOTAL:LAST:****   20.0\r\n");
+}
+
 TEST_F(FormReportRun, FormWithoutDetailStillCountsAndTotalsEveryRecord) {
   item(1, 1, 0, 0, 0, 1, "SUMMARY:");
   item(3, 1, 6, qty, 0, 3, "SUM:");
