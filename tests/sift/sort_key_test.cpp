@@ -100,10 +100,10 @@ TEST(SortKey, PartialTextKeyIsPaddedToTheFieldLength) {
 // portions): each is fitted, mapped and inverted over its own bytes only.
 TEST(SortKey, PortionsAppendAfterWhatTheBufferHolds) {
   const SortKeyPart parts[] = {
-      {"ab", 4, false, 0, 1, 4, true},        // short text, descending
-      {"-12", 7, true, 2, 1, 7, false},       // numeric
-      {"ABCDEFGH", 8, false, 0, 3, 2, true},  // part of a text, descending
-      {"12/31/99", 8, false, 0, 1, 8, false}, // date
+      {"ab", 4, false, 0, 1, 4, true},         // short text, descending
+      {"-12", 7, true, 2, 1, 7, false},        // numeric
+      {"ABCDEFGH", 8, false, 0, 3, 2, true},   // part of a text, descending
+      {"12/31/99", 8, false, 0, 1, 8, false},  // date
   };
   const std::string lead("\x01\x00ab-", 5);
   std::string buffer = lead;
