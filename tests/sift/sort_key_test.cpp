@@ -105,7 +105,7 @@ TEST(SortKey, PortionsAppendAfterWhatTheBufferHolds) {
       {"ABCDEFGH", 8, false, 0, 3, 2, true},   // part of a text, descending
       {"12/31/99", 8, false, 0, 1, 8, false},  // date
   };
-  const std::string lead("\x01\x00ab-", 5);
+  const std::string lead = std::string("\x01\x00", 2) + "ab-";
   std::string buffer = lead;
   std::string expected = lead;
   for (const SortKeyPart& p : parts) {
