@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+
+#include "platform/basic_num.h"
 
 namespace lister {
 
@@ -98,6 +101,37 @@ void padLeft(std::string& text, int width) {
     text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
 }
 
+// A value with decimals placed in fieldWidth columns: the whole part ("0" when empty) with its
+// sign, the point and the fraction, padded to end at the width's last column less the
+// decimals; the whole part alone when the decimals do not fit; true when not even that fits
+// (numberText then carries the value).
+bool placeFixed(bool negative, std::string_view whole, std::string_view fraction,
+                std::string& numberText, int fieldWidth) {
+  const int decimals = static_cast<int>(fraction.size());
+  if (whole.empty()) whole = "0";
+  const int wholeLength = static_cast<int>(whole.size()) + (negative ? 1 : 0);
+  const auto putWhole = [&](int width) {
+    numberText.assign(static_cast<size_t>(std::max(width - wholeLength, 0)), ' ');
+    if (negative) numberText += '-';
+    numberText += whole;
+  };
+  if (fieldWidth - decimals - 1 >= wholeLength) {
+    putWhole(fieldWidth - decimals - 1);
+    numberText += '.';
+    numberText += fraction;
+    return false;
+  }
+  if (fieldWidth >= wholeLength) {
+    putWhole(fieldWidth);
+    return false;
+  }
+  putWhole(0);
+  if (!negative) numberText.insert(0, 1, ' ');
+  numberText += '.';
+  numberText += fraction;
+  return true;
+}
+
 bool formatDigits(const DecimalDigits& x, std::string& numberText, int fieldWidth, int decimals) {
   if (decimals <= 0) {
     DecimalDigits whole{x.negative, wholeDigits(x), 0};
@@ -116,25 +150,29 @@ bool formatDigits(const DecimalDigits& x, std::string& numberText, int fieldWidt
     return true;
   }
 
-  std::string whole = wholeDigits(x);
-  if (whole.empty()) whole = "0";
-  const std::string fraction = fractionDigits(x, decimals);
-  if (x.negative) whole.insert(0, 1, '-');
-  const int wholeLength = static_cast<int>(whole.size());
-  if (fieldWidth - decimals - 1 >= wholeLength) {
-    numberText = whole;
-    padLeft(numberText, fieldWidth - decimals - 1);
-    numberText += '.';
-    numberText += fraction;
-    return false;
-  }
-  if (fieldWidth >= wholeLength) {
-    numberText = whole;
-    padLeft(numberText, fieldWidth);
-    return false;
-  }
-  numberText = (x.negative ? "" : " ") + whole + "." + fraction;
-  return true;
+  return placeFixed(x.negative, wholeDigits(x), fractionDigits(x, decimals), numberText,
+                    fieldWidth);
+}
+
+// A number without an exponent placed with decimals straight from its text: its sign (none
+// for zero), the digits before the point without leading zeros and the first `decimals` digits
+// after it.  Nothing for a text with an exponent, which goes through DecimalDigits.
+std::optional<bool> placeFixedText(std::string& numberText, int fieldWidth, int decimals) {
+  const ValDigits v = scanVal(numberText);
+  if (!v.exponent.empty()) return std::nullopt;
+  std::string_view whole = v.whole;
+  whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+  const bool zero = whole.empty() && v.fraction.find_first_not_of('0') == std::string_view::npos;
+  char fraction[64];
+  if (decimals > static_cast<int>(sizeof fraction)) return std::nullopt;
+  const auto count = static_cast<size_t>(decimals);
+  const size_t taken = std::min(count, v.fraction.size());
+  std::copy_n(v.fraction.begin(), taken, fraction);
+  std::fill(fraction + taken, fraction + count, '0');
+  // The views point into numberText, which the placing overwrites.
+  const std::string digits(whole);
+  return placeFixed(v.negative && !zero, digits, std::string_view(fraction, count), numberText,
+                    fieldWidth);
 }
 
 std::string exponentDigits(const DecimalDigits& x, int fieldWidth) {
@@ -178,6 +216,9 @@ std::string printedNumber(const Decimal& value) {
 
 bool formatNumber(std::string& numberText, int fieldWidth, int decimals) {
   if (holdsAsterisk(numberText)) return false;
+  if (decimals > 0)
+    if (const std::optional<bool> tooWide = placeFixedText(numberText, fieldWidth, decimals))
+      return *tooWide;
   return formatDigits(DecimalDigits::ofText(numberText), numberText, fieldWidth, decimals);
 }
 

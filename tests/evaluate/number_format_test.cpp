@@ -128,6 +128,57 @@ TEST(FormatNumber, DecimalValueAsItsText) {
   EXPECT_EQ(exponentForm(undefined, 5), "*****");
 }
 
+// A field's text with decimals is placed straight from its digits; it must come out as its
+// decimal value does, for every sign, zero, padding and width, fitting or not.
+TEST(FormatNumber, TextWithDecimalsPlacedAsItsDecimalValue) {
+  std::vector<std::string> texts = {
+      "",
+      "   ",
+      "0",
+      "-0",
+      "-0.00",
+      "-0.001",
+      "+7.25",
+      "  12.5  ",
+      "12",
+      "-1234.567",
+      "000123.4500",
+      ".5",
+      "-.5",
+      "5.",
+      "99999.99",
+      "12abc",
+      "1 2",
+      "-",
+      ".",
+      "0.000001",
+      "\t-3.5",
+      "1E3",
+      "-2.5D-2",
+      "12E",
+      "-123456789012.3456",
+      "1000000",
+      "-0.999",
+  };
+  std::mt19937 random(18);
+  for (int i = 0; i < 200; ++i) {
+    const long whole = std::uniform_int_distribution<long>(-999999, 999999)(random);
+    const int cents = std::uniform_int_distribution<int>(0, 999)(random);
+    texts.push_back(std::to_string(whole) + "." + std::to_string(cents));
+  }
+  for (const std::string& text : texts) {
+    for (int decimals = 1; decimals <= 5; ++decimals) {
+      for (int width = 0; width <= 14; ++width) {
+        std::string fromText = text, fromValue;
+        const bool overflow = formatNumber(fromText, width, decimals);
+        EXPECT_EQ(formatNumber(Decimal::fromText(text), fromValue, width, decimals), overflow)
+            << text << " width " << width << " decimals " << decimals;
+        EXPECT_EQ(fromText, fromValue) << text << " width " << width << " decimals " << decimals;
+      }
+    }
+  }
+}
+
 struct ExponentCase {
   const char* text;
   int width;
