@@ -52,14 +52,26 @@ void RecordFiller::blankFile(int n) {
 
 void RecordFiller::read(int n, int r, RecordFile& data) {
   File& f = file(n);
-  data.get(r, record_);
+  const std::string_view record = data.view(r, spare_);
   f.lastRead = r;
-  // Every byte is stored back, so that the loop needs no branch.
-  if (controls_ == ControlBytes::Blanked)
-    for (char& c : record_) {
-      const auto u = static_cast<unsigned char>(c);
-      c = u < 32 || u == 127 ? ' ' : c;
+  source_ = &data;
+  record_ = record;
+  if (controls_ == ControlBytes::Kept) return;
+  // The bytes of the fields, blanked as they are taken; every byte is stored, so that the
+  // loop needs no branch.
+  blanked_.resize(record.size());
+  const char* from = record.data();
+  char* to = blanked_.data();
+  for (const Range& range : f.ranges) {
+    const size_t end = std::min(range.end, record.size());
+    for (size_t i = range.begin; i < end; ++i) {
+      const auto u = static_cast<unsigned char>(from[i]);
+      to[i] = u < 32 || u == 127 ? ' ' : from[i];
     }
+  }
+  data.checkTaken(record);
+  record_ = blanked_;
+  source_ = nullptr;
 }
 
 bool RecordFiller::fill(int n) {
@@ -73,19 +85,22 @@ bool RecordFiller::fill(int n) {
       if (text.size() == slot.length)
         std::copy_n(record_.data() + slot.offset, slot.length, text.data());
       else
-        text.assign(record_, slot.offset, slot.length);
+        text.assign(record_.substr(slot.offset, slot.length));
     } else {
-      text.assign(record_, std::min(slot.offset, size), slot.length);
+      text.assign(record_.substr(std::min(slot.offset, size)));
       text.resize(slot.length, ' ');
     }
   }
-  const std::string_view record(record_);
+  bool hasData = false;
   for (const Range& r : f.ranges) {
     if (r.begin >= size) break;
-    if (record.substr(r.begin, r.end - r.begin).find_first_not_of(' ') != std::string_view::npos)
-      return true;
+    if (record_.substr(r.begin, r.end - r.begin).find_first_not_of(' ') != std::string_view::npos) {
+      hasData = true;
+      break;
+    }
   }
-  return false;
+  if (source_) source_->checkTaken(record_);
+  return hasData;
 }
 
 Table1<char> neededItems(const SharedState& state, const std::vector<int>& read) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/shared_state.h"
@@ -36,10 +37,12 @@ class RecordFiller {
   int lastRead(int n) const { return file(n).lastRead; }
   // File n has no record in the tuple: its fields become blanks and no record is held.
   void blankFile(int n);
-  // Reads record r of file n, which then counts as held; fill() distributes it.
+  // Reads record r of file n, which then counts as held; fill() distributes it.  `data` stays
+  // open, unread and unwritten until then: the record may be a view of its image.
   void read(int n, int r, RecordFile& data);
   // The fields of file n from the record read() took last.  True when some field of the file
-  // (filled or not) is not all blanks there.
+  // (filled or not) is not all blanks there.  FileError ReadError when the file was cut short
+  // under the bytes taken.
   bool fill(int n);
 
  private:
@@ -63,7 +66,12 @@ class RecordFiller {
   ControlBytes controls_;
   std::vector<File> files_;
   std::vector<int> computed_;
-  std::string record_;
+  // The record read last: a view of its file's image or of spare_, or its fields' bytes
+  // blanked in blanked_; the file whose image it may be a view of, nullptr when blanked.
+  std::string_view record_;
+  std::string spare_;
+  std::string blanked_;
+  const RecordFile* source_ = nullptr;
 };
 
 // The items a selection must fill for `read` (what its caller takes from each record it is

@@ -6,16 +6,10 @@
 
 namespace lister {
 
-int getInt16(std::string_view bytes, size_t offset, const char* what) {
-  if (offset > bytes.size() || bytes.size() - offset < 2)
-    throw FormatError(
-        fmt::format("{}: the 2-byte integer at offset {} lies past the end of the "
-                    "{} bytes read",
-                    what, offset, bytes.size()));
-  const unsigned lo = static_cast<unsigned char>(bytes[offset]);
-  const unsigned hi = static_cast<unsigned char>(bytes[offset + 1]);
-  const int value = static_cast<int>(lo | (hi << 8));
-  return value >= 0x8000 ? value - 0x10000 : value;
+void int16PastTheEnd(size_t size, size_t offset, const char* what) {
+  throw FormatError(
+      fmt::format("{}: the 2-byte integer at offset {} lies past the end of the {} bytes read",
+                  what, offset, size));
 }
 
 void putInt16(std::string& bytes, size_t offset, long value, const char* what) {

@@ -13,8 +13,16 @@ namespace lister {
 constexpr int kInt16Min = -32768;
 constexpr int kInt16Max = 32767;
 
+// The FormatError of getInt16, out of line so that the read itself stays small.
+[[noreturn]] void int16PastTheEnd(size_t size, size_t offset, const char* what);
 // The 16-bit value at offset (0-based).  FormatError when the two bytes are not inside bytes.
-int getInt16(std::string_view bytes, size_t offset, const char* what);
+inline int getInt16(std::string_view bytes, size_t offset, const char* what) {
+  if (offset > bytes.size() || bytes.size() - offset < 2) int16PastTheEnd(bytes.size(), offset, what);
+  const unsigned lo = static_cast<unsigned char>(bytes[offset]);
+  const unsigned hi = static_cast<unsigned char>(bytes[offset + 1]);
+  const int value = static_cast<int>(lo | (hi << 8));
+  return value >= 0x8000 ? value - 0x10000 : value;
+}
 // Writes value at offset (0-based) of a buffer that must already be long enough.  A value
 // outside -32768..32767 is refused with FormatError naming `what`.
 void putInt16(std::string& bytes, size_t offset, long value, const char* what);

@@ -97,12 +97,13 @@ bool RecordReader::nextUnsorted() {
         m.recordReady = 0;
         return false;
       }
+      const std::string_view bytes = files_.relationIndex.view(m.relationRecord, spare_);
       try {
-        numbers_ =
-            unpackTupleRecord(files_.relationIndex.get(m.relationRecord), files, perRecord / files);
+        numbers_ = unpackTupleRecord(bytes, files, perRecord / files);
       } catch (const FormatError&) {
         numbers_.assign(static_cast<size_t>(perRecord), 0);
       }
+      files_.relationIndex.checkTaken(bytes);
       ++m.relationRecord;
       m.relationPosition = 1;
     }
@@ -127,7 +128,7 @@ void RecordReader::readPage(int page) {
   numbers_.clear();
   const int firstRecord = f.pageDirectory.at(page, pageslot::kFirstRecord);
   for (int r = 0; r < f.recordsPerPage; ++r) {
-    const std::string bytes = files_.sortIndex.get(firstRecord + r);
+    const std::string_view bytes = files_.sortIndex.view(firstRecord + r, spare_);
     for (int j = 0; j < f.entriesPerRecord; ++j) {
       const size_t at = static_cast<size_t>(j * f.entrySize + 2 + s_.report.sortKeyLength);
       for (int n = 0; n < files; ++n) {
@@ -135,6 +136,7 @@ void RecordReader::readPage(int page) {
         numbers_.push_back(p + 2 <= bytes.size() ? getInt16(bytes, p, "index entry") : 0);
       }
     }
+    files_.sortIndex.checkTaken(bytes);
   }
   pageInMemory_ = page;
 }

@@ -63,6 +63,7 @@ class RecordReader {
   ReportFiles files_;
   RecordFiller filler_;
   std::vector<int> numbers_;  // record numbers of the tuple record or page in memory
+  std::string spare_;         // an index record that is not a view of its file's image
   int tupleCounter_ = 1;
   int pageInMemory_ = 0;
   // Where the last sorted record was found: the page, the entries of the pages before it and

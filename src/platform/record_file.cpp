@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -246,11 +247,35 @@ std::string RecordFile::get(std::int32_t recordNumber) {
 }
 
 void RecordFile::get(std::int32_t recordNumber, std::string& out) {
+  const std::string_view record = view(recordNumber, out);
+  if (record.data() == out.data()) return;
+  out.assign(record);
+  checkTaken(record);
+}
+
+std::string_view RecordFile::view(std::int32_t recordNumber, std::string& spare) {
   if (fd_ < 0) throw FileError(FileError::Kind::ReadError, path_, "file not open");
   if (recordNumber < 1)
     throw FileError(FileError::Kind::BadRecord, path_,
                     "bad record number " + std::to_string(recordNumber));
-  std::int64_t offset = static_cast<std::int64_t>(recordNumber - 1) * recordLength_;
+  const std::int64_t offset = static_cast<std::int64_t>(recordNumber - 1) * recordLength_;
+  if (mode_ == Mode::ReadOnly &&
+      offset + recordLength_ <= static_cast<std::int64_t>(image_->size()))
+    return {image_->data() + offset, static_cast<size_t>(recordLength_)};
+  copyRecord(offset, spare);
+  return spare;
+}
+
+void RecordFile::checkTakenEndingInZero(std::string_view record) const {
+  if (!image_ || !image_->mapped()) return;
+  const char* begin = image_->data();
+  const std::less<const char*> before;
+  if (before(record.data(), begin) || !before(record.data(), begin + image_->size())) return;
+  checkMappedRead(record.data() + record.size() - begin);
+}
+
+// The record at `offset` copied into `out`, padded with zero bytes past the end of the file.
+void RecordFile::copyRecord(std::int64_t offset, std::string& out) {
   if (offset >= size_) {
     out.assign(static_cast<size_t>(recordLength_), '\0');
     return;
@@ -272,10 +297,7 @@ void RecordFile::get(std::int32_t recordNumber, std::string& out) {
     out.assign(cached + inCache, static_cast<size_t>(available));
   else
     out.clear();
-  // Bytes of a mapped image that vanished read as zero bytes, so only a record ending in one
-  // needs a closer look.
-  if (whole && image_->mapped() && available > 0 && cached[inCache + available - 1] == '\0')
-    checkMappedRead(offset + available);
+  if (whole) checkTaken(std::string_view(cached + inCache, static_cast<size_t>(available)));
   out.resize(static_cast<size_t>(recordLength_), '\0');
 }
 

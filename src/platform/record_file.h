@@ -57,6 +57,20 @@ class RecordFile {
   std::string get(std::int32_t recordNumber);
   // As get, into `out`, reusing its buffer (for loops that read record after record).
   void get(std::int32_t recordNumber, std::string& out);
+  // Record n without a copy where it lies whole in a read-only file's image; otherwise (a
+  // writable file, the short tail, past the end) it is copied into `spare` as get would, and
+  // the view is of `spare`.  The view holds until the file is read, written or closed again.
+  // Bytes of a mapped image may turn to zero bytes under the view if the file is cut short:
+  // once the bytes needed are taken from it, checkTaken(view) tells whether they were the
+  // file's.  Errors as get.
+  std::string_view view(std::int32_t recordNumber, std::string& spare);
+  // Throws FileError ReadError when `record`, a view just given by view(), lies in a mapped
+  // image of a file that was cut short under its bytes.
+  void checkTaken(std::string_view record) const {
+    // Bytes of a mapped image that vanished read as zero bytes, so only a record ending in one
+    // needs a closer look.
+    if (!record.empty() && record.back() == '\0') checkTakenEndingInZero(record);
+  }
   // Writes record n (1-based).  FileError BadRecord for n < 1, AccessDenied for a read-only
   // file, DiskFull / WriteError when the bytes cannot be written.
   void put(std::int32_t recordNumber, std::string_view bytes);
@@ -71,6 +85,8 @@ class RecordFile {
  private:
   void flushPending();
   void loadBlock(std::int64_t offset);
+  void copyRecord(std::int64_t offset, std::string& out);
+  void checkTakenEndingInZero(std::string_view record) const;
   void checkMappedRead(std::int64_t end) const;
 
   int fd_ = -1;

@@ -57,13 +57,14 @@ bool RecordSelection::readTupleRecord() {
     reportBadData(s_.multi.relationRecord, relationIndexFileName(s_));
     return false;
   }
-  std::string bytes = relationIndex_.get(s_.multi.relationRecord);
+  const std::string_view bytes = relationIndex_.view(s_.multi.relationRecord, spare_);
   ++s_.multi.relationRecord;
   s_.multi.relationPosition = 1;
   int count = std::min(s_.multi.numbersPerRecord, static_cast<int>(bytes.size() / 2));
   numbers_.resize(static_cast<size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i)
     numbers_[static_cast<size_t>(i)] = getInt16(bytes, 2 * static_cast<size_t>(i), "tuple");
+  relationIndex_.checkTaken(bytes);
   return count >= s_.multi.fileCount;
 }
 
