@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "platform/file_error.h"
 #include "platform/temp_dir.h"
 
 namespace lister {
@@ -12,14 +14,15 @@ namespace {
 using lister::testing::TempDir;
 
 // One data file of 8-byte records: item 1 at 1 (3 bytes), item 2 at 4 (3 bytes), item 3 at
-// 7 (4 bytes, running past the record); only items 1 and 3 are filled.
+// 7 (4 bytes, running past the record); only items 1 and 3 are filled.  The records are read
+// as written through the file, or from the file opened again for reading (a view of its image).
 struct FillerFile {
   TempDir dir;
   SharedState s;
   Table1<char> needed{3, 0};
   RecordFile data;
 
-  explicit FillerFile(const std::string& record) {
+  explicit FillerFile(const std::string& record, bool reopened = false) {
     s.sizeTables();
     s.multi.fileCount = 1;
     s.fields.fieldCount = 3;
@@ -33,6 +36,7 @@ struct FillerFile {
     needed.at(1) = needed.at(3) = 1;
     data.open(dir.path() / "DATA.DAT", 8, RecordFile::Mode::Create);
     data.put(1, record);
+    if (reopened) data.open(dir.path() / "DATA.DAT", 8, RecordFile::Mode::ReadOnly);
   }
   // The filled texts of items 1..3 of record 1, and whether it gives the tuple data.
   std::string fill(ControlBytes controls) {
@@ -68,8 +72,40 @@ TEST(RecordFiller, FillsTheNeededFieldsAndJudgesDataOverAllOfThem) {
        ControlBytes::Blanked, "A C|old| H   data"},
   };
   for (const Case& c : cases) {
-    FillerFile f(c.record);
-    EXPECT_EQ(f.fill(c.controls), c.expected) << c.what;
+    for (bool reopened : {false, true}) {
+      FillerFile f(c.record, reopened);
+      EXPECT_EQ(f.fill(c.controls), c.expected) << c.what << (reopened ? ", reopened" : "");
+    }
+  }
+}
+
+// A mapped data file cut short by another process under the record read: the fields are the
+// record's as it was stored, or the read or the fill fails with ReadError, never zero bytes
+// passed off as the record's, whether the cut comes before the read or between the read and
+// the fill, in a report's or a selection's reading.  A record the cut left whole fills.
+TEST(RecordFiller, AFileCutShortUnderTheRecordFailsTheFill) {
+  for (ControlBytes controls : {ControlBytes::Kept, ControlBytes::Blanked}) {
+    for (bool cutBeforeRead : {false, true}) {
+      for (int record : {1, 1024}) {
+        FillerFile f("ABCDEFGH");
+        for (int r = 2; r <= 1024; ++r) f.data.put(r, "ABCDEFGH");  // 8 KiB: two pages
+        f.data.open(f.dir.path() / "DATA.DAT", 8, RecordFile::Mode::ReadOnly);
+        RecordFiller filler(f.s, controls, &f.needed);
+        auto cut = [&] { std::filesystem::resize_file(f.dir.path() / "DATA.DAT", 4096); };
+        if (cutBeforeRead) cut();
+        try {
+          filler.read(1, record, f.data);
+          if (!cutBeforeRead) cut();
+          EXPECT_TRUE(filler.fill(1));
+          EXPECT_FALSE(record == 1024 && cutBeforeRead);
+          EXPECT_EQ(f.s.fields.fieldValue.at(1) + "|" + f.s.fields.fieldValue.at(3), "ABC|GH  ")
+              << record << (cutBeforeRead ? " cut before the read" : " cut before the fill");
+        } catch (const FileError& e) {
+          EXPECT_EQ(record, 1024);
+          EXPECT_EQ(e.kind(), FileError::Kind::ReadError);
+        }
+      }
+    }
   }
 }
 

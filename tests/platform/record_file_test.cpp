@@ -38,6 +38,33 @@ TEST_F(RecordFileTest, PastTheEndAndShortTailReadAsZeroBytes) {
   }
 }
 
+// A view reads as get in every case: of the image for a whole record of a read-only file, small
+// (copied) or large (mapped); of the spare buffer, padded, for the short tail, past the end and
+// for a writable file.
+TEST_F(RecordFileTest, AViewReadsAsGet) {
+  for (size_t records : {2u, 3000u}) {
+    std::string bytes;
+    for (size_t n = 0; n < records; ++n) bytes += std::string(3, static_cast<char>('A' + n % 26)) + '.';
+    bytes += "ZZ";  // a short tail
+    tmp.writeFile("d.dat", bytes);
+    const auto last = static_cast<std::int32_t>(records) + 1;
+    for (Mode mode : {Mode::ReadOnly, Mode::ReadWrite}) {
+      RecordFile f(tmp / "d.dat", 4, mode);
+      for (std::int32_t n : {1, last - 1, last, last + 1, 32767}) {
+        std::string spare = "left over";
+        const std::string_view v = f.view(n, spare);
+        const bool ofSpare = v.data() == spare.data();
+        EXPECT_EQ(ofSpare, mode != Mode::ReadOnly || n >= last) << records << " " << n;
+        EXPECT_EQ(std::string(v), f.get(n)) << records << " " << n;
+        EXPECT_NO_THROW(f.checkTaken(v));
+      }
+      std::string spare;
+      EXPECT_EQ(std::string(f.view(last, spare)), std::string("ZZ\0\0", 4));
+      EXPECT_THROW(f.view(0, spare), FileError);
+    }
+  }
+}
+
 // A file last written an hour ago, with the same modification time after every change, so
 // that only its inode, size and change time tell a changed file from the one read before.
 void writeOldFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -88,7 +115,8 @@ TEST_F(RecordFileTest, AFileChangedSinceItWasLastReadIsReadAgain) {
 }
 
 // A mapped file cut short by someone else while it is read: a record whose bytes went with the
-// cut fails with ReadError, never a crash or zero bytes passed off as the file's; so does every
+// cut fails with ReadError, read after the cut or viewed before it and checked once its bytes
+// are used, never a crash or zero bytes passed off as the file's; so does every
 // read once vanished pages were touched.  Records the cut left whole still read, also those
 // ending in a zero byte.  Opened again, the file reads as it now is.
 TEST_F(RecordFileTest, AMappedFileCutShortWhileReadFailsTheRead) {
@@ -122,8 +150,20 @@ TEST_F(RecordFileTest, AMappedFileCutShortWhileReadFailsTheRead) {
     tmp.writeFile("cut.dat", bytes);
     RecordFile f(path, kLength, Mode::ReadOnly);
     EXPECT_EQ(f.get(2), bytes.substr(kLength, kLength));
+    // A view taken before the cut and used after it: the check on the bytes used tells.
+    std::string spare;
+    const std::string_view view = f.view(c.record, spare);
     std::filesystem::resize_file(path, static_cast<std::uintmax_t>(c.size));
     const auto at = static_cast<size_t>(c.record - 1) * kLength;
+    const std::string taken(view);
+    try {
+      f.checkTaken(view);
+      EXPECT_EQ(taken, bytes.substr(at, kLength)) << c.size << " " << c.record;
+      EXPECT_EQ(c.outcome, kReads) << "view " << c.size << " " << c.record;
+    } catch (const FileError& e) {
+      EXPECT_NE(c.outcome, kReads) << "view " << c.size << " " << c.record;
+      EXPECT_EQ(e.kind(), FileError::Kind::ReadError);
+    }
     try {
       EXPECT_EQ(f.get(c.record), bytes.substr(at, kLength)) << c.size << " " << c.record;
       EXPECT_EQ(c.outcome, kReads) << c.size << " " << c.record;
