@@ -57,17 +57,16 @@ void RecordFiller::read(int n, int r, RecordFile& data) {
   source_ = &data;
   record_ = record;
   if (controls_ == ControlBytes::Kept) return;
-  // The bytes of the fields, blanked as they are taken; every byte is stored, so that the
-  // loop needs no branch.
+  // The bytes from the file's first field to its last, blanked as they are taken in one pass;
+  // every byte is stored, so that the loop needs no branch.
   blanked_.resize(record.size());
   const char* from = record.data();
   char* to = blanked_.data();
-  for (const Range& range : f.ranges) {
-    const size_t end = std::min(range.end, record.size());
-    for (size_t i = range.begin; i < end; ++i) {
-      const auto u = static_cast<unsigned char>(from[i]);
-      to[i] = u < 32 || u == 127 ? ' ' : from[i];
-    }
+  const size_t begin = f.ranges.empty() ? 0 : f.ranges.front().begin;
+  const size_t end = f.ranges.empty() ? 0 : std::min(f.ranges.back().end, record.size());
+  for (size_t i = begin; i < end; ++i) {
+    const auto u = static_cast<unsigned char>(from[i]);
+    to[i] = u < 32 || u == 127 ? ' ' : from[i];
   }
   data.checkTaken(record);
   record_ = blanked_;

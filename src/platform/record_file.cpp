@@ -167,6 +167,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     mode_ = other.mode_;
     size_ = other.size_;
     image_ = std::move(other.image_);
+    whole_ = std::exchange(other.whole_, {});
     cache_ = std::move(other.cache_);
     cacheOffset_ = other.cacheOffset_;
     pending_ = std::move(other.pending_);
@@ -198,6 +199,7 @@ void RecordFile::open(const std::filesystem::path& path, int recordLength, Mode 
   mode_ = mode;
   size_ = static_cast<std::int64_t>(st.st_size);
   image_.reset();
+  whole_ = {};
   cache_.clear();
   cacheOffset_ = 0;
   pending_.clear();
@@ -208,15 +210,17 @@ void RecordFile::open(const std::filesystem::path& path, int recordLength, Mode 
   }
   // A report reads every record, often more than once: keep the whole file.
   image_ = keptImages().find(id);
-  if (image_) return;
-  try {
-    image_ = takeImage(fd_, size_, path_);
-  } catch (...) {
-    ::close(fd_);
-    fd_ = -1;
-    throw;
+  if (!image_) {
+    try {
+      image_ = takeImage(fd_, size_, path_);
+    } catch (...) {
+      ::close(fd_);
+      fd_ = -1;
+      throw;
+    }
+    if (id.settled()) keptImages().keep(id, image_);
   }
-  if (id.settled()) keptImages().keep(id, image_);
+  whole_ = {image_->data(), image_->size()};
 }
 
 std::int32_t RecordFile::recordCount() const {
@@ -253,19 +257,6 @@ void RecordFile::get(std::int32_t recordNumber, std::string& out) {
   checkTaken(record);
 }
 
-std::string_view RecordFile::view(std::int32_t recordNumber, std::string& spare) {
-  if (fd_ < 0) throw FileError(FileError::Kind::ReadError, path_, "file not open");
-  if (recordNumber < 1)
-    throw FileError(FileError::Kind::BadRecord, path_,
-                    "bad record number " + std::to_string(recordNumber));
-  const std::int64_t offset = static_cast<std::int64_t>(recordNumber - 1) * recordLength_;
-  if (mode_ == Mode::ReadOnly &&
-      offset + recordLength_ <= static_cast<std::int64_t>(image_->size()))
-    return {image_->data() + offset, static_cast<size_t>(recordLength_)};
-  copyRecord(offset, spare);
-  return spare;
-}
-
 void RecordFile::checkTakenEndingInZero(std::string_view record) const {
   if (!image_ || !image_->mapped()) return;
   const char* begin = image_->data();
@@ -274,11 +265,16 @@ void RecordFile::checkTakenEndingInZero(std::string_view record) const {
   checkMappedRead(record.data() + record.size() - begin);
 }
 
-// The record at `offset` copied into `out`, padded with zero bytes past the end of the file.
-void RecordFile::copyRecord(std::int64_t offset, std::string& out) {
+// Record n copied into `out`, padded with zero bytes past the end of the file; the view of it.
+std::string_view RecordFile::copyRecord(std::int32_t recordNumber, std::string& out) {
+  if (fd_ < 0) throw FileError(FileError::Kind::ReadError, path_, "file not open");
+  if (recordNumber < 1)
+    throw FileError(FileError::Kind::BadRecord, path_,
+                    "bad record number " + std::to_string(recordNumber));
+  const std::int64_t offset = static_cast<std::int64_t>(recordNumber - 1) * recordLength_;
   if (offset >= size_) {
     out.assign(static_cast<size_t>(recordLength_), '\0');
-    return;
+    return out;
   }
   std::int64_t length = std::min<std::int64_t>(recordLength_, size_ - offset);
 
@@ -299,6 +295,7 @@ void RecordFile::copyRecord(std::int64_t offset, std::string& out) {
     out.clear();
   if (whole) checkTaken(std::string_view(cached + inCache, static_cast<size_t>(available)));
   out.resize(static_cast<size_t>(recordLength_), '\0');
+  return out;
 }
 
 // The bytes just taken from a mapped image, up to offset `end` and ending in a zero byte, are
@@ -387,6 +384,7 @@ void RecordFile::close() {
   fd_ = -1;
   pending_.clear();
   image_.reset();
+  whole_ = {};
   cache_.clear();
   if (failure) std::rethrow_exception(failure);
 }

@@ -15,6 +15,7 @@
 // file is open through one RecordFile at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -63,7 +64,14 @@ class RecordFile {
   // Bytes of a mapped image may turn to zero bytes under the view if the file is cut short:
   // once the bytes needed are taken from it, checkTaken(view) tells whether they were the
   // file's.  Errors as get.
-  std::string_view view(std::int32_t recordNumber, std::string& spare);
+  std::string_view view(std::int32_t recordNumber, std::string& spare) {
+    const auto length = static_cast<std::size_t>(recordLength_);
+    if (recordNumber >= 1) {
+      const std::size_t offset = static_cast<std::size_t>(recordNumber - 1) * length;
+      if (offset + length <= whole_.size()) return {whole_.data() + offset, length};
+    }
+    return copyRecord(recordNumber, spare);
+  }
   // Throws FileError ReadError when `record`, a view just given by view(), lies in a mapped
   // image of a file that was cut short under its bytes.
   void checkTaken(std::string_view record) const {
@@ -85,7 +93,7 @@ class RecordFile {
  private:
   void flushPending();
   void loadBlock(std::int64_t offset);
-  void copyRecord(std::int64_t offset, std::string& out);
+  std::string_view copyRecord(std::int32_t recordNumber, std::string& out);
   void checkTakenEndingInZero(std::string_view record) const;
   void checkMappedRead(std::int64_t end) const;
 
@@ -96,6 +104,7 @@ class RecordFile {
   std::int64_t size_ = 0;  // logical size, pending writes included
   // Read cache: the whole file (read-only) or one block (writable).
   std::shared_ptr<const FileImage> image_;
+  std::string_view whole_;  // the bytes of image_, read-only; empty otherwise
   std::string cache_;
   std::int64_t cacheOffset_ = 0;
   // Write buffer: one contiguous span not yet written.
