@@ -38,11 +38,11 @@ class RecordFiller {
   // File n has no record in the tuple: its fields become blanks and no record is held.
   void blankFile(int n);
   // Reads record r of file n, which then counts as held; fill() distributes it.  `data` stays
-  // open, unread and unwritten until then: the record may be a view of its image.
+  // open, unread and unwritten until then: the record may be a view of its image.  A file cut
+  // short under the record is FileError ReadError, here or in fill().
   void read(int n, int r, RecordFile& data);
   // The fields of file n from the record read() took last.  True when some field of the file
-  // (filled or not) is not all blanks there.  FileError ReadError when the file was cut short
-  // under the bytes taken.
+  // (filled or not) is not all blanks there.
   bool fill(int n);
 
  private:

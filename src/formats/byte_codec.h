@@ -17,7 +17,8 @@ constexpr int kInt16Max = 32767;
 [[noreturn]] void int16PastTheEnd(size_t size, size_t offset, const char* what);
 // The 16-bit value at offset (0-based).  FormatError when the two bytes are not inside bytes.
 inline int getInt16(std::string_view bytes, size_t offset, const char* what) {
-  if (offset > bytes.size() || bytes.size() - offset < 2) int16PastTheEnd(bytes.size(), offset, what);
+  if (offset > bytes.size() || bytes.size() - offset < 2)
+    int16PastTheEnd(bytes.size(), offset, what);
   const unsigned lo = static_cast<unsigned char>(bytes[offset]);
   const unsigned hi = static_cast<unsigned char>(bytes[offset + 1]);
   const int value = static_cast<int>(lo | (hi << 8));

@@ -44,7 +44,8 @@ TEST_F(RecordFileTest, PastTheEndAndShortTailReadAsZeroBytes) {
 TEST_F(RecordFileTest, AViewReadsAsGet) {
   for (size_t records : {2u, 3000u}) {
     std::string bytes;
-    for (size_t n = 0; n < records; ++n) bytes += std::string(3, static_cast<char>('A' + n % 26)) + '.';
+    for (size_t n = 0; n < records; ++n)
+      bytes += std::string(3, static_cast<char>('A' + n % 26)) + '.';
     bytes += "ZZ";  // a short tail
     tmp.writeFile("d.dat", bytes);
     const auto last = static_cast<std::int32_t>(records) + 1;
