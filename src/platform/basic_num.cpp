@@ -35,6 +35,23 @@ Digits shortestDigits(double magnitude) {
   return d;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isSign(char c) { return c == '+' || c == '-'; }
+bool isExponentMark(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+// Up to 2^53 as a whole number over a power of ten up to 10^22: both are exact doubles, so the
+// one rounded division is the nearest double, as strtod would read it.
+constexpr std::uint64_t kMaxExactWhole = std::uint64_t{1} << 53;
+constexpr size_t kMaxExactDecimals = 22;
+double exactDecimal(bool negative, std::uint64_t digits, size_t decimals) {
+  static constexpr double kPowers[kMaxExactDecimals + 1] = {
+      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double magnitude = static_cast<double>(digits) / kPowers[decimals];
+  return negative ? -magnitude : magnitude;
+}
+
 }  // namespace
 
 std::string basicStr(double value) {
@@ -72,20 +89,20 @@ ValDigits scanVal(std::string_view text) {
   size_t i = 0;
   auto digits = [&] {
     const size_t from = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && isDigit(text[i])) ++i;
     return text.substr(from, i - from);
   };
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) v.negative = text[i++] == '-';
+  while (i < text.size() && isBlank(text[i])) ++i;
+  if (i < text.size() && isSign(text[i])) v.negative = text[i++] == '-';
   v.whole = digits();
   if (i < text.size() && text[i] == '.') {
     ++i;
     v.fraction = digits();
   }
   if (!v.any()) return ValDigits{};
-  if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
+  if (i < text.size() && isExponentMark(text[i])) {
     const size_t mark = ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i < text.size() && isSign(text[i])) ++i;
     if (!digits().empty()) v.exponent = text.substr(mark, i - mark);
   }
   return v;
@@ -93,23 +110,15 @@ ValDigits scanVal(std::string_view text) {
 
 double valOf(const ValDigits& v) {
   if (!v.any()) return 0;
-  // Up to 2^53 as a whole number over a power of ten up to 10^22: both are exact doubles, so
-  // the one rounded division is the nearest double, as strtod would read it.
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (v.exponent.empty() && v.fraction.size() <= 22) {
+  if (v.exponent.empty() && v.fraction.size() <= kMaxExactDecimals) {
     std::uint64_t m = 0;
     bool exact = true;
     for (std::string_view part : {v.whole, v.fraction})
       for (size_t i = 0; exact && i < part.size(); ++i) {
         m = m * 10 + static_cast<std::uint64_t>(part[i] - '0');
-        exact = m <= (std::uint64_t{1} << 53);
+        exact = m <= kMaxExactWhole;
       }
-    if (exact) {
-      const double magnitude = static_cast<double>(m) / kPowers[v.fraction.size()];
-      return v.negative ? -magnitude : magnitude;
-    }
+    if (exact) return exactDecimal(v.negative, m, v.fraction.size());
   }
   std::string number = v.negative ? "-" : "";
   number += v.whole;
@@ -124,7 +133,36 @@ double valOf(const ValDigits& v) {
   return value;
 }
 
-double basicVal(std::string_view text) { return valOf(scanVal(text)); }
+double basicVal(std::string_view text) {
+  // Plain digits with an optional point, the usual field text, are read in one pass with the
+  // arithmetic of valOf; anything else (an exponent mark, more digits than that arithmetic
+  // holds) goes the whole way.
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end && isBlank(*p)) ++p;
+  bool negative = false;
+  if (p < end && isSign(*p)) negative = *p++ == '-';
+  std::uint64_t m = 0;
+  bool any = false;
+  const auto digits = [&] {
+    for (; p < end && isDigit(*p); ++p) {
+      m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+      if (m > kMaxExactWhole) return false;
+      any = true;
+    }
+    return true;
+  };
+  if (!digits()) return valOf(scanVal(text));
+  size_t decimals = 0;
+  if (p < end && *p == '.') {
+    const char* const point = ++p;
+    if (!digits()) return valOf(scanVal(text));
+    decimals = static_cast<size_t>(p - point);
+  }
+  if (!any) return 0;
+  if ((p < end && isExponentMark(*p)) || decimals > kMaxExactDecimals) return valOf(scanVal(text));
+  return exactDecimal(negative, m, decimals);
+}
 
 int cintRound(double value) {
   double r = std::nearbyint(value);  // the default rounding mode: halves to even
