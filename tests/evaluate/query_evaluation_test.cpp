@@ -240,6 +240,57 @@ TEST_F(ConnectorTest, MalformedTablesRejectTheRecordAndAreReportedOncePerRun) {
 namespace lister {
 namespace {
 
+// The walk leaves its work slots (position and result of every set) as saved selection tables
+// copy them.  Random programs, mostly well formed with connectors and nested sets but now and
+// then broken, over random records: every outcome, message and final work slot is folded into
+// one fingerprint, taken from the walk as it has always behaved.
+TEST_F(ConnectorTest, WalksLeaveTheSameOutcomeAndWorkSlots) {
+  std::uint32_t seed = 2024;
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  Table2<std::int32_t>& program = state.query.setProgram;
+  Table2<std::int32_t>& slots = state.query.setState;
+  std::uint64_t fingerprint = 14695981039346656037u;
+  const auto fold = [&fingerprint](std::int64_t v) {
+    fingerprint = (fingerprint ^ static_cast<std::uint64_t>(v)) * 1099511628211u;
+  };
+  int broken = 0, nested = 0;
+  for (int round = 0; round < 4000; ++round) {
+    for (int f = 1; f <= 3; ++f) field(f, next(0, 1) ? "Y" : "N");
+    program.fill(0);
+    for (int s = 1; s <= program.cols(); ++s) {
+      const int count = next(0, 9) == 0 ? next(0, 8) : 2 * next(0, 3) + 1;
+      for (int k = 1; k <= count; ++k) {
+        int t = k % 2 ? next(1, 3) : (next(0, 1) ? A : O);
+        if (k % 2 && s < program.cols() && next(0, 3) == 0) t = -next(s + 1, program.cols());
+        if (next(0, 40) == 0) t = next(-6, 6);
+        program.at(k, s) = t;
+      }
+      slots.at(setslot::kTokenCount, s) = next(0, 30) == 0 ? count + next(-2, 2) : count;
+      slots.at(setslot::kPosition, s) = next(-9, 9);
+      slots.at(setslot::kResult, s) = next(-9, 9);
+    }
+    RecordingReporter fresh;
+    QueryEvaluator once(state, fresh, Date{1993, 6, 15});
+    fold(once.evaluateQuery());
+    fold(once.evaluationError());
+    broken += once.evaluationError();
+    for (const std::string& e : fresh.errors)
+      for (char ch : e) fold(ch);
+    for (int s = 1; s <= slots.cols(); ++s) {
+      fold(slots.at(setslot::kPosition, s));
+      fold(slots.at(setslot::kResult, s));
+      nested += s > 1 && slots.at(setslot::kPosition, s) != 0;
+    }
+  }
+  // The rounds reach both ends: broken programs and walks that entered nested sets.
+  EXPECT_GT(broken, 200);
+  EXPECT_GT(nested, 200);
+  EXPECT_EQ(fingerprint, 3279593065841934014u);
+}
+
 // Damaged tables (a state file from elsewhere, a bad hand-over) must never crash or hang the
 // walk: every outcome is a result or the malformed-query report.
 TEST_F(QueryTest, DamagedTablesEndInAResultOrTheReport) {
