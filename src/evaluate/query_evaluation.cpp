@@ -154,172 +154,6 @@ bool QueryEvaluator::malformed(int set) {
   return false;
 }
 
-// The walk of the sets for one record: where it stands and the two tables it reads.  The tables'
-// shapes are checked once before the walk: it only ever names slots 1-3 of sets 1..sets (a
-// nested set is checked against sets before it is entered) and tokens of rows it has checked, so
-// it reads the rows directly.
-struct QueryEvaluator::SetWalk {
-  SetWalk(Table2<std::int32_t>& setState, const Table2<std::int32_t>& setProgram, int setCount)
-      : positions(slotRow(setState, setslot::kPosition)),
-        counts(slotRow(setState, setslot::kTokenCount)),
-        results(slotRow(setState, setslot::kResult)),
-        tokens(setProgram.raw().data()),
-        tokenStride(static_cast<size_t>(setProgram.cols())),
-        tokenRows(setProgram.rows()),
-        sets(setCount) {}
-
-  // Slots 1, 2 and 3 of set s.
-  std::int32_t& position(int s) const { return positions[s - 1]; }
-  int tokenCount(int s) const { return counts[s - 1]; }
-  std::int32_t& result(int s) const { return results[s - 1]; }
-  std::int32_t& position() const { return position(set); }
-  std::int32_t& result() const { return result(set); }
-  int tokenCount() const { return tokenCount(set); }
-  // Token p of the current set; 0 past the rows of setProgram.
-  int token(int p) const {
-    return p >= 1 && p <= tokenRows ? tokens[static_cast<size_t>(p - 1) * tokenStride + column] : 0;
-  }
-  void walkSet(int s) {
-    set = s;
-    column = static_cast<size_t>(s - 1);
-  }
-
-  // Row j of setState: slot j of every set.
-  static std::int32_t* slotRow(Table2<std::int32_t>& setState, int j) {
-    return setState.raw().data() +
-           static_cast<size_t>(j - 1) * static_cast<size_t>(setState.cols());
-  }
-  std::int32_t* const positions;
-  const std::int32_t* const counts;
-  std::int32_t* const results;
-  const std::int32_t* const tokens;
-  const size_t tokenStride;
-  const int tokenRows;
-  const int sets;
-  int set = 1;        // the set being walked
-  size_t column = 0;  // its column of setProgram
-  int count = 0;      // its tokens
-  int at = 0;         // the token being worked on
-};
-
-// The steps of the walk, each the member function of the same name.
-enum class QueryEvaluator::WalkStep {
-  kEnterSet,
-  kResumeSet,
-  kTakeToken,
-  kSkipTerm,
-  kFinishSet,
-  kDone
-};
-
-inline QueryEvaluator::WalkStep QueryEvaluator::brokenWalk(int set) {
-  malformed(set);
-  return WalkStep::kDone;
-}
-
-inline QueryEvaluator::WalkStep QueryEvaluator::enterSet(SetWalk& w) {
-  w.position() = 1;
-  w.result() = 0;
-  return WalkStep::kResumeSet;
-}
-
-inline QueryEvaluator::WalkStep QueryEvaluator::resumeSet(SetWalk& w) {
-  w.count = w.tokenCount();
-  w.at = w.position();
-  if (w.count < w.at || w.at > w.tokenRows) return brokenWalk(w.set);
-  return WalkStep::kTakeToken;
-}
-
-inline QueryEvaluator::WalkStep QueryEvaluator::takeToken(SetWalk& w) {
-  const int t = w.token(w.at);
-  return t > 0 ? takeCondition(w, t) : enterNestedSet(w, -t);
-}
-
-// A condition: its outcome and the connector after it decide whether the walk tests the next
-// condition, skips the rest of a false AND term, or knows the set's result.
-inline QueryEvaluator::WalkStep QueryEvaluator::takeCondition(SetWalk& w, int condition) {
-  const int r = testCondition(condition);
-  if (w.at == w.count) {
-    w.result() = r;
-    return WalkStep::kFinishSet;
-  }
-  w.at += 1;
-  const int connector = w.token(w.at);
-  if (r == 0 && connector == querycode::kTokenAnd) return WalkStep::kSkipTerm;
-  if ((r == 1 && connector == querycode::kTokenAnd) ||
-      (r == 0 && connector == querycode::kTokenOr)) {
-    w.at += 1;
-    if (w.count < w.at) return brokenWalk(w.set);
-    return WalkStep::kTakeToken;
-  }
-  if (r == 1 && connector == querycode::kTokenOr) {
-    w.result() = 1;
-    return WalkStep::kFinishSet;
-  }
-  return brokenWalk(w.set);
-}
-
-// A nested set: the parent keeps its place and -nested in its result slot, and the walk enters
-// the nested set.  A nested set always has a higher number than its parent; anything else would
-// loop for ever.
-inline QueryEvaluator::WalkStep QueryEvaluator::enterNestedSet(SetWalk& w, int nested) {
-  if (nested <= w.set || nested > w.sets) return brokenWalk(w.set);
-  w.position() = w.at;
-  w.result() = -nested;
-  w.walkSet(nested);
-  return WalkStep::kEnterSet;
-}
-
-// A false AND term: its remaining conditions are passed over up to the next OR, or to the end
-// of the set, which is then false.
-inline QueryEvaluator::WalkStep QueryEvaluator::skipTerm(SetWalk& w) {
-  w.count = w.tokenCount();
-  w.result() = 0;
-  w.at += 2;
-  if (w.count < w.at) return WalkStep::kFinishSet;
-  if (w.token(w.at) != querycode::kTokenOr) return WalkStep::kSkipTerm;
-  w.at += 1;
-  if (w.count < w.at) return brokenWalk(w.set);
-  return WalkStep::kTakeToken;
-}
-
-// The set's result is known: for the whole query it is the query's; a nested set hands it to
-// its parent, found by the -set it keeps in its result slot, and the parent goes on after it.
-inline QueryEvaluator::WalkStep QueryEvaluator::finishSet(SetWalk& w) {
-  if (w.set == 1) {
-    queryResult_ = w.result();
-    return WalkStep::kDone;
-  }
-  int parent = w.set - 1;
-  while (parent >= 1 && w.result(parent) != -w.set) --parent;
-  if (parent < 1) return brokenWalk(w.set);
-  w.result(parent) = w.result();
-  w.walkSet(parent);
-  // The nested set was the parent's last token: the parent is finished too.
-  if (w.tokenCount() == w.position()) return WalkStep::kFinishSet;
-  return resumeAfterNestedSet(w);
-}
-
-// The connector after a finished nested set, as after a condition.
-inline QueryEvaluator::WalkStep QueryEvaluator::resumeAfterNestedSet(SetWalk& w) {
-  w.position() += 1;
-  w.at = w.position();
-  const int r = w.result();
-  const int connector = w.token(w.at);
-  if (r == 1 && connector == querycode::kTokenAnd) return nextTerm(w);
-  if (r == 0 && connector == querycode::kTokenAnd) return WalkStep::kSkipTerm;
-  if (r == 1 && connector == querycode::kTokenOr) return WalkStep::kFinishSet;
-  if (connector != querycode::kTokenOr) return brokenWalk(w.set);
-  return nextTerm(w);
-}
-
-// Past the connector: the walk goes on with the token after it.
-inline QueryEvaluator::WalkStep QueryEvaluator::nextTerm(SetWalk& w) {
-  w.position() += 1;
-  w.result() = 0;
-  return WalkStep::kResumeSet;
-}
-
 bool QueryEvaluator::evaluateQuery() {
   Table2<std::int32_t>& setState = state_.query.setState;
   const Table2<std::int32_t>& setProgram = state_.query.setProgram;
@@ -327,31 +161,127 @@ bool QueryEvaluator::evaluateQuery() {
   if (sets < 1 || setState.rows() < 3) return malformed(1);
   if (!conditionsCurrent()) [[unlikely]]
     decodeConditions();
-  SetWalk w(setState, setProgram, sets);
+  // The tables' shapes are checked above: the walk only ever names slots 1-3 of sets 1..sets (a
+  // nested set is checked against sets before it is entered) and reads tokens through token(),
+  // which gives 0 past the rows of setProgram, so it reads the rows directly.  Slot j of set s
+  // lies at (j - 1) x cols + (s - 1), token p of set s at (p - 1) x cols + (s - 1).
+  const auto slotRow = [&setState](int j) {
+    return setState.raw().data() +
+           static_cast<size_t>(j - 1) * static_cast<size_t>(setState.cols()) - 1;
+  };
+  std::int32_t* const positions = slotRow(setslot::kPosition);  // positions[s]: of set s
+  const std::int32_t* const counts = slotRow(setslot::kTokenCount);
+  std::int32_t* const results = slotRow(setslot::kResult);
+  const std::int32_t* const tokens = setProgram.raw().data();
+  const size_t stride = static_cast<size_t>(setProgram.cols());
+  const int rows = setProgram.rows();
   // Every set's work slots cleared; the walk starts with the whole query, set 1.
-  for (int s = 1; s <= sets; ++s) {
-    w.position(s) = 0;
-    w.result(s) = 0;
-  }
-  for (WalkStep step = WalkStep::kEnterSet;;) {
+  for (int s = 1; s <= sets; ++s) positions[s] = results[s] = 0;
+
+  int set = 1;                          // the set being walked
+  const std::int32_t* column = tokens;  // its column of setProgram
+  int count = counts[1];                // its tokens
+  int at = positions[1] = 1;            // the token being worked on
+  const auto walkSet = [&](int s) {
+    set = s;
+    column = tokens + (s - 1);
+    count = counts[s];
+  };
+  const auto token = [&](int p) {
+    return static_cast<unsigned>(p - 1) < static_cast<unsigned>(rows)
+               ? column[static_cast<size_t>(p - 1) * stride]
+               : 0;
+  };
+  enum class Step { kResumeSet, kTakeToken, kSkipTerm, kFinishSet };
+  for (Step step = Step::kResumeSet;;) {
     switch (step) {
-      case WalkStep::kEnterSet:
-        step = enterSet(w);
+      case Step::kResumeSet:
+        // A set goes on at the token its position names.
+        if (count < at || at > rows) return malformed(set);
+        [[fallthrough]];
+      case Step::kTakeToken: {
+        const int t = token(at);
+        if (t <= 0) {
+          // A nested set: the parent keeps its place and -nested in its result slot.  A nested
+          // set always has a higher number than its parent; anything else would loop for ever.
+          const int nested = -t;
+          if (nested <= set || nested > sets) return malformed(set);
+          positions[set] = at;
+          results[set] = -nested;
+          walkSet(nested);
+          at = positions[set] = 1;
+          results[set] = 0;
+          step = Step::kResumeSet;
+          break;
+        }
+        // A condition: its outcome and the connector after it decide whether the walk tests
+        // the next condition, skips the rest of a false AND term, or knows the set's result.
+        const int r = testCondition(t);
+        if (at == count) {
+          results[set] = r;
+          step = Step::kFinishSet;
+          break;
+        }
+        const int connector = token(++at);
+        if (r == 0 && connector == querycode::kTokenAnd) {
+          step = Step::kSkipTerm;
+        } else if ((r == 1 && connector == querycode::kTokenAnd) ||
+                   (r == 0 && connector == querycode::kTokenOr)) {
+          if (count < ++at) return malformed(set);
+        } else if (r == 1 && connector == querycode::kTokenOr) {
+          results[set] = 1;
+          step = Step::kFinishSet;
+        } else {
+          return malformed(set);
+        }
         break;
-      case WalkStep::kResumeSet:
-        step = resumeSet(w);
+      }
+      case Step::kSkipTerm:
+        // A false AND term: its remaining conditions are passed over up to the next OR, or to
+        // the end of the set, which is then false.  Past the rows of setProgram no OR follows.
+        results[set] = 0;
+        do at += 2;
+        while (at <= count && at <= rows && token(at) != querycode::kTokenOr);
+        if (count < at || at > rows) {
+          step = Step::kFinishSet;
+        } else {
+          if (count < ++at) return malformed(set);
+          step = Step::kTakeToken;
+        }
         break;
-      case WalkStep::kTakeToken:
-        step = takeToken(w);
+      case Step::kFinishSet: {
+        // The set's result is known: for the whole query it is the query's; a nested set hands
+        // it to its parent, found by the -set it keeps in its result slot.
+        if (set == 1) {
+          queryResult_ = results[1];
+          return queryResult_ != 0;
+        }
+        int parent = set - 1;
+        while (parent >= 1 && results[parent] != -set) --parent;
+        if (parent < 1) return malformed(set);
+        results[parent] = results[set];
+        walkSet(parent);
+        // The nested set was the parent's last token: the parent is finished too.
+        if (count == positions[set]) break;
+        // The connector after the nested set, as after a condition; past it the walk goes on
+        // with the token after it.
+        at = ++positions[set];
+        const int r = results[set];
+        const int connector = token(at);
+        if (r == 0 && connector == querycode::kTokenAnd) {
+          step = Step::kSkipTerm;
+        } else if (r == 1 && connector == querycode::kTokenOr) {
+          break;
+        } else if ((r == 1 && connector == querycode::kTokenAnd) ||
+                   connector == querycode::kTokenOr) {
+          at = ++positions[set];
+          results[set] = 0;
+          step = Step::kResumeSet;
+        } else {
+          return malformed(set);
+        }
         break;
-      case WalkStep::kSkipTerm:
-        step = skipTerm(w);
-        break;
-      case WalkStep::kFinishSet:
-        step = finishSet(w);
-        break;
-      case WalkStep::kDone:
-        return queryResult_ != 0;
+      }
     }
   }
 }

@@ -34,20 +34,7 @@ class QueryEvaluator {
   int evaluationError() const { return evaluationError_; }
 
  private:
-  // The walk of the sets for one record, one function a step (query_evaluation.cpp).
-  struct SetWalk;
-  enum class WalkStep;
-  WalkStep enterSet(SetWalk& w);
-  WalkStep resumeSet(SetWalk& w);
-  WalkStep takeToken(SetWalk& w);
-  WalkStep takeCondition(SetWalk& w, int condition);
-  WalkStep enterNestedSet(SetWalk& w, int nested);
-  WalkStep skipTerm(SetWalk& w);
-  WalkStep finishSet(SetWalk& w);
-  WalkStep resumeAfterNestedSet(SetWalk& w);
-  WalkStep nextTerm(SetWalk& w);
   // A malformed set: the record does not qualify and the walk ends.
-  WalkStep brokenWalk(int set);
   bool malformed(int set);
 
   // A condition as the evaluator tests it: decoded from its table cells once, its literal

@@ -94,13 +94,31 @@ TEST(BasicNum, ValGivesTheNearestDoubleLikeStrtod) {
 // VAL reads plain digits in one pass and hands every other form to the scanned parts: both
 // roads give the same double to the bit, whichever way a text leaves the plain form.
 TEST(BasicNum, ValOfPlainDigitsMatchesTheScannedParts) {
-  const std::vector<std::string> texts = {
-      "12",          "  12.50  ",        "\t-7",            "+.5",     "5.",
-      "-0",          "0012",             "12.5 3",           "12x",     "1.2.3",
-      "12E3",        "12.5d-1",          "3E",               "3e+",     "7D 2",
-      "12.5E",       "9007199254740992", "9007199254740993", "-900719925474099.3",
-      "0.0000000000000000000001",        "0.00000000000000000000012",
-      "123456789012345678901234567890",  "-.",               "+",       ""};
+  const std::vector<std::string> texts = {"12",
+                                          "  12.50  ",
+                                          "\t-7",
+                                          "+.5",
+                                          "5.",
+                                          "-0",
+                                          "0012",
+                                          "12.5 3",
+                                          "12x",
+                                          "1.2.3",
+                                          "12E3",
+                                          "12.5d-1",
+                                          "3E",
+                                          "3e+",
+                                          "7D 2",
+                                          "12.5E",
+                                          "9007199254740992",
+                                          "9007199254740993",
+                                          "-900719925474099.3",
+                                          "0.0000000000000000000001",
+                                          "0.00000000000000000000012",
+                                          "123456789012345678901234567890",
+                                          "-.",
+                                          "+",
+                                          ""};
   for (const std::string& t : texts) {
     const double expected = valOf(scanVal(t)), value = basicVal(t);
     EXPECT_EQ(std::memcmp(&expected, &value, sizeof value), 0) << '"' << t << '"';
