@@ -508,6 +508,7 @@ TEST_F(ConditionTableTest, ChangedTablesAreReadAgain) {
   };
   const Change changes[] = {
       {"literal text", [&] { state.query.queryLiterals.replace(4, 4, "SMIT"); }},
+      {"literal cut short by the pool", [&] { state.query.queryLiterals = "SMITSM"; }},
       {"comparison", [&] { state.query.queryCondition.at(kComparison, 1) = kNe; }},
       {"left field", [&] { state.query.queryCondition.at(kLeftIndex, 1) = 11; }},
       {"left length", [&] { state.query.queryCondition.at(kLeftLength, 1) = 0; }},
@@ -522,6 +523,23 @@ TEST_F(ConditionTableTest, ChangedTablesAreReadAgain) {
     c.apply();
     EXPECT_TRUE(mapped.evaluateQuery()) << c.name;
   }
+  // A condition the walk meets only now and then, changed while it was passed over.
+  baseline();
+  setCondition(2, {kOperandText, 1, 10, kEq, kOperandLiteral, 1, 4});  // #1='SMIT'
+  state.query.scanFlag.at(2) = 0;
+  set(1, {1, O, 2});
+  EXPECT_TRUE(mapped.evaluateQuery());
+  state.query.queryCondition.at(kRightIndex, 2) = 5;  // #1='MITH'
+  set(1, {-2, A, 2});
+  set(2, {1});
+  EXPECT_FALSE(mapped.evaluateQuery());
+  set(1, {1, O, 2});
+  EXPECT_FALSE(mapped.evaluateQuery());
+  state.query.scanFlag.at(2) = 1;
+  EXPECT_TRUE(mapped.evaluateQuery());
+  state.query.scanFlag.resize(1);  // no flag for condition 2: no [SCAN]
+  EXPECT_FALSE(mapped.evaluateQuery());
+  state.query.scanFlag.resize(state.query.queryCondition.cols());
   // The tolerance, and a condition table that no longer holds the condition.
   state.query.queryLiterals = "12.505";
   setCondition(1, {kOperandNumber, 5, 7, kEq, kOperandLiteral, 1, 6});
