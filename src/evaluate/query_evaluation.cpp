@@ -21,6 +21,17 @@ std::string_view mid(std::string_view text, int from, int count) {
   return text.substr(static_cast<size_t>(from - 1), static_cast<size_t>(count));
 }
 
+// The order of the first length characters of a and b by character code, as memcmp gives it;
+// the short texts of most conditions are compared without a library call.
+int compareCodes(const char* a, const char* b, size_t length) {
+  if (length > 16) return std::memcmp(a, b, length);
+  for (size_t i = 0; i < length; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 QueryEvaluator::QueryEvaluator(SharedState& state, EvaluationReporter& reporter, const Date& today)
@@ -344,7 +355,7 @@ bool QueryEvaluator::compareTexts(const Condition& c) {
   if (!c.scan && (length == 8 || length == 10)) applyDateRule(a, b, length);
   // The first length characters by character code; with [SCAN] "=" and "<>" look for the
   // right operand's in the whole of the left operand.
-  const int order = length == 0 ? 0 : std::memcmp(a.data(), b.data(), length);
+  const int order = compareCodes(a.data(), b.data(), length);
   const auto contained = [&] { return a.find(b.substr(0, length)) != std::string_view::npos; };
   switch (c.op) {
     case querycode::kEqual:

@@ -340,8 +340,8 @@ Operand lit(const char* literal) {
 class ConditionTableTest : public QueryTest {
  protected:
   ConditionTableTest() {
-    const char* texts[] = {"SMITH     ", "smyth",    "03/15/92", "06/15/1993", "  12.50",
-                           "abc*e",      "06/15/93", "1.5d1",    "12/31/91",   "12,5"};
+    const char* texts[] = {"SMITH     ", "smyth", "03/15/92", "06/15/1993", "  12.50",  "abc*e",
+                           "06/15/93",   "1.5d1", "12/31/91", "12,5",       "\xe9t\xe9"};
     int f = 0;
     for (const char* t : texts) field(++f, t);
   }
@@ -404,6 +404,10 @@ TEST_F(ConditionTableTest, EveryKindOfConditionOnOneEvaluator) {
       {text(4, 10), kLt, lit("06/15/94"), false, true},     // mixed lengths: plain text
       {text(4, 10), kGt, lit("13/15/1992"), false, false},  // no month: plain text
       {text(4, 10), kGt, lit("06/32/1992"), false, false},  // no day: plain text
+      // Characters from 128 up order after the plain ones.
+      {text(11, 3), kGt, lit("ZZZ"), false, true},
+      {text(11, 3), kLt, lit("ete"), false, false},
+      {text(11, 3), kGt, lit("\xe9T\xe8"), false, true},
       // [SCAN] looks through the whole field for the compared part of the literal.
       {text(1, 10), kEq, lit("MIT"), true, true},
       {text(1, 10), kNe, lit("MIT"), true, false},
