@@ -186,8 +186,10 @@ bool QueryEvaluator::evaluateQuery() {
   const std::int32_t* const tokens = setProgram.raw().data();
   const size_t stride = static_cast<size_t>(setProgram.cols());
   const int rows = setProgram.rows();
-  // Every set's work slots cleared; the walk starts with the whole query, set 1.
-  for (int s = 1; s <= sets; ++s) positions[s] = results[s] = 0;
+  // Every set's work slots cleared (slots already clear are not written); the walk starts with
+  // the whole query, set 1.
+  for (int s = 1; s <= sets; ++s)
+    if ((positions[s] | results[s]) != 0) positions[s] = results[s] = 0;
 
   int set = 1;                          // the set being walked
   const std::int32_t* column = tokens;  // its column of setProgram
