@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,17 @@ TEST_F(ConnectorTest, NestedSetsReturnTheirResultToTheParent) {
   field(4, "N");
   EXPECT_FALSE(run("YNY", {1, A, -2}, {-3, A, 4}));
   EXPECT_EQ(evaluator.evaluationError(), 0);
+}
+
+// A damaged token count far beyond the program's rows: a false AND term is passed over to the
+// end of the rows, where no OR can follow, and the set is false.
+TEST_F(ConnectorTest, ATokenCountBeyondTheProgramEndsAFalseTerm) {
+  for (int count : {SharedState::kSetEntries + 3, std::numeric_limits<std::int32_t>::max()}) {
+    EXPECT_FALSE(run("NYY", {1, A, 2, A, 3}));
+    state.query.setState.at(setslot::kTokenCount, 1) = count;
+    EXPECT_FALSE(evaluate()) << count;
+    EXPECT_EQ(evaluator.evaluationError(), 0) << count;
+  }
 }
 
 TEST_F(ConnectorTest, MalformedTablesRejectTheRecordAndAreReportedOncePerRun) {
