@@ -178,34 +178,86 @@ std::uint64_t fingerprint(std::string_view bytes) {
 }
 
 TEST(PagedIndex, TheFileBytesOfRandomInsertsStayAsTheyWere) {
+  enum class Order { Random, Ascending, Descending };
   struct Case {
     IndexShape shape;
     int entries;
     int letters;       // the keys' alphabet: few letters give many equal keys
     bool flushMidway;  // the image taken halfway and the inserts going on
     std::uint64_t bytes;
+    std::uint64_t directory;      // the control file's
+    char first = 'A';             // the alphabet's first byte
+    Order order = Order::Random;  // sorted inputs keep their equal keys in arrival order
   };
   const Case cases[] = {
-      {{3, 7, 4, 20}, 300, 3, false, 7221638348194238351ull},
-      {{6, 10, 100, 256}, 5000, 4, false, 3335912931649248094ull},
-      {{4, 8, 9, 20}, 2000, 26, true, 2667679780326628390ull},
-      {{2, 6, 5, 6}, 1500, 2, false, 7003395296573395515ull},
-      {{12, 16, 50, 500}, 8000, 10, true, 8954603934318737253ull},
+      {{3, 7, 4, 20}, 300, 3, false, 7221638348194238351ull, 3534441522514136993ull},
+      {{6, 10, 100, 256}, 5000, 4, false, 3335912931649248094ull, 4868449005998979711ull},
+      {{4, 8, 9, 20}, 2000, 26, true, 2667679780326628390ull, 12864417476984922809ull},
+      {{2, 6, 5, 6}, 1500, 2, false, 7003395296573395515ull, 14910291056176111017ull},
+      {{12, 16, 50, 500}, 8000, 10, true, 8954603934318737253ull, 1454303750316026245ull},
+      // Separators of 8 and 9 characters, keys longer than them, bytes above 127.
+      {{8, 12, 7, 40}, 3000, 3, false, 15841702338899686775ull, 15962746084624249290ull, '\x7E'},
+      {{9, 15, 6, 30}, 3000, 2, true, 9234316930953013468ull, 14839781981177061666ull, '\xFD'},
+      {{10, 14, 8, 60}, 3000, 2, false, 11145977155888529140ull, 17659312754769786007ull, '\x7F'},
+      {{1, 5, 3, 11}, 800, 200, false, 15126436401896848231ull, 15054220710344384985ull, '\x01'},
+      {{14, 20, 100, 256},
+       6000,
+       30,
+       false,
+       7841945954030222260ull,
+       10300037699749210378ull,
+       '0',
+       Order::Ascending},
+      {{14, 20, 100, 256},
+       6000,
+       3,
+       true,
+       11841344524567793588ull,
+       6309837888366733613ull,
+       '0',
+       Order::Descending},
+      {{5, 9, 4, 18},
+       1000,
+       2,
+       false,
+       12700096346509216740ull,
+       5065745336546419104ull,
+       'A',
+       Order::Ascending},
   };
   for (const Case& c : cases) {
-    PagedIndex index(c.shape);
     std::mt19937 random(static_cast<unsigned>(c.entries));
+    std::vector<std::string> entries;
     for (int k = 1; k <= c.entries; ++k) {
       std::string key(static_cast<size_t>(c.shape.keyLength), ' ');
       for (char& ch : key)
-        ch = static_cast<char>('A' + random() % static_cast<unsigned>(c.letters));
+        ch = static_cast<char>(static_cast<unsigned char>(c.first) +
+                               random() % static_cast<unsigned>(c.letters));
       std::string entry = int16Bytes(1, "t") + key;
       entry.resize(static_cast<size_t>(c.shape.entrySize), static_cast<char>(k % 251));
-      index.insertEntry(entry);
-      if (c.flushMidway && k == c.entries / 2) index.flushPage();
+      entries.push_back(entry);
+    }
+    const auto keyOf = [&c](const std::string& e) {
+      return e.substr(2, static_cast<size_t>(c.shape.keyLength));
+    };
+    if (c.order == Order::Ascending)
+      std::stable_sort(
+          entries.begin(), entries.end(),
+          [&](const std::string& a, const std::string& b) { return keyOf(a) < keyOf(b); });
+    if (c.order == Order::Descending)
+      std::stable_sort(
+          entries.begin(), entries.end(),
+          [&](const std::string& a, const std::string& b) { return keyOf(a) > keyOf(b); });
+    PagedIndex index(c.shape);
+    for (size_t k = 1; k <= entries.size(); ++k) {
+      index.insertEntry(entries[k - 1]);
+      if (c.flushMidway && k == entries.size() / 2) index.flushPage();
     }
     index.flushPage();
     EXPECT_EQ(fingerprint(index.fileImage()), c.bytes) << c.shape.pageSize << " " << c.entries;
+    const int n = static_cast<int>(entries.size());
+    EXPECT_EQ(fingerprint(serialiseControlFile(index.controlFile(n, n))), c.directory)
+        << c.shape.pageSize << " " << c.entries;
   }
 }
 
