@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
-#include "formats/byte_codec.h"
 #include "formats/format_error.h"
 
 namespace lister {
@@ -26,77 +26,126 @@ static void checkShape(const IndexShape& s) {
 
 PagedIndex::PagedIndex(const IndexShape& shape) : shape_(shape) {
   checkShape(shape_);
-  pages_.push_back(Page{1, 0, std::string(kSeparatorWidth, ' '), {}});
+  entrySize_ = static_cast<size_t>(shape_.entrySize);
+  keyLength_ = static_cast<size_t>(shape_.keyLength);
+  headLength_ = std::min(keyLength_, sizeof(std::uint64_t));
+  pages_.push_back(newPage(1));
   chain_.push_back(1);
+  separators_.push_back(separatorCode(pages_.front().separator.data()));
 }
 
-int PagedIndex::count(int page) const {
-  return static_cast<int>(pages_[static_cast<size_t>(page - 1)].entries.size() /
-                          static_cast<size_t>(shape_.entrySize));
+PagedIndex::Page PagedIndex::newPage(int firstRecord) const {
+  Page pg;
+  pg.firstRecord = firstRecord;
+  pg.separator.assign(kSeparatorWidth, ' ');
+  pg.entries =
+      std::make_unique_for_overwrite<char[]>(static_cast<size_t>(shape_.pageSize) * entrySize_);
+  return pg;
 }
 
-std::string_view PagedIndex::entryKey(int page, int position) const {
-  const std::string& e = pages_[static_cast<size_t>(page - 1)].entries;
-  return std::string_view(e).substr(
-      static_cast<size_t>(position - 1) * static_cast<size_t>(shape_.entrySize) + kEntryLeadBytes,
-      static_cast<size_t>(shape_.keyLength));
+std::uint64_t PagedIndex::keyHead(const char* key) const {
+  std::uint64_t head = 0;
+  if (headLength_ == sizeof head)
+    std::memcpy(&head, key, sizeof head);
+  else
+    std::memcpy(&head, key, headLength_);
+  if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
+  return head;
 }
 
-std::string_view PagedIndex::separatorPart(int page) const {
-  return std::string_view(pages_[static_cast<size_t>(page - 1)].separator)
-      .substr(0, static_cast<size_t>(shape_.separatorLength()));
+PagedIndex::SeparatorCode PagedIndex::separatorCode(const char* text) const {
+  SeparatorCode code{keyHead(text), 0};
+  if (shape_.separatorLength() > 8) code.tail = static_cast<std::uint8_t>(text[8]);
+  return code;
 }
 
-void PagedIndex::usePage(int page) {
-  if (page == inMemory_) return;
+size_t PagedIndex::firstPageNotBelow(SeparatorCode keyPart) const {
+  // A binary search whose steps choose without branching.
+  const SeparatorCode* first = separators_.data();
+  size_t n = separators_.size();
+  while (n > 1) {
+    const size_t half = n / 2;
+    first += half * static_cast<size_t>(first[half] < keyPart);
+    n -= half;
+  }
+  return static_cast<size_t>(first - separators_.data()) + (*first < keyPart ? 1 : 0);
+}
+
+int PagedIndex::compareToKey(const char* at, std::uint64_t head, const char* key) const {
+  const std::uint64_t atHead = keyHead(at);
+  if (atHead != head) return atHead < head ? -1 : 1;
+  return keyLength_ > headLength_
+             ? std::memcmp(at + headLength_, key + headLength_, keyLength_ - headLength_)
+             : 0;
+}
+
+const char* PagedIndex::keyAt(const Page& pg, int position) const {
+  return pg.entries.get() + static_cast<size_t>(position - 1) * entrySize_ + kEntryLeadBytes;
+}
+
+void PagedIndex::usePage(int number) {
+  if (number == inMemory_) return;
   // The write the one-page index makes here is the page's entries as they stay until it is
   // taken in again: it is made at flushPage, or at a split of the page if that comes first.
-  if (dirty_) pages_[static_cast<size_t>(inMemory_ - 1)].unwritten = true;
-  inMemory_ = page;
+  if (dirty_) page(inMemory_).unwritten = true;
+  inMemory_ = number;
   dirty_ = false;
   insertedSinceTakeIn_.clear();
 }
 
-void PagedIndex::writeBack(int page, std::string_view entries) {
-  const Page& pg = pages_[static_cast<size_t>(page - 1)];
-  const size_t s = static_cast<size_t>(shape_.entrySize);
+void PagedIndex::writeBack(int number, const char* entries, int count) {
+  const size_t s = entrySize_;
   const size_t perRecord = static_cast<size_t>(shape_.entriesPerRecord());
   const size_t recordSize = static_cast<size_t>(shape_.recordSize);
-  const size_t n = entries.size() / s;
+  const size_t n = static_cast<size_t>(count);
   const size_t records = (n + perRecord - 1) / perRecord;
-  const size_t start = static_cast<size_t>(pg.firstRecord - 1) * recordSize;
+  const size_t start = static_cast<size_t>(page(number).firstRecord - 1) * recordSize;
   if (image_.size() < start + records * recordSize)
     image_.resize(start + records * recordSize, '\0');
   for (size_t r = 0; r < records; ++r) {
     char* record = image_.data() + start + r * recordSize;
     const size_t first = r * perRecord;
     const size_t take = std::min(perRecord, n - first);
-    std::memcpy(record, entries.data() + first * s, take * s);
+    std::memcpy(record, entries + first * s, take * s);
     std::memset(record + take * s, ' ', recordSize - take * s);
   }
 }
 
 // Before the page in memory shrinks, the image receives the write it lacks: the entries the
 // page held when it was taken in, whose records past the smaller page keep them for good.
-void PagedIndex::writeEntriesAtTakeIn(int page) {
-  Page& pg = pages_[static_cast<size_t>(page - 1)];
+void PagedIndex::writeEntriesAtTakeIn(int number) {
+  Page& pg = page(number);
   if (!pg.unwritten) return;
-  const size_t s = static_cast<size_t>(shape_.entrySize);
-  std::string entries = pg.entries;
-  for (auto at = insertedSinceTakeIn_.rbegin(); at != insertedSinceTakeIn_.rend(); ++at)
-    entries.erase(static_cast<size_t>(*at - 1) * s, s);
-  writeBack(page, entries);
+  // Which of the entries now in the page came in since it was taken in: replaying the
+  // insertions over the entries it held then marks them where they stand now.
+  const int inserted = static_cast<int>(insertedSinceTakeIn_.size());
+  isNew_.assign(static_cast<size_t>(pg.count - inserted), '\0');
+  for (int position : insertedSinceTakeIn_)
+    isNew_.insert(static_cast<size_t>(position - 1), 1, '\1');
+  const size_t s = entrySize_;
+  scratch_.clear();
+  for (int k = 0; k < pg.count;) {
+    if (isNew_[static_cast<size_t>(k)]) {
+      ++k;
+      continue;
+    }
+    const int from = k;
+    while (k < pg.count && !isNew_[static_cast<size_t>(k)]) ++k;
+    scratch_.append(pg.entries.get() + static_cast<size_t>(from) * s,
+                    static_cast<size_t>(k - from) * s);
+  }
+  writeBack(number, scratch_.data(), pg.count - inserted);
   pg.unwritten = false;
 }
 
 void PagedIndex::flushPage() {
-  if (dirty_) pages_[static_cast<size_t>(inMemory_ - 1)].unwritten = true;
+  if (dirty_) page(inMemory_).unwritten = true;
   dirty_ = false;
   insertedSinceTakeIn_.clear();
   for (int p = 1; p <= pageCount(); ++p) {
-    Page& pg = pages_[static_cast<size_t>(p - 1)];
+    Page& pg = page(p);
     if (!pg.unwritten) continue;
-    writeBack(p, pg.entries);
+    writeBack(p, pg.entries.get(), pg.count);
     pg.unwritten = false;
   }
 }
@@ -104,27 +153,29 @@ void PagedIndex::flushPage() {
 // The binary search probes (lo + hi) / 2 rounded, halves to the even neighbour.
 static int roundedMiddle(int lo, int hi) {
   const int sum = lo + hi;
-  if (sum % 2 == 0) return sum / 2;
-  const int down = sum / 2;
-  return down % 2 == 0 ? down : down + 1;
+  const int down = sum >> 1;
+  return (sum & 1) != 0 ? down + (down & 1) : down;
 }
 
-// The position (1 .. count + 1) for key in the page, which moves on to the following page
-// whenever that page starts with a key not above this one.  Separators hold only the first
-// characters of a key, so keys that agree in those may lie in several pages, and a page whose
-// separator was raised by an append can still start with such a key: moving on by the next
-// page's first key, not by equal separators, keeps the index in key order and equal keys in
-// their arrival order.
-int PagedIndex::positionInPage(int& page, std::string_view key) {
+// The position (1 .. count + 1) for key in the page at `link` of the chain, which moves on to
+// the following page whenever that page starts with a key not above this one.  Separators hold
+// only the first characters of a key, so keys that agree in those may lie in several pages,
+// and a page whose separator was raised by an append can still start with such a key: moving
+// on by the next page's first key, not by equal separators, keeps the index in key order and
+// equal keys in their arrival order.
+int PagedIndex::positionInPage(size_t& link, std::uint64_t head, const char* key) {
   for (;;) {
-    const int n = count(page);
-    if (n == 0 || entryKey(page, 1) > key) return 1;
-    if (entryKey(page, n) <= key) {
-      const int next = pages_[static_cast<size_t>(page - 1)].next;
-      if (next != 0 && count(next) > 0 && entryKey(next, 1) <= key) {
-        usePage(next);
-        page = next;
-        continue;
+    const Page& pg = page(chain_[link]);
+    const int n = pg.count;
+    if (n == 0 || compareToKey(keyAt(pg, 1), head, key) > 0) return 1;
+    if (compareToKey(keyAt(pg, n), head, key) <= 0) {
+      if (link + 1 < chain_.size()) {
+        const Page& next = page(chain_[link + 1]);
+        if (next.count > 0 && compareToKey(keyAt(next, 1), head, key) <= 0) {
+          ++link;
+          usePage(chain_[link]);
+          continue;
+        }
       }
       return n + 1;
     }
@@ -133,80 +184,86 @@ int PagedIndex::positionInPage(int& page, std::string_view key) {
       const int probe = roundedMiddle(lo, hi);
       if (probe == lo) return lo + 1;
       if (probe == hi) return hi;
-      const int order = entryKey(page, probe).compare(key);
+      const int order = compareToKey(keyAt(pg, probe), head, key);
       if (order == 0) return probe + 1;
-      if (order < 0)
-        lo = probe;
-      else
-        hi = probe;
+      // Chosen without a branch: the probes' outcomes are unpredictable.
+      lo = order < 0 ? probe : lo;
+      hi = order < 0 ? hi : probe;
     }
   }
 }
 
-void PagedIndex::split(int page) {
-  const int p = shape_.pageSize;
-  const int keep = roundedMiddle(0, p);
-  const int newPage = pageCount() + 1;
-  const long firstRecord = static_cast<long>(newPage - 1) * shape_.recordsPerPage() + 1;
+void PagedIndex::split(size_t link) {
+  const int number = chain_[link];
+  const int keep = roundedMiddle(0, shape_.pageSize);
+  const int added = pageCount() + 1;
+  const long firstRecord = static_cast<long>(added - 1) * shape_.recordsPerPage() + 1;
   if (firstRecord > kDirectoryNumberMax)
     throw FormatError(
         fmt::format("paged index: page {} would start at record {}, beyond the "
                     "{} records a control file can describe",
-                    newPage, firstRecord, kDirectoryNumberMax));
-  writeEntriesAtTakeIn(page);
-  const size_t s = static_cast<size_t>(shape_.entrySize);
-  Page fresh;
-  fresh.firstRecord = static_cast<int>(firstRecord);
+                    added, firstRecord, kDirectoryNumberMax));
+  writeEntriesAtTakeIn(number);
+  Page fresh = newPage(static_cast<int>(firstRecord));
   fresh.unwritten = true;
   {
-    Page& old = pages_[static_cast<size_t>(page - 1)];
+    Page& old = page(number);
     fresh.next = old.next;
     fresh.separator = old.separator;
-    fresh.entries = old.entries.substr(static_cast<size_t>(keep) * s);
-    old.entries.resize(static_cast<size_t>(keep) * s);
-    old.next = newPage;
+    fresh.count = old.count - keep;
+    std::memcpy(fresh.entries.get(), old.entries.get() + static_cast<size_t>(keep) * entrySize_,
+                static_cast<size_t>(fresh.count) * entrySize_);
+    old.count = keep;
+    old.next = added;
   }
   pages_.push_back(std::move(fresh));
-  chain_.insert(std::find(chain_.begin(), chain_.end(), page) + 1, newPage);
-  Page& old = pages_[static_cast<size_t>(page - 1)];
-  old.separator =
-      padTo(entryKey(page, keep).substr(0, static_cast<size_t>(shape_.separatorLength())),
-            kSeparatorWidth);
+  chain_.insert(chain_.begin() + static_cast<std::ptrdiff_t>(link) + 1, added);
+  separators_.insert(separators_.begin() + static_cast<std::ptrdiff_t>(link) + 1,
+                     separators_[link]);
+  Page& old = page(number);
+  const char* lastKey = keyAt(old, keep);
+  std::memcpy(old.separator.data(), lastKey, static_cast<size_t>(shape_.separatorLength()));
+  separators_[link] = separatorCode(lastKey);
   dirty_ = true;
 }
 
 void PagedIndex::insertEntry(std::string_view entry) {
-  if (entry.size() != static_cast<size_t>(shape_.entrySize))
+  if (entry.size() != entrySize_)
     throw FormatError(
         fmt::format("paged index: an entry of {} bytes, the index holds entries of "
                     "{}",
                     entry.size(), shape_.entrySize));
-  const std::string_view key = entry.substr(kEntryLeadBytes, static_cast<size_t>(shape_.keyLength));
-  const std::string_view keyPart = key.substr(0, static_cast<size_t>(shape_.separatorLength()));
+  const char* key = entry.data() + kEntryLeadBytes;
+  const SeparatorCode keyPart = separatorCode(key);
   for (;;) {
     // The page: the first whose separator is not below the key, else the last page.
-    const auto found =
-        std::lower_bound(chain_.begin(), chain_.end(), keyPart,
-                         [this](int page, std::string_view k) { return separatorPart(page) < k; });
-    const bool appendAtEnd = found == chain_.end();
-    int target = appendAtEnd ? chain_.back() : *found;
-    usePage(target);
+    size_t link = firstPageNotBelow(keyPart);
+    const bool appendAtEnd = link == chain_.size();
+    if (appendAtEnd) --link;
+    usePage(chain_[link]);
     // The position inside the page.
-    const int position = appendAtEnd ? count(target) + 1 : positionInPage(target, key);
+    const int position =
+        appendAtEnd ? page(chain_[link]).count + 1 : positionInPage(link, keyPart.head, key);
+    Page& pg = page(chain_[link]);
     // A full page is split and the search starts again.
-    if (count(target) >= shape_.pageSize) {
-      split(target);
+    if (pg.count >= shape_.pageSize) {
+      split(link);
       continue;
     }
     // Insert.
-    Page& pg = pages_[static_cast<size_t>(target - 1)];
-    const bool atEnd = position == count(target) + 1;
-    pg.entries.insert(static_cast<size_t>(position - 1) * static_cast<size_t>(shape_.entrySize),
-                      entry);
+    char* place = pg.entries.get() + static_cast<size_t>(position - 1) * entrySize_;
+    std::memmove(place + entrySize_, place,
+                 static_cast<size_t>(pg.count - position + 1) * entrySize_);
+    std::memcpy(place, entry.data(), entrySize_);
+    const bool atEnd = position == pg.count + 1;
+    ++pg.count;
     insertedSinceTakeIn_.push_back(position);
     ++nextEntry_;
     dirty_ = true;
-    if (atEnd && pg.next == 0) pg.separator = padTo(keyPart, kSeparatorWidth);
+    if (atEnd && pg.next == 0) {
+      std::memcpy(pg.separator.data(), key, static_cast<size_t>(shape_.separatorLength()));
+      separators_[link] = keyPart;
+    }
     return;
   }
 }
@@ -217,19 +274,17 @@ ControlFile PagedIndex::controlFile(int value2, int value6) const {
       ControlValues{shape_.keyLength, value2, pageCount(), shape_.pageSize, nextEntry_, value6};
   c.empty = nextEntry_ <= 1;
   if (c.empty) return c;
-  for (int p = 1; p <= pageCount(); ++p) {
-    const Page& pg = pages_[static_cast<size_t>(p - 1)];
-    c.pages.push_back(PageDirectoryEntry{pg.firstRecord, count(p), pg.next, pg.separator});
-  }
+  for (const Page& pg : pages_)
+    c.pages.push_back(PageDirectoryEntry{pg.firstRecord, pg.count, pg.next, pg.separator});
   return c;
 }
 
 std::vector<std::string> PagedIndex::entriesInOrder() const {
   std::vector<std::string> out;
-  const size_t s = static_cast<size_t>(shape_.entrySize);
-  for (int p = 1; p != 0; p = pages_[static_cast<size_t>(p - 1)].next) {
-    const std::string& e = pages_[static_cast<size_t>(p - 1)].entries;
-    for (size_t k = 0; k < e.size(); k += s) out.push_back(e.substr(k, s));
+  for (int p = 1; p != 0; p = page(p).next) {
+    const Page& pg = page(p);
+    for (int k = 0; k < pg.count; ++k)
+      out.emplace_back(pg.entries.get() + static_cast<size_t>(k) * entrySize_, entrySize_);
   }
   return out;
 }

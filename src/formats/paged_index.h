@@ -24,7 +24,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,29 +73,56 @@ class PagedIndex {
   std::vector<std::string> entriesInOrder() const;
 
  private:
+  // The first separatorLength() characters of a key or separator as one value that orders as
+  // they do, byte by byte unsigned: a page is found by comparing two of them, not two texts.
+  struct SeparatorCode {
+    std::uint64_t head = 0;  // keyHead
+    std::uint8_t tail = 0;   // character 9
+    // Computed without branches: the searches that use it probe unpredictably.
+    bool operator<(const SeparatorCode& o) const {
+      return head != o.head ? head < o.head : tail < o.tail;
+    }
+  };
   struct Page {
     int firstRecord = 1;
     int next = 0;
+    int count = 0;
     std::string separator;  // 9 characters
-    std::string entries;    // count x S bytes
+    // Room for P entries, of which 1..count are the page's.
+    std::unique_ptr<char[]> entries;
     // The file image lacks a write of this page's entries: as they are now, or for the page
     // in memory, as they were when it was taken into memory.
     bool unwritten = false;
   };
-  int count(int page) const;
-  std::string_view entryKey(int page, int position) const;  // position 1..count
-  std::string_view separatorPart(int page) const;
+  Page& page(int number) { return pages_[static_cast<size_t>(number - 1)]; }
+  const Page& page(int number) const { return pages_[static_cast<size_t>(number - 1)]; }
+  Page newPage(int firstRecord) const;
+  // Characters 1..8 of a key (fewer when it is shorter) as a number, the first in the highest
+  // byte and zeros after: two keys whose heads differ are ordered by them.
+  std::uint64_t keyHead(const char* key) const;
+  SeparatorCode separatorCode(const char* text) const;
+  // The place in the chain of the first page whose separator is not below `keyPart`, or the
+  // chain's length.
+  size_t firstPageNotBelow(SeparatorCode keyPart) const;
+  const char* keyAt(const Page& pg, int position) const;  // position 1..count
+  // The order of the key at `at` against `key`, whose head is `head`.
+  int compareToKey(const char* at, std::uint64_t head, const char* key) const;
   void usePage(int page);
-  void writeBack(int page, std::string_view entries);
+  void writeBack(int page, const char* entries, int count);
   void writeEntriesAtTakeIn(int page);
-  int positionInPage(int& page, std::string_view key);
-  void split(int page);
+  int positionInPage(size_t& link, std::uint64_t head, const char* key);
+  void split(size_t link);
 
   IndexShape shape_;
+  size_t entrySize_;
+  size_t keyLength_;
+  size_t headLength_;        // min(K, 8)
   std::vector<Page> pages_;  // page p at index p - 1
-  // The page numbers in chain order.  Separators never fall along the chain, so the first page
-  // whose separator is not below a key is found by binary search instead of a walk.
+  // The page numbers in chain order, and their separators' codes.  Separators never fall along
+  // the chain, so the first page whose separator is not below a key is found by binary search
+  // over the codes instead of a walk.
   std::vector<int> chain_;
+  std::vector<SeparatorCode> separators_;
   int inMemory_ = 1;
   bool dirty_ = false;
   // The positions (1-based) of the entries inserted into the page in memory since it was
@@ -100,6 +130,8 @@ class PagedIndex {
   std::vector<int> insertedSinceTakeIn_;
   int nextEntry_ = 1;
   std::string image_;
+  std::string scratch_;  // the entries of a page as it was taken in, at its split
+  std::string isNew_;    // and which entries of the page came in since
 };
 
 // Walks the entries of an existing index in key order from its control file and index file
