@@ -43,14 +43,19 @@ PagedIndex::Page PagedIndex::newPage(int firstRecord) const {
   return pg;
 }
 
+// Eight bytes as a number, the first in the highest byte.
+static std::uint64_t bigEndianWord(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
 std::uint64_t PagedIndex::keyHead(const char* key) const {
-  std::uint64_t head = 0;
-  if (headLength_ == sizeof head)
-    std::memcpy(&head, key, sizeof head);
-  else
-    std::memcpy(&head, key, headLength_);
-  if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
-  return head;
+  if (headLength_ == sizeof(std::uint64_t)) return bigEndianWord(key);
+  char head[sizeof(std::uint64_t)] = {};
+  std::memcpy(head, key, headLength_);
+  return bigEndianWord(head);
 }
 
 PagedIndex::SeparatorCode PagedIndex::separatorCode(const char* text) const {
@@ -71,12 +76,22 @@ size_t PagedIndex::firstPageNotBelow(SeparatorCode keyPart) const {
   return static_cast<size_t>(first - separators_.data()) + (*first < keyPart ? 1 : 0);
 }
 
-int PagedIndex::compareToKey(const char* at, std::uint64_t head, const char* key) const {
+inline int PagedIndex::compareToKey(const char* at, std::uint64_t head, const char* key) const {
   const std::uint64_t atHead = keyHead(at);
   if (atHead != head) return atHead < head ? -1 : 1;
-  return keyLength_ > headLength_
-             ? std::memcmp(at + headLength_, key + headLength_, keyLength_ - headLength_)
-             : 0;
+  return compareAfterHead(at, key);
+}
+
+int PagedIndex::compareAfterHead(const char* at, const char* key) const {
+  // Eight bytes at a time; the last eight end with the key, and the bytes they share with the
+  // eight before are equal by then.
+  for (size_t offset = headLength_; offset < keyLength_; offset += 8) {
+    const size_t from = std::min(offset, keyLength_ - 8);
+    const std::uint64_t mine = bigEndianWord(at + from);
+    const std::uint64_t theirs = bigEndianWord(key + from);
+    if (mine != theirs) return mine < theirs ? -1 : 1;
+  }
+  return 0;
 }
 
 const char* PagedIndex::keyAt(const Page& pg, int position) const {

@@ -107,6 +107,7 @@ class PagedIndex {
   const char* keyAt(const Page& pg, int position) const;  // position 1..count
   // The order of the key at `at` against `key`, whose head is `head`.
   int compareToKey(const char* at, std::uint64_t head, const char* key) const;
+  int compareAfterHead(const char* at, const char* key) const;  // keys of equal heads
   void usePage(int page);
   void writeBack(int page, const char* entries, int count);
   void writeEntriesAtTakeIn(int page);

@@ -189,6 +189,7 @@ TEST(PagedIndex, TheFileBytesOfRandomInsertsStayAsTheyWere) {
     char first = 'A';             // the alphabet's first byte
     Order order = Order::Random;  // sorted inputs keep their equal keys in arrival order
   };
+  // clang-format off
   const Case cases[] = {
       {{3, 7, 4, 20}, 300, 3, false, 7221638348194238351ull, 3534441522514136993ull},
       {{6, 10, 100, 256}, 5000, 4, false, 3335912931649248094ull, 4868449005998979711ull},
@@ -200,31 +201,18 @@ TEST(PagedIndex, TheFileBytesOfRandomInsertsStayAsTheyWere) {
       {{9, 15, 6, 30}, 3000, 2, true, 9234316930953013468ull, 14839781981177061666ull, '\xFD'},
       {{10, 14, 8, 60}, 3000, 2, false, 11145977155888529140ull, 17659312754769786007ull, '\x7F'},
       {{1, 5, 3, 11}, 800, 200, false, 15126436401896848231ull, 15054220710344384985ull, '\x01'},
-      {{14, 20, 100, 256},
-       6000,
-       30,
-       false,
-       7841945954030222260ull,
-       10300037699749210378ull,
-       '0',
+      {{14, 20, 100, 256}, 6000, 30, false, 7841945954030222260ull, 10300037699749210378ull, '0',
        Order::Ascending},
-      {{14, 20, 100, 256},
-       6000,
-       3,
-       true,
-       11841344524567793588ull,
-       6309837888366733613ull,
-       '0',
+      {{14, 20, 100, 256}, 6000, 3, true, 11841344524567793588ull, 6309837888366733613ull, '0',
        Order::Descending},
-      {{5, 9, 4, 18},
-       1000,
-       2,
-       false,
-       12700096346509216740ull,
-       5065745336546419104ull,
-       'A',
+      {{5, 9, 4, 18}, 1000, 2, false, 12700096346509216740ull, 5065745336546419104ull, 'A',
        Order::Ascending},
+      // Keys compared in several words, the last overlapping the one before.
+      {{17, 21, 10, 84}, 3000, 2, false, 11412096911325759197ull, 14703982116759047723ull, '\x80'},
+      {{16, 18, 5, 36}, 2000, 2, true, 8950007401062540203ull, 17154652391396353562ull, 'a',
+       Order::Descending},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::mt19937 random(static_cast<unsigned>(c.entries));
     std::vector<std::string> entries;
