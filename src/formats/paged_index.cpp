@@ -65,7 +65,8 @@ PagedIndex::SeparatorCode PagedIndex::separatorCode(const char* text) const {
 }
 
 size_t PagedIndex::firstPageNotBelow(SeparatorCode keyPart) const {
-  // A binary search whose steps choose without branching.
+  // A binary search that moves by the outcome of each probe times the step, not by a branch:
+  // the outcomes are unpredictable.
   const SeparatorCode* first = separators_.data();
   size_t n = separators_.size();
   while (n > 1) {
@@ -201,7 +202,7 @@ int PagedIndex::positionInPage(size_t& link, std::uint64_t head, const char* key
       if (probe == hi) return hi;
       const int order = compareToKey(keyAt(pg, probe), head, key);
       if (order == 0) return probe + 1;
-      // Chosen without a branch: the probes' outcomes are unpredictable.
+      // Chosen without a branch, as the outcomes are unpredictable.
       lo = order < 0 ? probe : lo;
       hi = order < 0 ? hi : probe;
     }

@@ -78,7 +78,7 @@ class PagedIndex {
   struct SeparatorCode {
     std::uint64_t head = 0;  // keyHead
     std::uint8_t tail = 0;   // character 9
-    // Computed without branches: the searches that use it probe unpredictably.
+    // The tail decides only between equal heads.
     bool operator<(const SeparatorCode& o) const {
       return head != o.head ? head < o.head : tail < o.tail;
     }
