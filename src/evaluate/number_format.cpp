@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "platform/basic_num.h"
@@ -110,26 +111,29 @@ bool placeFixed(bool negative, std::string_view whole, std::string_view fraction
   const int decimals = static_cast<int>(fraction.size());
   if (whole.empty()) whole = "0";
   const int wholeLength = static_cast<int>(whole.size()) + (negative ? 1 : 0);
-  const auto putWhole = [&](int width) {
-    numberText.assign(static_cast<size_t>(std::max(width - wholeLength, 0)), ' ');
-    if (negative) numberText += '-';
-    numberText += whole;
-  };
-  if (fieldWidth - decimals - 1 >= wholeLength) {
-    putWhole(fieldWidth - decimals - 1);
-    numberText += '.';
-    numberText += fraction;
-    return false;
+  // The columns of the whole part with its sign and leading blanks, and whether the point and
+  // fraction follow.
+  int wholeWidth = fieldWidth - decimals - 1;
+  bool withFraction = true;
+  bool tooWide = false;
+  if (wholeWidth < wholeLength) {
+    withFraction = fieldWidth < wholeLength;
+    tooWide = withFraction;
+    wholeWidth = tooWide ? wholeLength + (negative ? 0 : 1) : fieldWidth;
   }
-  if (fieldWidth >= wholeLength) {
-    putWhole(fieldWidth);
-    return false;
+  const auto pad = static_cast<size_t>(wholeWidth - wholeLength);
+  numberText.resize(pad + static_cast<size_t>(wholeLength) +
+                    (withFraction ? static_cast<size_t>(decimals) + 1 : 0));
+  char* out = numberText.data();
+  std::memset(out, ' ', pad);
+  out += pad;
+  if (negative) *out++ = '-';
+  out = std::copy(whole.begin(), whole.end(), out);
+  if (withFraction) {
+    *out++ = '.';
+    std::copy(fraction.begin(), fraction.end(), out);
   }
-  putWhole(0);
-  if (!negative) numberText.insert(0, 1, ' ');
-  numberText += '.';
-  numberText += fraction;
-  return true;
+  return tooWide;
 }
 
 bool formatDigits(const DecimalDigits& x, std::string& numberText, int fieldWidth, int decimals) {
@@ -163,16 +167,21 @@ std::optional<bool> placeFixedText(std::string& numberText, int fieldWidth, int 
   std::string_view whole = v.whole;
   whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
   const bool zero = whole.empty() && v.fraction.find_first_not_of('0') == std::string_view::npos;
-  char fraction[64];
-  if (decimals > static_cast<int>(sizeof fraction)) return std::nullopt;
-  const auto count = static_cast<size_t>(decimals);
+  // The digits are taken out of numberText, which the placing overwrites.
+  const auto count = static_cast<size_t>(std::max(decimals, 0));
+  char local[128];
+  std::string spilled;
+  char* digits = local;
+  if (whole.size() + count > sizeof local) {
+    spilled.resize(whole.size() + count);
+    digits = spilled.data();
+  }
+  char* fraction = std::copy(whole.begin(), whole.end(), digits);
   const size_t taken = std::min(count, v.fraction.size());
   std::copy_n(v.fraction.begin(), taken, fraction);
   std::fill(fraction + taken, fraction + count, '0');
-  // The views point into numberText, which the placing overwrites.
-  const std::string digits(whole);
-  return placeFixed(v.negative && !zero, digits, std::string_view(fraction, count), numberText,
-                    fieldWidth);
+  return placeFixed(v.negative && !zero, std::string_view(digits, whole.size()),
+                    std::string_view(fraction, count), numberText, fieldWidth);
 }
 
 std::string exponentDigits(const DecimalDigits& x, int fieldWidth) {
@@ -267,18 +276,15 @@ void groupThousands(std::string& numberText, std::string_view format,
   const int c = (d - 1) / 3;
   if (c < 1 || b < c) return;
 
-  std::string grouped(numberText.size(), ' ');
-  for (size_t i = static_cast<size_t>(e); i < numberText.size(); ++i) grouped[i] = numberText[i];
-  for (int k = 1; k <= c; ++k) {
-    for (int j = 0; j < 3; ++j)
-      grouped[static_cast<size_t>(e - 4 * k + 1 + j)] =
-          numberText[static_cast<size_t>(e - 3 * k + j)];
-    grouped[static_cast<size_t>(e - 4 * k)] = ',';
+  // The letter, the sign and the leading digits move left over the first c blanks, the groups
+  // after them each behind its separator.  Every byte moves left, so the text can be rewritten
+  // from its start in place.
+  size_t to = 0;
+  for (int p = c + 1; p <= e - 3 * c; ++p) numberText[to++] = numberText[static_cast<size_t>(p - 1)];
+  for (int k = c; k >= 1; --k) {
+    numberText[to++] = ',';
+    for (int j = 0; j < 3; ++j) numberText[to++] = numberText[static_cast<size_t>(e - 3 * k + j)];
   }
-  // The letter, the sign and the leading digits move left over the first c blanks.
-  for (int p = c + 1; p <= e - 3 * c; ++p)
-    grouped[static_cast<size_t>(p - c - 1)] = numberText[static_cast<size_t>(p - 1)];
-  numberText = std::move(grouped);
 }
 
 std::string plainNumberText(const Decimal& x) {

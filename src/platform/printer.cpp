@@ -216,39 +216,57 @@ std::unique_ptr<PrinterDevice> openPrinterDevice(std::string_view name,
 
 void PrinterChannel::setWidth(int width) { width_ = std::clamp(width, 1, 255); }
 
+namespace {
+
+// The length of the run of printable bytes (32 and up) that text starts with.  Eight bytes are
+// looked at a time: a byte below 32 is one whose high bit subtracting 32 sets while it was
+// clear before.
+size_t printableRun(std::string_view text) {
+  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (((word - 32 * kOnes) & ~word & kHighs) != 0) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) >= 32) ++i;
+  return i;
+}
+
+}  // namespace
+
 PrintStatus PrinterChannel::print(std::string_view bytes) {
   // Runs of printable bytes are taken whole up to the line width; the bytes go to the device as
   // they stand unless an automatic line end has to be put in.
   const bool limited = width_ != 255;
-  std::string wrapped;
-  size_t copied = 0;  // bytes of `bytes` already in wrapped
+  size_t copied = 0;  // bytes of `bytes` already in wrapped_
   int column = column_;
   for (size_t i = 0; i < bytes.size();) {
-    const auto u = static_cast<unsigned char>(bytes[i]);
-    if (u < 32) {
-      if (u == '\r' || u == '\n' || u == '\f') column = 0;
-      ++i;
-      continue;
-    }
+    size_t run = printableRun(bytes.substr(i));
     // A line already past the width (the width was lowered) ends after one more byte.
-    const size_t room = limited ? static_cast<size_t>(std::max(width_ - column, 1)) : bytes.size();
-    size_t j = i + 1;
-    while (j < bytes.size() && j - i < room && static_cast<unsigned char>(bytes[j]) >= 32) ++j;
-    column += static_cast<int>(j - i);
-    i = j;
-    if (limited && column >= width_) {
-      wrapped.append(bytes, copied, i - copied);
-      wrapped += "\r\n";
+    while (limited && run > 0) {
+      const auto room = static_cast<size_t>(std::max(width_ - column, 1));
+      if (run < room) break;
+      i += room;
+      run -= room;
+      if (copied == 0) wrapped_.clear();
+      wrapped_.append(bytes, copied, i - copied);
+      wrapped_ += "\r\n";
       copied = i;
       column = 0;
     }
+    column += static_cast<int>(run);
+    i += run;
+    if (i == bytes.size()) break;
+    const char c = bytes[i++];
+    if (c == '\r' || c == '\n' || c == '\f') column = 0;
   }
   PrintStatus status;
   if (copied == 0) {
     status = device_.write(bytes);
   } else {
-    wrapped.append(bytes, copied);
-    status = device_.write(wrapped);
+    wrapped_.append(bytes, copied);
+    status = device_.write(wrapped_);
   }
   if (status == PrintStatus::Ok) column_ = column;
   return status;

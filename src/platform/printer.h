@@ -121,6 +121,7 @@ class PrinterChannel {
   PrinterDevice& device_;
   int width_ = 255;
   int column_ = 0;
+  std::string wrapped_;  // a print with automatic line ends put in
 };
 
 }  // namespace lister

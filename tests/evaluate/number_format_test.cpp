@@ -179,6 +179,17 @@ TEST(FormatNumber, TextWithDecimalsPlacedAsItsDecimalValue) {
   }
 }
 
+// More digits than a value holds: the text's own digits are placed, every one of them.
+TEST(FormatNumber, LongTextKeepsAllItsDigits) {
+  const std::string whole(140, '7');
+  std::string text = "-" + whole + ".256";
+  EXPECT_TRUE(formatNumber(text, 10, 2));
+  EXPECT_EQ(text, "-" + whole + ".25");
+  text = whole + ".5";
+  EXPECT_FALSE(formatNumber(text, 150, 3));
+  EXPECT_EQ(text, "      " + whole + ".500");
+}
+
 struct ExponentCase {
   const char* text;
   int width;
