@@ -118,12 +118,8 @@ void ListReport::listHeading() {
 
   try {
     if (d_.toPrinter()) {
-      d_.write(today_);
-      d_.newLine();
-      if (!titleLine.empty()) {
-        d_.write(titleLine);
-        d_.newLine();
-      }
+      d_.writeLine(today_);
+      if (!titleLine.empty()) d_.writeLine(titleLine);
       printListLineOnly(heading);
       printListLineOnly(std::string(static_cast<size_t>(lineWidth()), '='));
       d_.newLine();
@@ -156,15 +152,20 @@ void ListReport::listHeading() {
 }
 
 void ListReport::printListLineOnly(std::string_view text) {
-  d_.write(text);
-  if (static_cast<int>(text.size()) < d_.printerWidth()) d_.newLine();
+  if (static_cast<int>(text.size()) < d_.printerWidth())
+    d_.writeLine(text);
+  else
+    d_.write(text);
 }
 
 void ListReport::printListLine(std::string_view text) {
   if (d_.toPrinter()) {
-    d_.write(text);
+    // A line of exactly the width is ended by the printer's automatic line end.
+    if (static_cast<double>(text.size()) != limit())
+      d_.writeLine(text);
+    else
+      d_.write(text);
     ++pageLines_;
-    if (static_cast<double>(text.size()) != limit()) d_.newLine();
     if (static_cast<double>(text.size()) > limit()) ++pageLines_;
     if (pageLines_ > s_.printer.linesPerPage) {
       d_.formFeed();
@@ -193,11 +194,12 @@ const std::string& ListReport::detailLine() {
       number_ = text;
       placeColumnNumber(s_, c.field, number_, static_cast<int>(width), c.decimals);
       line_ += number_;
+      line_ += ' ';
     } else {
-      line_.append(text, 0, width);
-      line_.append(width - std::min(width, text.size()), ' ');
+      // The column and its blank, blank-filled, then the text over them.
+      line_.append(width + 1, ' ');
+      std::copy_n(text.data(), std::min(width, text.size()), line_.data() + before);
     }
-    line_ += ' ';
     // A column that would pass the line's end ends the line before it.
     if (static_cast<double>(line_.size()) > most) {
       line_.resize(before);
@@ -299,8 +301,7 @@ void ListReport::spaceAfterTotals(int breakLevel) {
     if (breakLevel > 1) {
       const std::string equals(static_cast<size_t>(s_.screen.screenWidth), '=');
       if (d_.toPrinter()) {
-        d_.write(equals);
-        d_.newLine();
+        d_.writeLine(equals);
         pageLines_ += 2;
       } else {
         d_.screen().print(equals);
@@ -347,8 +348,7 @@ void ListReport::end() {
   const std::string processed = basicPrint(recordsProcessed_) + " RECORDS PROCESSED";
   if (d_.toPrinter()) {
     d_.newLine();
-    d_.write(processed);
-    d_.newLine();
+    d_.writeLine(processed);
     d_.formFeed();
     return;
   }

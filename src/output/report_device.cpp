@@ -253,6 +253,15 @@ void ReportDevice::write(std::string_view text) {
   sc.print(text);
 }
 
+void ReportDevice::writeLine(std::string_view text) {
+  if (channel_) {
+    sendToPrinter([&] { return channel_->printLine(text); });
+    return;
+  }
+  write(text);
+  newLine();
+}
+
 void ReportDevice::carriageReturn() {
   if (channel_)
     sendToPrinter([&] { return channel_->print("\r"); });

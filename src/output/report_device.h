@@ -106,6 +106,8 @@ class ReportDevice : public EvaluationReporter, public CapturedPages {
   // Text at the cursor (screen, also into the capture) or to the printer, with the paper-out
   // recovery.
   void write(std::string_view text);
+  // write and newLine; on the printer the text and its line end go out in one piece.
+  void writeLine(std::string_view text);
   // A control code for the printer (nothing on the screen).
   void writeCode(std::string_view code);
   // A carriage return on the printer; on the screen the cursor moves to the next row.

@@ -235,9 +235,13 @@ size_t printableRun(std::string_view text) {
 
 }  // namespace
 
-PrintStatus PrinterChannel::print(std::string_view bytes) {
+PrintStatus PrinterChannel::print(std::string_view bytes) { return send(bytes, {}); }
+
+PrintStatus PrinterChannel::printLine(std::string_view bytes) { return send(bytes, "\r\n"); }
+
+PrintStatus PrinterChannel::send(std::string_view bytes, std::string_view lineEnd) {
   // Runs of printable bytes are taken whole up to the line width; the bytes go to the device as
-  // they stand unless an automatic line end has to be put in.
+  // they stand unless an automatic line end has to be put in, or a line end follows them.
   const bool limited = width_ != 255;
   size_t copied = 0;  // bytes of `bytes` already in wrapped_
   int column = column_;
@@ -262,13 +266,15 @@ PrintStatus PrinterChannel::print(std::string_view bytes) {
     if (c == '\r' || c == '\n' || c == '\f') column = 0;
   }
   PrintStatus status;
-  if (copied == 0) {
+  if (copied == 0 && lineEnd.empty()) {
     status = device_.write(bytes);
   } else {
+    if (copied == 0) wrapped_.clear();
     wrapped_.append(bytes, copied);
+    wrapped_ += lineEnd;
     status = device_.write(wrapped_);
   }
-  if (status == PrintStatus::Ok) column_ = column;
+  if (status == PrintStatus::Ok) column_ = lineEnd.empty() ? column : 0;
   return status;
 }
 

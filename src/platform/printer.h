@@ -110,6 +110,8 @@ class PrinterChannel {
   // move the column.  On PaperOut or Error nothing was sent and the column is unchanged, so the
   // same call can be repeated.
   PrintStatus print(std::string_view bytes);
+  // The bytes and CR LF, in one write to the device.
+  PrintStatus printLine(std::string_view bytes);
   // CR LF.
   PrintStatus lineEnd();
   // Form feed (character 12).
@@ -118,6 +120,9 @@ class PrinterChannel {
   int column() const { return column_; }
 
  private:
+  // Sends bytes with lineEnd (CR LF or nothing) after them.
+  PrintStatus send(std::string_view bytes, std::string_view lineEnd);
+
   PrinterDevice& device_;
   int width_ = 255;
   int column_ = 0;

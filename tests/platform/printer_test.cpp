@@ -50,7 +50,8 @@ TEST(PrinterChannel, ControlBytesDoNotCountAndLineBytesResetTheColumn) {
 }
 
 // The channel against a byte-by-byte model of the line width, on random mixes of printable
-// bytes, line bytes and other control bytes, with the width changed between prints.
+// bytes, line bytes and other control bytes, with the width changed between prints and some
+// prints followed by their line end.
 TEST(PrinterChannel, LineEndsMatchAByteByByteModel) {
   std::mt19937 random(3);
   const char alphabet[] = {'a', 'b', ' ', '~', '\r', '\n', '\f', '\x1b', '\x0f', '\xb3'};
@@ -63,7 +64,8 @@ TEST(PrinterChannel, LineEndsMatchAByteByByteModel) {
     ch.setWidth(width);
     std::string text;
     for (int n = static_cast<int>(random() % 30); n > 0; --n) text += alphabet[random() % 10];
-    for (char c : text) {
+    const bool withLineEnd = print % 5 == 0;
+    for (char c : withLineEnd ? text + "\r\n" : text) {
       expected += c;
       const auto u = static_cast<unsigned char>(c);
       if (u == '\r' || u == '\n' || u == '\f') {
@@ -73,7 +75,7 @@ TEST(PrinterChannel, LineEndsMatchAByteByByteModel) {
         column = 0;
       }
     }
-    ASSERT_EQ(ch.print(text), PrintStatus::Ok);
+    ASSERT_EQ(withLineEnd ? ch.printLine(text) : ch.print(text), PrintStatus::Ok);
     ASSERT_EQ(ch.column(), column) << print;
   }
   EXPECT_EQ(p.bytes(), expected);
@@ -91,6 +93,13 @@ TEST(PrinterChannel, PaperOutTakesNothingSoTheLineCanBeRepeated) {
   EXPECT_EQ(ch.print("three"), PrintStatus::Ok);
   EXPECT_EQ(p.bytes(), "one\r\ntwo\r\nthree");
   EXPECT_EQ(p.paperOutCount(), 1);
+  // A line with its line end is one write: paper-out takes neither.
+  p.paperOutAfterLines(0);
+  EXPECT_EQ(ch.printLine("four"), PrintStatus::PaperOut);
+  EXPECT_EQ(ch.column(), 5);
+  EXPECT_EQ(ch.printLine("four"), PrintStatus::Ok);
+  EXPECT_EQ(ch.column(), 0);
+  EXPECT_EQ(p.bytes(), "one\r\ntwo\r\nthreefour\r\n");
   p.failFromNow();
   EXPECT_EQ(ch.lineEnd(), PrintStatus::Error);
   EXPECT_EQ(p.close(), PrintStatus::Error);
