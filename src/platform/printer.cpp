@@ -288,21 +288,21 @@ class Utf8Device : public PrinterDevice {
  public:
   explicit Utf8Device(std::unique_ptr<PrinterDevice> device) : device_(std::move(device)) {}
   PrintStatus write(std::string_view bytes) override {
-    std::string out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-      if (static_cast<unsigned char>(c) < 32)
-        out += c;
-      else
-        out += cp437ToUtf8(std::string_view(&c, 1));
+    out_.clear();
+    for (size_t i = 0; i < bytes.size();) {
+      const size_t run = printableRun(bytes.substr(i));
+      out_ += cp437ToUtf8(bytes.substr(i, run));
+      i += run;
+      if (i < bytes.size()) out_ += bytes[i++];
     }
-    return device_->write(out);
+    return device_->write(out_);
   }
   PrintStatus close() override { return device_->close(); }
   void describeJob(const PrintJobInfo& job) override { device_->describeJob(job); }
 
  private:
   std::unique_ptr<PrinterDevice> device_;
+  std::string out_;  // the bytes of a write, encoded
 };
 
 }  // namespace
