@@ -280,7 +280,8 @@ void groupThousands(std::string& numberText, std::string_view format,
   // after them each behind its separator.  Every byte moves left, so the text can be rewritten
   // from its start in place.
   size_t to = 0;
-  for (int p = c + 1; p <= e - 3 * c; ++p) numberText[to++] = numberText[static_cast<size_t>(p - 1)];
+  for (int p = c + 1; p <= e - 3 * c; ++p)
+    numberText[to++] = numberText[static_cast<size_t>(p - 1)];
   for (int k = c; k >= 1; --k) {
     numberText[to++] = ',';
     for (int j = 0; j < 3; ++j) numberText[to++] = numberText[static_cast<size_t>(e - 3 * k + j)];
