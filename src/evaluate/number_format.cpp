@@ -184,6 +184,74 @@ std::optional<bool> placeFixedText(std::string& numberText, int fieldWidth, int 
                     std::string_view(fraction, count), numberText, fieldWidth);
 }
 
+// A column value that formatNumber places without rounding or exponent: `pad` blanks, the
+// sign, the whole digits and, with decimals, the point and `decimals` digits of the fraction
+// (cut, or filled with zeros).
+struct PlainColumn {
+  size_t pad = 0;
+  bool negative = false;
+  std::string_view whole;
+  std::string_view fraction;
+  size_t decimals = 0;
+};
+
+// The placing of a text without "*" or an exponent that fits its width: with decimals, the
+// whole part ("0" when empty) ends where the point and decimals leave room; a whole number
+// (no digits after the point, at most 16 digits) ends at the width, its sign position dropped
+// when it has no sign and only that is too much.  Nothing for any other text.
+std::optional<PlainColumn> plainColumn(std::string_view numberText, int fieldWidth, int decimals) {
+  if (holdsAsterisk(numberText)) return std::nullopt;
+  const ValDigits v = scanVal(numberText);
+  if (!v.exponent.empty()) return std::nullopt;
+  PlainColumn p;
+  p.whole = v.whole;
+  p.whole.remove_prefix(std::min(p.whole.find_first_not_of('0'), p.whole.size()));
+  const bool zero = p.whole.empty() && v.fraction.find_first_not_of('0') == std::string_view::npos;
+  p.negative = v.negative && !zero;
+  if (p.whole.empty()) p.whole = "0";
+  const long wholeLength = static_cast<long>(p.whole.size()) + (p.negative ? 1 : 0);
+  long room = fieldWidth;
+  if (decimals > 0) {
+    p.decimals = static_cast<size_t>(decimals);
+    p.fraction = v.fraction.substr(0, std::min(p.decimals, v.fraction.size()));
+    room -= decimals + 1;
+  } else if (!v.fraction.empty() || p.whole.size() > 16) {
+    return std::nullopt;
+  }
+  if (room < wholeLength) return std::nullopt;
+  p.pad = static_cast<size_t>(room - wholeLength);
+  return p;
+}
+
+// Appends a plain column with its thousands separators as groupThousands inserts them.
+void writePlainColumn(std::string& line, const PlainColumn& p, char currency) {
+  // The blanks in front give room to the letter first, then to all separators or none.
+  size_t blanks = p.pad;
+  const bool letter = currency != '\0' && blanks > 0;
+  if (letter) --blanks;
+  size_t separators = (p.whole.size() - 1) / 3;
+  if (blanks < separators) separators = 0;
+  blanks -= separators;
+  const size_t lead = p.whole.size() - 3 * separators;
+  const size_t at = line.size();
+  line.resize(at + blanks + (letter ? 1 : 0) + (p.negative ? 1 : 0) + p.whole.size() + separators +
+              (p.decimals > 0 ? p.decimals + 1 : 0));
+  char* out = line.data() + at;
+  out = std::fill_n(out, blanks, ' ');
+  if (letter) *out++ = currency;
+  if (p.negative) *out++ = '-';
+  out = std::copy_n(p.whole.data(), lead, out);
+  for (size_t k = lead; k < p.whole.size(); k += 3) {
+    *out++ = ',';
+    out = std::copy_n(p.whole.data() + k, 3, out);
+  }
+  if (p.decimals > 0) {
+    *out++ = '.';
+    out = std::copy(p.fraction.begin(), p.fraction.end(), out);
+    std::fill_n(out, p.decimals - p.fraction.size(), '0');
+  }
+}
+
 std::string exponentDigits(const DecimalDigits& x, int fieldWidth) {
   // The place above the first digit: |x| lies in [10^(lead-1), 10^lead).
   const long lead = static_cast<long>(x.digits.size()) + x.exponent;
@@ -248,8 +316,18 @@ std::string exponentForm(const Decimal& value, int fieldWidth) {
   return value.isFinite() ? exponentDigits(value.digits(), fieldWidth) : asterisks(fieldWidth);
 }
 
+char currencyLetter(std::string_view format, std::string_view wholeFieldFormatChars) {
+  const size_t letterPosition =
+      format.size() >= 2 ? wholeFieldFormatChars.find(format[1]) : std::string_view::npos;
+  return letterPosition != std::string_view::npos && letterPosition + 1 >= 3 ? format[1] : '\0';
+}
+
 void groupThousands(std::string& numberText, std::string_view format,
                     std::string_view wholeFieldFormatChars) {
+  groupThousands(numberText, currencyLetter(format, wholeFieldFormatChars));
+}
+
+void groupThousands(std::string& numberText, char currency) {
   if (std::any_of(numberText.begin(), numberText.end(),
                   [](char c) { return c == '*' || c == 'E' || c == 'D'; }))
     return;
@@ -264,10 +342,8 @@ void groupThousands(std::string& numberText, std::string_view format,
   int b = first - 1;
   if (b == 0) return;
   int l = 0;
-  const size_t letterPosition =
-      format.size() >= 2 ? wholeFieldFormatChars.find(format[1]) : std::string_view::npos;
-  if (letterPosition != std::string_view::npos && letterPosition + 1 >= 3) {
-    numberText[static_cast<size_t>(b - 1)] = format[1];
+  if (currency != '\0') {
+    numberText[static_cast<size_t>(b - 1)] = currency;
     l = 1;
     b -= 1;
     if (b == 0) return;
@@ -286,6 +362,20 @@ void groupThousands(std::string& numberText, std::string_view format,
     numberText[to++] = ',';
     for (int j = 0; j < 3; ++j) numberText[to++] = numberText[static_cast<size_t>(e - 3 * k + j)];
   }
+}
+
+void appendColumnNumber(std::string& line, std::string_view numberText, int fieldWidth,
+                        int decimals, char currency, std::string& scratch) {
+  if (const std::optional<PlainColumn> plain = plainColumn(numberText, fieldWidth, decimals)) {
+    writePlainColumn(line, *plain, currency);
+    return;
+  }
+  scratch = numberText;
+  if (formatNumber(scratch, fieldWidth, decimals))
+    exponentForm(scratch, fieldWidth);
+  else
+    groupThousands(scratch, currency);
+  line += scratch;
 }
 
 std::string plainNumberText(const Decimal& x) {

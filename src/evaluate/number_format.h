@@ -48,6 +48,19 @@ std::string exponentForm(const Decimal& value, int fieldWidth);
 void groupThousands(std::string& numberText, std::string_view format,
                     std::string_view wholeFieldFormatChars);
 
+// The currency letter of a format for groupThousands: its format letter when that stands at
+// position 3 or later of wholeFieldFormatChars, otherwise 0.
+char currencyLetter(std::string_view format, std::string_view wholeFieldFormatChars);
+// groupThousands with the currency letter already decided (0 for none).
+void groupThousands(std::string& numberText, char currency);
+
+// Appends to line numberText as a column shows it: placed by formatNumber, then in exponent
+// form when it does not fit, otherwise grouped with the currency letter (0 for none).  A plain
+// decimal text is read and written into line in one pass; any other goes through the general
+// steps in scratch.
+void appendColumnNumber(std::string& line, std::string_view numberText, int fieldWidth,
+                        int decimals, char currency, std::string& scratch);
+
 // The printed form of x as plain decimals without the leading blank of a non-negative value:
 // 12.5, .25, -.75, 1234, 0.000001234.  A value that is not a finite number gives "*".
 std::string plainNumberText(const Decimal& x);

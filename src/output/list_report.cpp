@@ -57,7 +57,13 @@ ListReport::ListReport(SharedState& state, ReportDevice& device, ReportTotals& t
   for (int f = 1; f <= s_.fields.fieldCount; ++f) {
     if (s_.report.fieldSelected.at(f) != 1) continue;
     const bool numeric = isNumericColumn(s_, f);
-    columns_.push_back(Column{f, numeric, numeric ? columnDecimals(s_, f) : 0});
+    Column column{f, numeric};
+    if (numeric) {
+      column.decimals = columnDecimals(s_, f);
+      column.currency =
+          currencyLetter(s_.fields.fieldFormat.at(f), s_.screen.wholeFieldFormatChars);
+    }
+    columns_.push_back(column);
   }
 }
 
@@ -191,9 +197,7 @@ const std::string& ListReport::detailLine() {
     const std::string& text = s_.fields.fieldValue.at(c.field);
     const size_t before = line_.size();
     if (c.numeric) {
-      number_ = text;
-      placeColumnNumber(s_, c.field, number_, static_cast<int>(width), c.decimals);
-      line_ += number_;
+      appendColumnNumber(line_, text, static_cast<int>(width), c.decimals, c.currency, number_);
       line_ += ' ';
     } else {
       // The column and its blank, blank-filled, then the text over them.

@@ -70,6 +70,7 @@ class ListReport {
     int field = 0;
     bool numeric = false;
     int decimals = 0;
+    char currency = '\0';  // the letter a numeric column puts in front of its value
   };
   std::vector<Column> columns_;
   std::string line_;    // the detail line being built

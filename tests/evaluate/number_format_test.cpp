@@ -263,6 +263,59 @@ TEST(GroupThousands, AfterFormatNumber) {
   EXPECT_EQ(text, "  1,234.56");
 }
 
+TEST(AppendColumnNumber, WritesWhatTheGeneralStepsGive) {
+  const char* texts[] = {"",
+                         " ",
+                         "0",
+                         "-0",
+                         "+5",
+                         "12",
+                         "-12",
+                         "007",
+                         "1234",
+                         "-1234567",
+                         "12.5",
+                         "-.75",
+                         ".5",
+                         "1.",
+                         "-.",
+                         ".",
+                         "-0.00",
+                         "0.001",
+                         "-0.001",
+                         "1234.567",
+                         "  42",
+                         "12 3",
+                         "12abc",
+                         "000123.4500",
+                         "-999999.999",
+                         "1e3",
+                         "-1D2",
+                         "*",
+                         "12*",
+                         "9999999999999999",
+                         "-9999999999999999",
+                         "12345678901234567",
+                         "123456789012.345678"};
+  const char* formats[] = {"%Q", "%$", "#I", "#L", "$"};
+  for (const char* text : texts)
+    for (const char* format : formats)
+      for (int decimals : {-1, 0, 1, 2, 3, 5})
+        for (int width : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 16, 20}) {
+          std::string expected = text;
+          if (formatNumber(expected, width, decimals))
+            exponentForm(expected, width);
+          else
+            groupThousands(expected, format, kFormatChars);
+          std::string line = "ab|";
+          std::string scratch;
+          appendColumnNumber(line, text, width, decimals, currencyLetter(format, kFormatChars),
+                             scratch);
+          EXPECT_EQ(line, "ab|" + expected) << "'" << text << "' format " << format << " decimals "
+                                            << decimals << " width " << width;
+        }
+}
+
 TEST(FieldDecimals, FromCountCharacterLetterAndLength) {
   EXPECT_EQ(fieldDecimals("%Q", 8, kFormatChars), 2);  // '%' = 35 + 2
   EXPECT_EQ(fieldDecimals("&Q", 8, kFormatChars), 3);
