@@ -69,20 +69,60 @@ void incorrect(ProgramContext& ctx, const std::string& text) {
   showMessage(ctx, "39-" + trimAnswer(text) + " IS INCORRECT");
 }
 
+// What the field specifications and totals screens share: the item being worked on, the title
+// row of the screen's option, and naming an item by its typed number.
+class ItemScreen {
+ protected:
+  ItemScreen(ProgramContext& ctx, int titleOption)
+      : ctx_(ctx), s_(ctx.state), titleOption_(titleOption) {}
+
+  // The title row again and no current item.
+  void restart() {
+    drawTitle(ctx_, titleOption_);
+    current_ = 0;
+  }
+  void redrawAndRestart() {
+    redrawScreenImage(ctx_);
+    restart();
+  }
+  MenuRedraw menuRedraw() {
+    return {.afterHelp = [this] { redrawAndRestart(); },
+            .afterNotes = [this] { drawTitle(ctx_, titleOption_); }};
+  }
+  // The item a typed number names when the screen takes it (it becomes current); 0 for a blank
+  // answer, or after "incorrect" for a number the screen does not take.
+  template <typename Takes>
+  int takeTypedItem(const std::string& text, Takes takes) {
+    if (trimAnswer(text).empty()) return 0;
+    const int n = typedItem(s_, text);
+    if (n == 0 || !takes(n) || s_.hiddenAndExcluded(n)) {
+      incorrect(ctx_, text);
+      return 0;
+    }
+    current_ = n;
+    return n;
+  }
+
+  ProgramContext& ctx_;
+  SharedState& s_;
+  int current_ = 0;
+
+ private:
+  const int titleOption_;
+};
+
 // The field specifications screen: an item is named by its number, then its length, decimals
 // and column header are edited on the row below the messages; the report title as well.
-class FieldSpecScreen {
+class FieldSpecScreen : ItemScreen {
  public:
   explicit FieldSpecScreen(ProgramContext& ctx)
-      : ctx_(ctx),
-        s_(ctx.state),
+      : ItemScreen(ctx, opt::kFieldSpecs),
         lengthWidth_(s_.report.reportKind > 0 ? 3 : 2),
         layout_(valuesLine(s_.screen.leftColumn, lengthWidth_)) {}
 
   AskExit run() {
     restart();
-    const MenuRedraw redraw{.afterHelp = [&] { redrawAndRestart(); },
-                            .afterNotes = [&] { drawTitle(ctx_, opt::kFieldSpecs); }};
+    const MenuRedraw redraw = menuRedraw();
     for (;;) {
       const OptionAnswer a = runOptionMenu(ctx_, askmenu::kFieldSpecs, redraw);
       if (keycode::isLeaveKey(a.keyCode)) return exitForKey(a.keyCode);
@@ -107,25 +147,10 @@ class FieldSpecScreen {
   }
 
  private:
-  // The title row again and no current item.
-  void restart() {
-    drawTitle(ctx_, opt::kFieldSpecs);
-    current_ = 0;
-  }
-  void redrawAndRestart() {
-    redrawScreenImage(ctx_);
-    restart();
-  }
-
   // A typed item number makes the item current and selected.
   void nameItem(const std::string& text) {
-    if (trimAnswer(text).empty()) return;
-    const int n = typedItem(s_, text);
-    if (n == 0 || itemLength(s_, n) <= 0 || s_.hiddenAndExcluded(n)) {
-      incorrect(ctx_, text);
-      return;
-    }
-    current_ = n;
+    const int n = takeTypedItem(text, [&](int item) { return itemLength(s_, item) > 0; });
+    if (n == 0) return;
     s_.report.fieldSelected.at(n) = 1;
     s_.report.fieldsSelected = 1;
     numberRedraw(ctx_);
@@ -252,11 +277,8 @@ class FieldSpecScreen {
     return exit;
   }
 
-  ProgramContext& ctx_;
-  SharedState& s_;
   const int lengthWidth_;
   const ValuesLine layout_;
-  int current_ = 0;
 };
 
 // The kind of a totalled item as the list of the totals screen shows it.
@@ -285,14 +307,13 @@ std::optional<TotalsKind> totalsKind(int code) {
 
 // The totals screen: an item is named by its number, then its kind and average are set; the
 // list shows the items with totals.
-class TotalsScreen {
+class TotalsScreen : ItemScreen {
  public:
-  explicit TotalsScreen(ProgramContext& ctx) : ctx_(ctx), s_(ctx.state) {}
+  explicit TotalsScreen(ProgramContext& ctx) : ItemScreen(ctx, opt::kTotals) {}
 
   AskExit run() {
     restart();
-    const MenuRedraw redraw{.afterHelp = [&] { redrawAndRestart(); },
-                            .afterNotes = [&] { drawTitle(ctx_, opt::kTotals); }};
+    const MenuRedraw redraw = menuRedraw();
     for (;;) {
       const OptionAnswer a = runOptionMenu(ctx_, askmenu::kTotals, redraw);
       if (keycode::isLeaveKey(a.keyCode)) return exitForKey(a.keyCode);
@@ -315,25 +336,11 @@ class TotalsScreen {
   }
 
  private:
-  void restart() {
-    drawTitle(ctx_, opt::kTotals);
-    current_ = 0;
-  }
-  void redrawAndRestart() {
-    redrawScreenImage(ctx_);
-    restart();
-  }
-
   // A typed item number makes a totalled item current.
   void nameItem(const std::string& text) {
-    if (trimAnswer(text).empty()) return;
-    const int n = typedItem(s_, text);
-    const int code = n > 0 ? usageCodeOf(s_, n) : usagecode::kNone;
-    if (n == 0 || !usagecode::isTotalled(code) || s_.hiddenAndExcluded(n)) {
-      incorrect(ctx_, text);
-      return;
-    }
-    current_ = n;
+    const int n =
+        takeTypedItem(text, [&](int item) { return usagecode::isTotalled(usageCodeOf(s_, item)); });
+    if (n == 0) return;
     showActive(ctx_, n);
   }
 
@@ -401,10 +408,6 @@ class TotalsScreen {
     scr.print(text);
     paint(scr, colour::kText);
   }
-
-  ProgramContext& ctx_;
-  SharedState& s_;
-  int current_ = 0;
 };
 
 }  // namespace
