@@ -35,23 +35,12 @@ int compareCodes(const char* a, const char* b, size_t length) {
 }  // namespace
 
 QueryEvaluator::QueryEvaluator(SharedState& state, EvaluationReporter& reporter, const Date& today)
-    : state_(state), reporter_(reporter) {
-  for (size_t c = 0; c < keyMap_.size(); ++c) keyMap_[c] = static_cast<unsigned char>(c);
-  const std::string& from = state_.screen.keyMapFrom;
-  const std::string& to = state_.screen.keyMapTo;
-  // The first occurrence in keyMapFrom decides, so fill from the back.
-  for (size_t i = std::min(from.size(), to.size()); i-- > 0;)
-    keyMap_[static_cast<unsigned char>(from[i])] = static_cast<unsigned char>(to[i]);
-  for (size_t c = 0; c < keyMap_.size(); ++c)
-    if (keyMap_[c] != c) keyMapChanges_ = true;
+    : state_(state), reporter_(reporter), keyMap_(state) {
   todayYmd4_ = fmt::format("{:04}{:02}{:02}", today.year % 10000, today.month, today.day);
   todayYmd2_ = todayYmd4_.substr(2);
 }
 
-void QueryEvaluator::translate(std::string& text) const {
-  if (!keyMapChanges_) return;
-  for (char& ch : text) ch = static_cast<char>(keyMap_[static_cast<unsigned char>(ch)]);
-}
+void QueryEvaluator::translate(std::string& text) const { keyMap_.apply(text); }
 
 // The conditions are decoded when the tables they come from differ from those they were
 // decoded from: the condition cells, the scan flags and the literal pool.
@@ -126,7 +115,7 @@ QueryEvaluator::Operand QueryEvaluator::decodeOperand(int kind, int index, int l
     o.text = mid(state_.query.queryLiterals, index, length);
     if (translated) translate(o.text);
   } else {
-    o.translated = translated && keyMapChanges_;
+    o.translated = translated && keyMap_.changesAny();
     o.field = index;
     o.length = static_cast<size_t>(std::max(length, 0));
   }
@@ -141,10 +130,8 @@ inline std::string_view QueryEvaluator::operandText(const Operand& o, std::strin
   const std::string& value = values.at(o.field);
   const std::string_view text(value.data(), std::min(value.size(), o.length));
   if (!o.translated) return text;
-  const auto changes = [this](char ch) {
-    return keyMap_[static_cast<unsigned char>(ch)] != static_cast<unsigned char>(ch);
-  };
-  if (std::none_of(text.begin(), text.end(), changes)) return text;
+  if (std::none_of(text.begin(), text.end(), [this](char ch) { return keyMap_.changes(ch); }))
+    return text;
   buffer.assign(text);
   translate(buffer);
   return buffer;

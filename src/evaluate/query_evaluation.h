@@ -5,12 +5,12 @@
 // stops as soon as the outcome is known: skipped conditions are never tested.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "evaluate/evaluation_reporter.h"
+#include "foundation/key_map.h"
 #include "foundation/query_tokens.h"
 #include "foundation/shared_state.h"
 #include "platform/clock.h"
@@ -80,8 +80,7 @@ class QueryEvaluator {
 
   SharedState& state_;
   EvaluationReporter& reporter_;
-  std::array<unsigned char, 256> keyMap_{};
-  bool keyMapChanges_ = false;         // some character translates to another
+  KeyMap keyMap_;
   std::string todayYmd2_, todayYmd4_;  // today as YYMMDD and YYYYMMDD
   int queryResult_ = 0;
   int evaluationError_ = 0;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "formats/field_format.h"
+#include "foundation/key_map.h"
 #include "foundation/status_codes.h"
 #include "platform/keys.h"
 
@@ -291,13 +292,8 @@ KeyRead readOneKey(ProgramContext& ctx) {
 int editField(ProgramContext& ctx, InputField& field) { return Editor(ctx, field).run(); }
 
 std::string translateKeys(const SharedState& state, std::string_view text) {
-  const std::string& from = state.screen.keyMapFrom;
-  const std::string& to = state.screen.keyMapTo;
   std::string out(text);
-  for (char& c : out) {
-    size_t i = from.find(c);
-    if (i != std::string::npos && i < to.size()) c = to[i];
-  }
+  applyKeyMap(state, out);
   return out;
 }
 

@@ -2,22 +2,13 @@
 
 #include <algorithm>
 
+#include "foundation/key_map.h"
 #include "foundation/table_slots.h"
 #include "foundation/usage_codes.h"
 
 namespace lister {
 
 namespace {
-
-void translate(const SharedState& state, std::string& text) {
-  const std::string& from = state.screen.keyMapFrom;
-  const std::string& to = state.screen.keyMapTo;
-  if (from.empty()) return;
-  for (char& c : text) {
-    const auto p = from.find(c);
-    if (p != std::string::npos && p < to.size()) c = to[p];
-  }
-}
 
 int attrOf(const SharedState& state, int field, int attribute) {
   return state.fields.fieldAttr.at(field, attribute);
@@ -82,7 +73,7 @@ void BreakTracker::putKey(const SharedState& state, int level, std::string& key)
   else
     key.clear();
   key.resize(length, ' ');
-  translate(state, key);
+  applyKeyMap(state, key);
 }
 
 std::string BreakTracker::currentKey(const SharedState& state, int level) {

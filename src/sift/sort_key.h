@@ -15,9 +15,10 @@
 // portion has every byte c replaced by 255 - c, so mapping never undoes the inversion.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
+
+#include "foundation/key_map.h"
 
 namespace lister {
 
@@ -29,17 +30,6 @@ struct SortKeyPart {
   int start = 1;           // first character of the key inside the value
   int keyLength = 0;       // the key's own length
   bool descending = false;
-};
-
-// The key map as a table: a character found in `from` becomes the one at the same place in
-// `to` (the first place it is found at; one beyond the end of `to` stays as it is).
-class KeyMap {
- public:
-  KeyMap(std::string_view from = {}, std::string_view to = {});
-  char operator()(char c) const { return table_[static_cast<unsigned char>(c)]; }
-
- private:
-  std::array<char, 256> table_;
 };
 
 // The length of a portion: the field's length, plus 3 for a numeric field.

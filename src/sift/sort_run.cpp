@@ -71,7 +71,7 @@ CollectedKeys collectSortKeys(SharedState& s, RecordSelection& selection, PagedI
   const auto entrySize = static_cast<size_t>(shape.entrySize);
   const auto keyLength = static_cast<size_t>(shape.keyLength);
   CollectedKeys keys;
-  const KeyMap map(s.screen.keyMapFrom, s.screen.keyMapTo);
+  const KeyMap map(s);
   std::string batch;
   int pending = 0;
   auto insertBatch = [&] {

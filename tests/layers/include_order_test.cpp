@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 const std::set<std::string> kFoundationState = {
     "shared_state", "state_file",   "state_members",  "start_up",    "program",
     "table",        "status_codes", "key_codes",      "usage_codes", "query_tokens",
-    "report_codes", "help_topics",  "option_numbers", "table_slots",
+    "report_codes", "help_topics",  "option_numbers", "table_slots", "key_map",
 };
 
 // The layer of a file: its folder, with src/foundation split into "state" and "dialogues".
