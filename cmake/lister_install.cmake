@@ -41,9 +41,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# The dependencies are the shared libraries the programs and the drawing module link (ncursesw,
-# fmt, toml++ where it is a library, cairo and fontconfig), found by dpkg-shlibdeps; CLI11 is
-# header-only and compiled in.
+# The dependencies are the shared libraries the programs and the drawing module link (the C
+# library, ncursesw; the module's cairo, fontconfig and C++ library), found by dpkg-shlibdeps;
+# fmt, toml++ and CLI11 are compiled in as headers, and the programs carry the C++ runtime.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 include(CPack)

@@ -10,6 +10,7 @@ namespace lister::testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const std::string kBin = LISTER_BINARY_DIR;
 
@@ -115,8 +116,8 @@ TEST_F(Installation, TheDebianPackageRunsFromAScratchRoot) {
   ASSERT_FALSE(deb.empty()) << packed.out;
   Ran depends = runProgram({"/usr/bin/dpkg-deb", "-f", deb.string(), "Depends"});
   EXPECT_THAT(depends.out, HasSubstr("libncursesw6"));
-  EXPECT_THAT(depends.out, HasSubstr("libfmt"));
-  EXPECT_THAT(depends.out, HasSubstr("libcairo2"));  // the drawing module's
+  EXPECT_THAT(depends.out, Not(HasSubstr("libfmt")));  // compiled in, as toml++ and CLI11
+  EXPECT_THAT(depends.out, HasSubstr("libcairo2"));    // the drawing module's
   ASSERT_EQ(runProgram({"/usr/bin/dpkg", "-x", deb.string(), root.string()}).status, 0);
 
   const std::string bin = (root / "usr/bin").string();
