@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -238,8 +240,51 @@ int createTempBeside(const fs::path& target, fs::path& tempPath) {
   }
 }
 
+namespace {
+
+// The hidden name beside a work file under which its previous version is kept.
+fs::path spareNameFor(const fs::path& target) {
+  return target.parent_path() / ("." + target.filename().string() + ".spare");
+}
+
+// Replaces an existing work file by writing the new version over its previous one, kept under
+// the spare name, and swapping the two names in one step.  Renaming a new file over the old one
+// has the file system free the old file's blocks and allocate new ones, which costs a short
+// report more than all its records; written over, the same blocks serve again.  A reader sees
+// the old version or the new one, as with a rename.  False when the spare cannot be used (no
+// file to replace yet, another writer holds the spare, anything but one plain file under its
+// name): the caller then writes a temporary file.
+bool replaceThroughSpare(const fs::path& path, std::string_view bytes) {
+  struct stat target;
+  if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;
+  const fs::path spare = spareNameFor(path);
+  FdGuard g{::open(spare.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600)};
+  if (g.fd < 0) return false;
+  struct stat held, named;
+  if (::flock(g.fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(g.fd, &held) != 0 ||
+      !S_ISREG(held.st_mode) || held.st_nlink != 1 || ::lstat(spare.c_str(), &named) != 0 ||
+      named.st_dev != held.st_dev || named.st_ino != held.st_ino)
+    return false;
+  try {
+    if (::fchmod(g.fd, target.st_mode & 07777) != 0) errno = 0;  // as for a temporary
+    writeAllAt(g.fd, bytes, 0, path);
+    if (::ftruncate(g.fd, static_cast<off_t>(bytes.size())) != 0)
+      throw errnoError(errno, FileError::Kind::WriteError, path, "cannot write");
+    // A file system that cannot swap two names gets the spare renamed over the target.
+    if (::renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0)
+      renameFile(spare, path);
+  } catch (...) {
+    ::unlink(spare.c_str());  // what is left of it is no version at all
+    throw;
+  }
+  return true;
+}
+
+}  // namespace
+
 void writeFileAtomic(const fs::path& link, std::string_view bytes, Durability durability) {
   const fs::path path = writablePath(link);
+  if (durability == Durability::WorkFile && replaceThroughSpare(path, bytes)) return;
   fs::path temp;
   int fd = createTempBeside(path, temp);
   try {

@@ -35,7 +35,9 @@ std::string readWholeFile(const std::filesystem::path& path);
 // directory, are synced, and the temporary file is renamed over the target.  On any failure the
 // old file is left exactly as it was and the temporary file is removed.  Work files that are
 // made again whenever they are not known to be current (the sort result) need not outlast a
-// power failure and skip the sync.
+// power failure and skip the sync; their previous version is kept under a hidden name beside
+// them (.NAME.spare) and the next version is written over it and swapped in.  The writer of a
+// work file holds its lock, and so does every reader.
 enum class Durability { Synced, WorkFile };
 void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      Durability durability = Durability::Synced);

@@ -1,7 +1,10 @@
 #include "platform/file_ops.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -48,6 +51,69 @@ TEST_F(FileOps, RewriteKeepsThePermissionsOfTheOldFile) {
   writeFileAtomic(tmp / "private.sel", "new");
   EXPECT_EQ(fs::status(tmp / "private.sel").permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A work file's next version is written over the previous one kept beside it and swapped in.
+TEST_F(FileOps, WorkFilesAreReplacedThroughTheirSpareVersion) {
+  namespace fs = std::filesystem;
+  const fs::path file = tmp / "INDEX.SRT", spare = tmp / ".INDEX.SRT.spare";
+  writeFileAtomic(file, "first version", Durability::WorkFile);
+  EXPECT_FALSE(fs::exists(spare));  // nothing to keep yet
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+
+  struct stat second, fourth;
+  for (const std::string v : {"second, a longer version", "third", "fourth one"}) {
+    writeFileAtomic(file, v, Durability::WorkFile);
+    if (v.starts_with("second")) {
+      ASSERT_EQ(::stat(file.c_str(), &second), 0);
+    }
+  }
+  ASSERT_EQ(::stat(file.c_str(), &fourth), 0);
+  EXPECT_EQ(readWholeFile(file), "fourth one");
+  EXPECT_EQ(readWholeFile(spare), "third");  // cut to its own length
+  EXPECT_EQ(second.st_ino, fourth.st_ino);   // two files serve in turn
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), {}), 2);
+
+  // A full disk while the spare is written leaves the work file as it was, and no spare.
+  FaultInjection::diskFullAfter(2);
+  EXPECT_THROW(writeFileAtomic(file, "fifth", Durability::WorkFile), FileError);
+  FaultInjection::reset();
+  EXPECT_EQ(readWholeFile(file), "fourth one");
+  EXPECT_FALSE(fs::exists(spare));
+}
+
+// A spare that is a link, a folder, a second name of another file, or one another writer holds
+// is left alone: the new version goes through a temporary file instead.
+TEST_F(FileOps, AWorkFileSpareThatCannotServeIsLeftAlone) {
+  namespace fs = std::filesystem;
+  const fs::path file = tmp / "CONTROL.SRT", spare = tmp / ".CONTROL.SRT.spare";
+  const fs::path outside = tmp / "elsewhere.txt";
+  tmp.writeFile("elsewhere.txt", "not to be written");
+  int heldBy = -1;
+  const std::vector<std::function<void()>> spares{
+      [&] { fs::create_symlink(outside, spare); },
+      [&] { fs::create_directory(spare); },
+      [&] { fs::create_hard_link(outside, spare); },
+      [&] {
+        fs::copy_file(outside, spare);
+        heldBy = ::open(spare.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(heldBy, LOCK_EX), 0);
+      },
+  };
+  for (size_t i = 0; i < spares.size(); ++i) {
+    writeFileAtomic(file, "old", Durability::WorkFile);
+    fs::remove_all(spare);
+    spares[i]();
+    writeFileAtomic(file, "new " + std::to_string(i), Durability::WorkFile);
+    EXPECT_EQ(readWholeFile(file), "new " + std::to_string(i)) << i;
+    EXPECT_EQ(readWholeFile(outside), "not to be written") << i;
+    if (fs::is_regular_file(fs::symlink_status(spare))) {
+      EXPECT_EQ(readWholeFile(spare), "not to be written") << i;
+    }
+    fs::remove_all(spare);
+  }
+  ::close(heldBy);
 }
 
 TEST_F(FileOps, AppendCutsBackAFailedWrite) {
