@@ -302,12 +302,20 @@ std::string_view RecordFile::copyRecord(std::int32_t recordNumber, std::string& 
 // the file's unless the file was cut short under the image.  Its pages past the new end are
 // gone (the guard then marks the image damaged); the page holding the new end stays, reading as
 // zero bytes from the end on.  A later byte of the same 4 KiB (a part of every page) that is
-// not zero shows the end is not there; otherwise the file's size tells.
+// not zero shows the end is not there.  Otherwise the page after the one holding `end`, where
+// the image goes on, tells: touching it faults if the file was cut before `end`.  Only at the
+// image's last page does the file's size tell.
 void RecordFile::checkMappedRead(std::int64_t end) const {
   constexpr std::int64_t kBlock = 4096;
+  static const std::int64_t pageSize = ::sysconf(_SC_PAGESIZE);
   const auto imageSize = static_cast<std::int64_t>(image_->size());
   bool intact =
       image_->data()[std::min((end - 1) / kBlock * kBlock + kBlock, imageSize) - 1] != '\0';
+  const std::int64_t nextPage = (end - 1) / pageSize * pageSize + pageSize;
+  if (!intact && !image_->damaged() && nextPage < imageSize) {
+    static_cast<void>(*static_cast<const volatile char*>(image_->data() + nextPage));
+    intact = true;  // unless the touch found the page gone, as the damage tells next
+  }
   if (image_->damaged()) {
     intact = false;
   } else if (!intact) {

@@ -126,6 +126,7 @@ TEST_F(RecordFileTest, AMappedFileCutShortWhileReadFailsTheRead) {
   for (int n = 1; n <= 100; ++n) {
     std::string record(kLength, static_cast<char>('A' + n % 26));
     if (n == 2 || n == 100) record.back() = '\0';
+    if (n == 41) record[95] = '\0';  // the first page ends in a zero byte too
     bytes += record;
   }
   enum Outcome { kReads, kFails, kFailsFromNowOn };  // the last when vanished pages are read
@@ -144,6 +145,7 @@ TEST_F(RecordFileTest, AMappedFileCutShortWhileReadFailsTheRead) {
       {8192, 100, kFailsFromNowOn},  // the last page is gone
       {5000, 90, kFailsFromNowOn},   // in a page that is gone
       {5000, 60, kFails},            // in the page of the cut, past it
+      {150, 2, kFailsFromNowOn},     // in the first page: the next page is gone
       {0, 1, kFailsFromNowOn},       // nothing left
   };
   const auto path = tmp / "cut.dat";
