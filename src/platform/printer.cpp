@@ -32,6 +32,8 @@ class FilePrinter : public PrinterDevice {
   explicit FilePrinter(const std::filesystem::path& path) : path_(writablePath(path)) {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) throw errnoError(errno, FileError::Kind::WriteError, path_, "cannot open printer");
+    // The job holds the printer, so only its own blocks make the file longer.
+    size_ = ::lseek(fd_, 0, SEEK_END);
     block_.reserve(kBlockSize);
   }
   ~FilePrinter() override {
@@ -70,19 +72,20 @@ class FilePrinter : public PrinterDevice {
 
   PrintStatus flush() {
     if (block_.empty()) return PrintStatus::Ok;
-    off_t before = ::lseek(fd_, 0, SEEK_END);
     try {
       writeAll(fd_, block_, path_);
+      size_ += static_cast<off_t>(block_.size());
       block_.clear();
       return PrintStatus::Ok;
     } catch (const FileError& e) {
-      if (before >= 0 && ::ftruncate(fd_, before) != 0) return PrintStatus::Error;
+      if (size_ < 0 || ::ftruncate(fd_, size_) != 0) return PrintStatus::Error;
       return e.kind() == FileError::Kind::DiskFull ? PrintStatus::PaperOut : PrintStatus::Error;
     }
   }
 
   std::filesystem::path path_;
   int fd_ = -1;
+  off_t size_ = -1;  // of the file, with every block written
   std::string block_;
 };
 
