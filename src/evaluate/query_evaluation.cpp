@@ -32,6 +32,27 @@ int compareCodes(const char* a, const char* b, size_t length) {
   return 0;
 }
 
+// Whether two texts in the given order (below, at or above 0, as compareCodes gives it) stand in
+// the comparison op.
+bool ordered(int op, int order) {
+  switch (op) {
+    case querycode::kEqual:
+      return order == 0;
+    case querycode::kLess:
+      return order < 0;
+    case querycode::kLessEqual:
+      return order <= 0;
+    case querycode::kGreater:
+      return order > 0;
+    case querycode::kGreaterEqual:
+      return order >= 0;
+    case querycode::kNotEqual:
+      return order != 0;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 QueryEvaluator::QueryEvaluator(SharedState& state, EvaluationReporter& reporter, const Date& today)
@@ -49,6 +70,11 @@ inline bool QueryEvaluator::conditionsCurrent() const {
   return q.queryCondition.rows() == decodedFrom_.rows &&
          q.queryCondition.raw() == decodedFrom_.cells &&
          q.scanFlag.raw() == decodedFrom_.scanFlags && q.queryLiterals == decodedFrom_.literals;
+}
+
+void QueryEvaluator::holdConditions() {
+  decodeConditions();
+  conditionsHeld_ = true;
 }
 
 void QueryEvaluator::decodeConditions() {
@@ -104,6 +130,7 @@ QueryEvaluator::Condition QueryEvaluator::decodeCondition(int c) const {
     else
       o->wildcard = o->text.find('*') != std::string::npos;
   }
+  condition.reshaped = condition.scan || condition.left.wildcard || condition.right.wildcard;
   return condition;
 }
 
@@ -127,7 +154,7 @@ inline std::string_view QueryEvaluator::operandText(const Operand& o, std::strin
   const Table1<std::string>& values = state_.fields.fieldValue;
   // A field outside the table holds no text, like an empty one.
   if (o.field < 1 || o.field > values.size()) return {};
-  const std::string& value = values.at(o.field);
+  const std::string& value = values.raw()[static_cast<size_t>(o.field - 1)];
   const std::string_view text(value.data(), std::min(value.size(), o.length));
   if (!o.translated) return text;
   if (std::none_of(text.begin(), text.end(), [this](char ch) { return keyMap_.changes(ch); }))
@@ -157,7 +184,7 @@ bool QueryEvaluator::evaluateQuery() {
   const Table2<std::int32_t>& setProgram = state_.query.setProgram;
   const int sets = std::min({state_.capacity.setCapacity, setState.cols(), setProgram.cols()});
   if (sets < 1 || setState.rows() < 3) return malformed(1);
-  if (!conditionsCurrent()) [[unlikely]]
+  if (!conditionsHeld_ && !conditionsCurrent()) [[unlikely]]
     decodeConditions();
   // The tables' shapes are checked above: the walk only ever names slots 1-3 of sets 1..sets (a
   // nested set is checked against sets before it is entered) and reads tokens through token(),
@@ -333,35 +360,28 @@ std::string_view QueryEvaluator::fillWildcards(std::string_view literal, std::st
 }
 
 bool QueryEvaluator::compareTexts(const Condition& c) {
-  std::string_view a = operandText(c.left, a_);
-  std::string_view b = operandText(c.right, b_);
-  size_t length = std::min(a.size(), b.size());
-  if (c.left.wildcard) [[unlikely]]
+  const std::string_view a = operandText(c.left, a_);
+  const std::string_view b = operandText(c.right, b_);
+  const size_t length = std::min(a.size(), b.size());
+  // Most conditions compare the first length characters of the two texts as they stand.
+  if (c.reshaped || length == 8 || length == 10) [[unlikely]]
+    return compareReshaped(c, a, b, length);
+  return ordered(c.op, compareCodes(a.data(), b.data(), length));
+}
+
+bool QueryEvaluator::compareReshaped(const Condition& c, std::string_view a, std::string_view b,
+                                     size_t length) {
+  if (c.left.wildcard)
     a = fillWildcards(a, b, length, a_);
-  else if (c.right.wildcard) [[unlikely]]
+  else if (c.right.wildcard)
     b = fillWildcards(b, a, length, b_);
   // Dates compare as year, month, day.
   if (!c.scan && (length == 8 || length == 10)) applyDateRule(a, b, length);
-  // The first length characters by character code; with [SCAN] "=" and "<>" look for the
-  // right operand's in the whole of the left operand.
-  const int order = compareCodes(a.data(), b.data(), length);
-  const auto contained = [&] { return a.find(b.substr(0, length)) != std::string_view::npos; };
-  switch (c.op) {
-    case querycode::kEqual:
-      return c.scan ? contained() : order == 0;
-    case querycode::kLess:
-      return order < 0;
-    case querycode::kLessEqual:
-      return order <= 0;
-    case querycode::kGreater:
-      return order > 0;
-    case querycode::kGreaterEqual:
-      return order >= 0;
-    case querycode::kNotEqual:
-      return c.scan ? !contained() : order != 0;
-    default:
-      return false;
-  }
+  // With [SCAN] "=" and "<>" look for the right operand's characters in the whole of the left
+  // operand.
+  if (c.scan && (c.op == querycode::kEqual || c.op == querycode::kNotEqual))
+    return (a.find(b.substr(0, length)) != std::string_view::npos) == (c.op == querycode::kEqual);
+  return ordered(c.op, compareCodes(a.data(), b.data(), length));
 }
 
 void QueryEvaluator::applyDateRule(std::string_view& a, std::string_view& b, size_t& length) {

@@ -22,8 +22,15 @@ class QueryEvaluator {
   // One evaluator serves one run (a selection, an extract or a report copy): it takes today's
   // date for the placeholder date and the translation once, and a malformed query is announced
   // only once per run.  The conditions are decoded on the first record and again whenever the
-  // condition tables, the scan flags or the literal pool have changed since.
+  // condition tables, the scan flags or the literal pool have changed since, unless the run
+  // holds them still (holdConditions).
   QueryEvaluator(SharedState& state, EvaluationReporter& reporter, const Date& today);
+
+  // For a pass over the records during which nothing changes the condition tables, the scan
+  // flags or the literal pool (a selection, an extract, a report copy): the conditions are
+  // decoded now, from the tables as they stand, and every record of the pass is tested on them
+  // without looking at the tables again.
+  void holdConditions();
 
   // Evaluates the query for the current record; returns queryResult() != 0.  Uses the work
   // slots 1 and 3 of setState and re-initialises them every time.  Tables found malformed give
@@ -53,6 +60,8 @@ class QueryEvaluator {
     Test test = Test::kNever;  // kNever: a kind pair or comparison no compiled query holds
     int op = 0;
     bool scan = false;
+    // Texts compared otherwise than as they stand: [SCAN], or a wildcard on either side.
+    bool reshaped = false;
     Operand left, right;
   };
   // The tables the conditions were decoded from, kept to see when they change.
@@ -68,6 +77,8 @@ class QueryEvaluator {
 
   int testCondition(int c);
   bool compareTexts(const Condition& c);
+  // A text comparison after wildcards are filled and the date rule is applied, or with [SCAN].
+  bool compareReshaped(const Condition& c, std::string_view a, std::string_view b, size_t length);
   static std::string_view fillWildcards(std::string_view literal, std::string_view other,
                                         size_t length, std::string& buffer);
   bool compareNumbers(const Condition& c);
@@ -87,6 +98,7 @@ class QueryEvaluator {
   bool bugReported_ = false;
   std::vector<Condition> conditions_;  // condition c at c - 1
   DecodedFrom decodedFrom_;
+  bool conditionsHeld_ = false;  // holdConditions(): the tables are not compared per record
   // Copies of the operands, made only where a translation, a wildcard or the date rule changes
   // them; kept so that their buffers are reused record by record.
   std::string a_, b_, aDate_, bDate_;

@@ -50,6 +50,7 @@ int ListPrnt::runCopy() {
   FormulaEvaluator formulas(s_, device, today, true);
   formulas.startCopy();
   QueryEvaluator query(s_, device, today);
+  query.holdConditions();  // nothing in a copy changes the query
 
   ReaderHooks hooks;
   hooks.computeFields = [&](const std::vector<int>& computed) {

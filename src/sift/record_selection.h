@@ -79,11 +79,15 @@ class RecordSelection {
 };
 
 // The query and the computed fields as a selection run evaluates them for every tuple read.
+// One evaluation serves one pass over the tuples, begun once the query stands as the run
+// applies it: nothing in the pass changes its tables.
 struct RecordEvaluation {
   RecordEvaluation(SharedState& state, EvaluationReporter& reporter, const Date& today)
       : query(state, reporter, today),
         formulas(state, reporter, today, false),
-        reporter(reporter) {}
+        reporter(reporter) {
+    query.holdConditions();
+  }
   // The hooks point at this object.
   RecordEvaluation(const RecordEvaluation&) = delete;
   RecordEvaluation& operator=(const RecordEvaluation&) = delete;

@@ -456,15 +456,22 @@ TEST_F(ConditionTableTest, EveryKindOfConditionOnOneEvaluator) {
       {number(5, 7), 7, lit("12.5"), false, false},
       {{3, 1, 5}, kEq, lit("SMITH"), false, false},
   };
+  // An evaluator that holds its conditions for a pass judges as one that watches the tables;
+  // each case is a new pass.
+  QueryEvaluator held(state, reporter, Date{1993, 6, 15});
   set(1, {1});
   for (const Case& c : cases) {
     state.query.queryLiterals = "__";  // the pool does not start with the case's literal
     setOperands(1, c.left, c.op, c.right, c.scan);
-    EXPECT_EQ(mapped.evaluateQuery(), c.expected)
-        << c.left.kind << ":" << c.left.index << c.left.literal << " op " << c.op << " "
-        << c.right.kind << ":" << c.right.index << c.right.literal << (c.scan ? " [SCAN]" : "");
+    held.holdConditions();
+    for (QueryEvaluator* evaluator : {&mapped, &held})
+      EXPECT_EQ(evaluator->evaluateQuery(), c.expected)
+          << (evaluator == &held ? "held: " : "") << c.left.kind << ":" << c.left.index
+          << c.left.literal << " op " << c.op << " " << c.right.kind << ":" << c.right.index
+          << c.right.literal << (c.scan ? " [SCAN]" : "");
   }
   EXPECT_EQ(mapped.evaluationError(), 0);
+  EXPECT_EQ(held.evaluationError(), 0);
 }
 
 TEST_F(ConditionTableTest, OneQueryOverManyRecords) {
