@@ -75,6 +75,8 @@ inline bool QueryEvaluator::conditionsCurrent() const {
 void QueryEvaluator::holdConditions() {
   decodeConditions();
   conditionsHeld_ = true;
+  walks_.clear();
+  ends_.clear();
 }
 
 void QueryEvaluator::decodeConditions() {
@@ -170,6 +172,7 @@ double QueryEvaluator::number(const Operand& o, std::string& buffer) const {
 
 bool QueryEvaluator::malformed(int set) {
   evaluationError_ = 1;
+  malformedSet_ = set;
   // A record judged on damaged tables never qualifies; one message per run is enough.
   queryResult_ = 0;
   if (!bugReported_) {
@@ -179,24 +182,78 @@ bool QueryEvaluator::malformed(int set) {
   return false;
 }
 
-bool QueryEvaluator::evaluateQuery() {
+// The tables' shapes are checked before: the walk only ever names slots 1-3 of sets 1..sets (a
+// nested set is checked against sets before it is entered) and reads tokens through token(),
+// which gives 0 past the rows of setProgram, so it reads the rows directly.  Slot j of set s
+// lies at (j - 1) x cols + (s - 1), token p of set s at (p - 1) x cols + (s - 1).
+std::int32_t* QueryEvaluator::slotRow(int j) {
   Table2<std::int32_t>& setState = state_.query.setState;
-  const Table2<std::int32_t>& setProgram = state_.query.setProgram;
-  const int sets = std::min({state_.capacity.setCapacity, setState.cols(), setProgram.cols()});
-  if (sets < 1 || setState.rows() < 3) return malformed(1);
+  return setState.raw().data() +
+         static_cast<size_t>(j - 1) * static_cast<size_t>(setState.cols()) - 1;
+}
+
+bool QueryEvaluator::evaluateQuery() {
+  const int sets = std::min({state_.capacity.setCapacity, state_.query.setState.cols(),
+                             state_.query.setProgram.cols()});
+  if (sets < 1 || state_.query.setState.rows() < 3) return malformed(1);
   if (!conditionsHeld_ && !conditionsCurrent()) [[unlikely]]
     decodeConditions();
-  // The tables' shapes are checked above: the walk only ever names slots 1-3 of sets 1..sets (a
-  // nested set is checked against sets before it is entered) and reads tokens through token(),
-  // which gives 0 past the rows of setProgram, so it reads the rows directly.  Slot j of set s
-  // lies at (j - 1) x cols + (s - 1), token p of set s at (p - 1) x cols + (s - 1).
-  const auto slotRow = [&setState](int j) {
-    return setState.raw().data() +
-           static_cast<size_t>(j - 1) * static_cast<size_t>(setState.cols()) - 1;
-  };
+  if (!conditionsHeld_) return walk(sets);
+  // Held tables: a record whose conditions give the outcomes of a walk already made ends as
+  // that walk did.
+  int step = walks_.empty() ? -1 : 0;
+  while (step >= 0 && walks_[static_cast<size_t>(step)].condition != 0) {
+    const WalkStep& w = walks_[static_cast<size_t>(step)];
+    step = w.next[testCondition(w.condition)];
+  }
+  if (step >= 0) return endAgain(ends_[static_cast<size_t>(walks_[static_cast<size_t>(step)].end)]);
+  const bool qualifies = walk(sets);
+  remember(sets);
+  return qualifies;
+}
+
+void QueryEvaluator::remember(int sets) {
+  // Queries whose walks take very many different ways are walked for every record.
+  if (walks_.size() >= kMaxWalkSteps) return;
+  if (walks_.empty()) walks_.emplace_back();
+  size_t step = 0;
+  for (const auto& [condition, outcome] : trail_) {
+    walks_[step].condition = condition;
+    if (walks_[step].next[outcome] < 0) {
+      walks_[step].next[outcome] = static_cast<int>(walks_.size());
+      walks_.emplace_back();
+    }
+    step = static_cast<size_t>(walks_[step].next[outcome]);
+  }
+  walks_[step].end = static_cast<int>(ends_.size());
+  const std::int32_t* const positions = slotRow(setslot::kPosition);
+  const std::int32_t* const results = slotRow(setslot::kResult);
+  ends_.push_back({queryResult_, malformedSet_,
+                   std::vector<std::int32_t>(positions + 1, positions + 1 + sets),
+                   std::vector<std::int32_t>(results + 1, results + 1 + sets)});
+}
+
+bool QueryEvaluator::endAgain(const WalkEnd& end) {
+  std::copy(end.positions.begin(), end.positions.end(), slotRow(setslot::kPosition) + 1);
+  std::copy(end.results.begin(), end.results.end(), slotRow(setslot::kResult) + 1);
+  if (end.malformedSet != 0) return malformed(end.malformedSet);
+  queryResult_ = end.queryResult;
+  return queryResult_ != 0;
+}
+
+int QueryEvaluator::testedCondition(int c) {
+  const int outcome = testCondition(c);
+  trail_.emplace_back(c, outcome);
+  return outcome;
+}
+
+bool QueryEvaluator::walk(int sets) {
+  trail_.clear();
+  malformedSet_ = 0;
   std::int32_t* const positions = slotRow(setslot::kPosition);  // positions[s]: of set s
   const std::int32_t* const counts = slotRow(setslot::kTokenCount);
   std::int32_t* const results = slotRow(setslot::kResult);
+  const Table2<std::int32_t>& setProgram = state_.query.setProgram;
   const std::int32_t* const tokens = setProgram.raw().data();
   const size_t stride = static_cast<size_t>(setProgram.cols());
   const int rows = setProgram.rows();
@@ -243,7 +300,7 @@ bool QueryEvaluator::evaluateQuery() {
         }
         // A condition: its outcome and the connector after it decide whether the walk tests
         // the next condition, skips the rest of a false AND term, or knows the set's result.
-        const int r = testCondition(t);
+        const int r = testedCondition(t);
         if (at == count) {
           results[set] = r;
           step = Step::kFinishSet;

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "evaluate/evaluation_reporter.h"
@@ -26,10 +27,10 @@ class QueryEvaluator {
   // holds them still (holdConditions).
   QueryEvaluator(SharedState& state, EvaluationReporter& reporter, const Date& today);
 
-  // For a pass over the records during which nothing changes the condition tables, the scan
-  // flags or the literal pool (a selection, an extract, a report copy): the conditions are
-  // decoded now, from the tables as they stand, and every record of the pass is tested on them
-  // without looking at the tables again.
+  // For a pass over the records during which nothing changes the query's tables (conditions,
+  // scan flags, literal pool, set program and token counts: a selection, an extract, a report
+  // copy): the conditions are decoded now, from the tables as they stand, and every record of
+  // the pass is tested on them without looking at the tables again.
   void holdConditions();
 
   // Evaluates the query for the current record; returns queryResult() != 0.  Uses the work
@@ -43,6 +44,28 @@ class QueryEvaluator {
  private:
   // A malformed set: the record does not qualify and the walk ends.
   bool malformed(int set);
+  // The walk over the sets for the current record, from its work slots cleared.
+  bool walk(int sets);
+  std::int32_t* slotRow(int j);  // slot j of set s at [s]
+
+  // With the tables held, the walks of a pass differ only in the outcomes of the conditions
+  // they test: each way walked is kept as the conditions it tested, their outcomes, and the
+  // result and work slots it ended with, and a record whose conditions give the same outcomes
+  // ends the same way without the walk.
+  struct WalkStep {
+    int condition = 0;       // tested here; 0 where the walk ended
+    int next[2] = {-1, -1};  // the step after outcome 0 or 1, -1 while no walk went on there
+    int end = -1;            // where the walk ended: its end in ends_
+  };
+  struct WalkEnd {
+    int queryResult = 0;
+    int malformedSet = 0;  // the set found malformed, or 0
+    std::vector<std::int32_t> positions, results;  // the work slots of sets 1..sets
+  };
+  static constexpr size_t kMaxWalkSteps = 4096;
+  int testedCondition(int c);  // testCondition, kept in trail_
+  void remember(int sets);     // the walk just made, from trail_ and the work slots
+  bool endAgain(const WalkEnd& end);
 
   // A condition as the evaluator tests it: decoded from its table cells once, its literal
   // taken from queryLiterals, translated and (for numbers) read once.
@@ -99,6 +122,10 @@ class QueryEvaluator {
   std::vector<Condition> conditions_;  // condition c at c - 1
   DecodedFrom decodedFrom_;
   bool conditionsHeld_ = false;  // holdConditions(): the tables are not compared per record
+  std::vector<WalkStep> walks_;  // the ways walked since the tables are held; the first at 0
+  std::vector<WalkEnd> ends_;
+  std::vector<std::pair<int, int>> trail_;  // the conditions the last walk tested, and outcomes
+  int malformedSet_ = 0;                    // the set the last walk found malformed, or 0
   // Copies of the operands, made only where a translation, a wildcard or the date rule changes
   // them; kept so that their buffers are reused record by record.
   std::string a_, b_, aDate_, bDate_;

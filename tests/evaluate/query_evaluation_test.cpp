@@ -303,6 +303,61 @@ TEST_F(ConnectorTest, WalksLeaveTheSameOutcomeAndWorkSlots) {
   EXPECT_EQ(fingerprint, 3279593065841934014u);
 }
 
+// An evaluator that holds the tables for a pass ends a record as a walk already made for the
+// same outcomes ended: the same result, report and work slots as an evaluator that walks every
+// record, over random programs (some broken) and records, from any work slots left before.
+TEST_F(ConnectorTest, HeldTablesEndEveryRecordAsTheWalkDoes) {
+  std::uint32_t seed = 77;
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  Table2<std::int32_t>& program = state.query.setProgram;
+  Table2<std::int32_t>& slots = state.query.setState;
+  RecordingReporter heldReports;
+  QueryEvaluator held(state, heldReports, Date{1993, 6, 15});
+  int broken = 0;
+  std::string firstReport;
+  for (int round = 0; round < 400; ++round) {
+    program.fill(0);
+    for (int s = 1; s <= program.cols(); ++s) {
+      const int count = next(0, 12) == 0 ? next(0, 8) : 2 * next(0, 3) + 1;
+      for (int k = 1; k <= count; ++k) {
+        int t = k % 2 ? next(1, 3) : (next(0, 1) ? A : O);
+        if (k % 2 && s < program.cols() && next(0, 3) == 0) t = -next(s + 1, program.cols());
+        if (next(0, 60) == 0) t = next(-6, 6);
+        program.at(k, s) = t;
+      }
+      slots.at(setslot::kTokenCount, s) = count;
+    }
+    RecordingReporter watchedReports;
+    QueryEvaluator watched(state, watchedReports, Date{1993, 6, 15});
+    held.holdConditions();
+    for (int record = 0; record < 12; ++record) {
+      for (int f = 1; f <= 3; ++f) field(f, next(0, 1) ? "Y" : "N");
+      std::vector<std::int32_t> before(slots.raw().size());
+      for (std::int32_t& v : before) v = next(-3, 3);
+      for (int s = 1; s <= slots.cols(); ++s)
+        before[static_cast<size_t>(slots.cols() + s - 1)] = slots.at(setslot::kTokenCount, s);
+      slots.raw() = before;
+      const bool expected = watched.evaluateQuery();
+      const std::vector<std::int32_t> after = slots.raw();
+      slots.raw() = before;
+      EXPECT_EQ(held.evaluateQuery(), expected) << round << "/" << record;
+      EXPECT_EQ(held.queryResult(), watched.queryResult()) << round << "/" << record;
+      EXPECT_EQ(slots.raw(), after) << round << "/" << record;
+    }
+    broken += watched.evaluationError();
+    if (firstReport.empty() && !watchedReports.errors.empty())
+      firstReport = watchedReports.errors[0];
+    EXPECT_EQ(held.evaluationError(), firstReport.empty() ? 0 : 1) << round;
+  }
+  EXPECT_GT(broken, 20);
+  // One evaluator for all rounds: its one report is the first broken program's.
+  ASSERT_EQ(heldReports.errors.size(), 1u);
+  EXPECT_EQ(heldReports.errors[0], firstReport);
+}
+
 // Damaged tables (a state file from elsewhere, a bad hand-over) must never crash or hang the
 // walk: every outcome is a result or the malformed-query report.
 TEST_F(QueryTest, DamagedTablesEndInAResultOrTheReport) {
