@@ -161,6 +161,10 @@ inline std::string_view QueryEvaluator::operandText(const Operand& o, std::strin
   if (!o.translated) return text;
   if (std::none_of(text.begin(), text.end(), [this](char ch) { return keyMap_.changes(ch); }))
     return text;
+  return translated(text, buffer);
+}
+
+std::string_view QueryEvaluator::translated(std::string_view text, std::string& buffer) const {
   buffer.assign(text);
   translate(buffer);
   return buffer;
@@ -202,9 +206,9 @@ bool QueryEvaluator::evaluateQuery() {
   // Held tables: a record whose conditions give the outcomes of a walk already made ends as
   // that walk did.
   int step = walks_.empty() ? -1 : 0;
-  while (step >= 0 && walks_[static_cast<size_t>(step)].condition != 0) {
+  while (step >= 0 && walks_[static_cast<size_t>(step)].end < 0) {
     const WalkStep& w = walks_[static_cast<size_t>(step)];
-    step = w.next[testCondition(w.condition)];
+    step = w.next[testCondition(*w.tested)];
   }
   if (step >= 0) return endAgain(ends_[static_cast<size_t>(walks_[static_cast<size_t>(step)].end)]);
   const bool qualifies = walk(sets);
@@ -217,8 +221,8 @@ void QueryEvaluator::remember(int sets) {
   if (walks_.size() >= kMaxWalkSteps) return;
   if (walks_.empty()) walks_.emplace_back();
   size_t step = 0;
-  for (const auto& [condition, outcome] : trail_) {
-    walks_[step].condition = condition;
+  for (const auto& [tested, outcome] : trail_) {
+    walks_[step].tested = tested;
     if (walks_[step].next[outcome] < 0) {
       walks_[step].next[outcome] = static_cast<int>(walks_.size());
       walks_.emplace_back();
@@ -242,8 +246,9 @@ bool QueryEvaluator::endAgain(const WalkEnd& end) {
 }
 
 int QueryEvaluator::testedCondition(int c) {
-  const int outcome = testCondition(c);
-  trail_.emplace_back(c, outcome);
+  const Condition& tested = conditionNamed(c);
+  const int outcome = testCondition(tested);
+  trail_.emplace_back(&tested, outcome);
   return outcome;
 }
 
@@ -370,9 +375,12 @@ bool QueryEvaluator::walk(int sets) {
   }
 }
 
-int QueryEvaluator::testCondition(int c) {
-  if (c > static_cast<int>(conditions_.size())) return 0;
-  const Condition& tested = conditions_[static_cast<size_t>(c - 1)];
+const QueryEvaluator::Condition& QueryEvaluator::conditionNamed(int c) const {
+  static const Condition never;
+  return c <= static_cast<int>(conditions_.size()) ? conditions_[static_cast<size_t>(c - 1)] : never;
+}
+
+int QueryEvaluator::testCondition(const Condition& tested) {
   switch (tested.test) {
     case Condition::Test::kText:
       return compareTexts(tested) ? 1 : 0;

@@ -52,10 +52,11 @@ class QueryEvaluator {
   // they test: each way walked is kept as the conditions it tested, their outcomes, and the
   // result and work slots it ended with, and a record whose conditions give the same outcomes
   // ends the same way without the walk.
+  struct Condition;
   struct WalkStep {
-    int condition = 0;       // tested here; 0 where the walk ended
+    const Condition* tested = nullptr;  // the condition tested here
     int next[2] = {-1, -1};  // the step after outcome 0 or 1, -1 while no walk went on there
-    int end = -1;            // where the walk ended: its end in ends_
+    int end = -1;            // where a walk ended here: its end in ends_; else -1
   };
   struct WalkEnd {
     int queryResult = 0;
@@ -98,10 +99,13 @@ class QueryEvaluator {
   Condition decodeCondition(int c) const;
   Operand decodeOperand(int kind, int index, int length, bool translated) const;
 
-  int testCondition(int c);
+  // Condition c; one never true for a number past the conditions.
+  const Condition& conditionNamed(int c) const;
+  int testCondition(const Condition& tested);
   bool compareTexts(const Condition& c);
   // A text comparison after wildcards are filled and the date rule is applied, or with [SCAN].
-  bool compareReshaped(const Condition& c, std::string_view a, std::string_view b, size_t length);
+  [[gnu::noinline]] bool compareReshaped(const Condition& c, std::string_view a,
+                                         std::string_view b, size_t length);
   static std::string_view fillWildcards(std::string_view literal, std::string_view other,
                                         size_t length, std::string& buffer);
   bool compareNumbers(const Condition& c);
@@ -109,6 +113,7 @@ class QueryEvaluator {
   // The text of an operand: a literal's own, a field's translated when asked, copied into
   // buffer only when the translation changes a character of it.
   std::string_view operandText(const Operand& o, std::string& buffer) const;
+  [[gnu::noinline]] std::string_view translated(std::string_view text, std::string& buffer) const;
   double number(const Operand& o, std::string& buffer) const;
   void translate(std::string& text) const;
 
@@ -124,8 +129,9 @@ class QueryEvaluator {
   bool conditionsHeld_ = false;  // holdConditions(): the tables are not compared per record
   std::vector<WalkStep> walks_;  // the ways walked since the tables are held; the first at 0
   std::vector<WalkEnd> ends_;
-  std::vector<std::pair<int, int>> trail_;  // the conditions the last walk tested, and outcomes
-  int malformedSet_ = 0;                    // the set the last walk found malformed, or 0
+  // The conditions the last walk tested, and their outcomes.
+  std::vector<std::pair<const Condition*, int>> trail_;
+  int malformedSet_ = 0;  // the set the last walk found malformed, or 0
   // Copies of the operands, made only where a translation, a wildcard or the date rule changes
   // them; kept so that their buffers are reused record by record.
   std::string a_, b_, aDate_, bDate_;
