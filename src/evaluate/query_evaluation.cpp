@@ -217,7 +217,6 @@ bool QueryEvaluator::evaluateQuery() {
 }
 
 void QueryEvaluator::remember(int sets) {
-  // Queries whose walks take very many different ways are walked for every record.
   if (walks_.size() >= kMaxWalkSteps) return;
   if (walks_.empty()) walks_.emplace_back();
   size_t step = 0;
@@ -376,8 +375,7 @@ bool QueryEvaluator::walk(int sets) {
 }
 
 const QueryEvaluator::Condition& QueryEvaluator::conditionNamed(int c) const {
-  static const Condition never;
-  return c <= static_cast<int>(conditions_.size()) ? conditions_[static_cast<size_t>(c - 1)] : never;
+  return c <= static_cast<int>(conditions_.size()) ? conditions_[static_cast<size_t>(c - 1)] : never_;
 }
 
 int QueryEvaluator::testCondition(const Condition& tested) {

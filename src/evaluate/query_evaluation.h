@@ -30,7 +30,8 @@ class QueryEvaluator {
   // For a pass over the records during which nothing changes the query's tables (conditions,
   // scan flags, literal pool, set program and token counts: a selection, an extract, a report
   // copy): the conditions are decoded now, from the tables as they stand, and every record of
-  // the pass is tested on them without looking at the tables again.
+  // the pass is tested on them without looking at the tables again; a record whose conditions
+  // give the outcomes of a walk already made in the pass ends as that walk ended.
   void holdConditions();
 
   // Evaluates the query for the current record; returns queryResult() != 0.  Uses the work
@@ -42,32 +43,6 @@ class QueryEvaluator {
   int evaluationError() const { return evaluationError_; }
 
  private:
-  // A malformed set: the record does not qualify and the walk ends.
-  bool malformed(int set);
-  // The walk over the sets for the current record, from its work slots cleared.
-  bool walk(int sets);
-  std::int32_t* slotRow(int j);  // slot j of set s at [s]
-
-  // With the tables held, the walks of a pass differ only in the outcomes of the conditions
-  // they test: each way walked is kept as the conditions it tested, their outcomes, and the
-  // result and work slots it ended with, and a record whose conditions give the same outcomes
-  // ends the same way without the walk.
-  struct Condition;
-  struct WalkStep {
-    const Condition* tested = nullptr;  // the condition tested here
-    int next[2] = {-1, -1};  // the step after outcome 0 or 1, -1 while no walk went on there
-    int end = -1;            // where a walk ended here: its end in ends_; else -1
-  };
-  struct WalkEnd {
-    int queryResult = 0;
-    int malformedSet = 0;  // the set found malformed, or 0
-    std::vector<std::int32_t> positions, results;  // the work slots of sets 1..sets
-  };
-  static constexpr size_t kMaxWalkSteps = 4096;
-  int testedCondition(int c);  // testCondition, kept in trail_
-  void remember(int sets);     // the walk just made, from trail_ and the work slots
-  bool endAgain(const WalkEnd& end);
-
   // A condition as the evaluator tests it: decoded from its table cells once, its literal
   // taken from queryLiterals, translated and (for numbers) read once.
   struct Operand {
@@ -113,9 +88,36 @@ class QueryEvaluator {
   // The text of an operand: a literal's own, a field's translated when asked, copied into
   // buffer only when the translation changes a character of it.
   std::string_view operandText(const Operand& o, std::string& buffer) const;
+  // That copy, out of the way of the texts the translation leaves as they are.
   [[gnu::noinline]] std::string_view translated(std::string_view text, std::string& buffer) const;
   double number(const Operand& o, std::string& buffer) const;
   void translate(std::string& text) const;
+
+  // A malformed set: the record does not qualify and the walk ends.
+  bool malformed(int set);
+  // The walk over the sets for the current record, from its work slots cleared.
+  bool walk(int sets);
+  std::int32_t* slotRow(int j);  // slot j of set s at [s]
+
+  // With the tables held, the walks of a pass differ only in the outcomes of the conditions
+  // they test: each way walked is kept as the conditions it tested, their outcomes, and the
+  // result and work slots it ended with, and a record whose conditions give the same outcomes
+  // ends the same way without the walk.
+  struct WalkStep {
+    const Condition* tested = nullptr;  // the condition tested here
+    int next[2] = {-1, -1};  // the step after outcome 0 or 1, -1 while no walk went on there
+    int end = -1;            // where a walk ended here: its end in ends_; else -1
+  };
+  struct WalkEnd {
+    int queryResult = 0;
+    int malformedSet = 0;  // the set found malformed, or 0
+    std::vector<std::int32_t> positions, results;  // the work slots of sets 1..sets
+  };
+  // Beyond this many steps kept, the ways not yet kept are walked every time.
+  static constexpr size_t kMaxWalkSteps = 4096;
+  int testedCondition(int c);  // testCondition, kept in trail_
+  void remember(int sets);     // the walk just made, from trail_ and the work slots
+  bool endAgain(const WalkEnd& end);
 
   SharedState& state_;
   EvaluationReporter& reporter_;
@@ -125,6 +127,7 @@ class QueryEvaluator {
   int evaluationError_ = 0;
   bool bugReported_ = false;
   std::vector<Condition> conditions_;  // condition c at c - 1
+  const Condition never_;              // a condition past them
   DecodedFrom decodedFrom_;
   bool conditionsHeld_ = false;  // holdConditions(): the tables are not compared per record
   std::vector<WalkStep> walks_;  // the ways walked since the tables are held; the first at 0
