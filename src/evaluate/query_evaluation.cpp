@@ -192,13 +192,13 @@ bool QueryEvaluator::malformed(int set) {
 // lies at (j - 1) x cols + (s - 1), token p of set s at (p - 1) x cols + (s - 1).
 std::int32_t* QueryEvaluator::slotRow(int j) {
   Table2<std::int32_t>& setState = state_.query.setState;
-  return setState.raw().data() +
-         static_cast<size_t>(j - 1) * static_cast<size_t>(setState.cols()) - 1;
+  return setState.raw().data() + static_cast<size_t>(j - 1) * static_cast<size_t>(setState.cols()) -
+         1;
 }
 
 bool QueryEvaluator::evaluateQuery() {
-  const int sets = std::min({state_.capacity.setCapacity, state_.query.setState.cols(),
-                             state_.query.setProgram.cols()});
+  const int sets = std::min(
+      {state_.capacity.setCapacity, state_.query.setState.cols(), state_.query.setProgram.cols()});
   if (sets < 1 || state_.query.setState.rows() < 3) return malformed(1);
   if (!conditionsHeld_ && !conditionsCurrent()) [[unlikely]]
     decodeConditions();
@@ -375,7 +375,8 @@ bool QueryEvaluator::walk(int sets) {
 }
 
 const QueryEvaluator::Condition& QueryEvaluator::conditionNamed(int c) const {
-  return c <= static_cast<int>(conditions_.size()) ? conditions_[static_cast<size_t>(c - 1)] : never_;
+  return c <= static_cast<int>(conditions_.size()) ? conditions_[static_cast<size_t>(c - 1)]
+                                                   : never_;
 }
 
 int QueryEvaluator::testCondition(const Condition& tested) {

@@ -79,8 +79,8 @@ class QueryEvaluator {
   int testCondition(const Condition& tested);
   bool compareTexts(const Condition& c);
   // A text comparison after wildcards are filled and the date rule is applied, or with [SCAN].
-  [[gnu::noinline]] bool compareReshaped(const Condition& c, std::string_view a,
-                                         std::string_view b, size_t length);
+  [[gnu::noinline]] bool compareReshaped(const Condition& c, std::string_view a, std::string_view b,
+                                         size_t length);
   static std::string_view fillWildcards(std::string_view literal, std::string_view other,
                                         size_t length, std::string& buffer);
   bool compareNumbers(const Condition& c);
@@ -110,7 +110,7 @@ class QueryEvaluator {
   };
   struct WalkEnd {
     int queryResult = 0;
-    int malformedSet = 0;  // the set found malformed, or 0
+    int malformedSet = 0;                          // the set found malformed, or 0
     std::vector<std::int32_t> positions, results;  // the work slots of sets 1..sets
   };
   // Beyond this many steps kept, the ways not yet kept are walked every time.

@@ -83,9 +83,7 @@ class RecordSelection {
 // applies it: nothing in the pass changes its tables.
 struct RecordEvaluation {
   RecordEvaluation(SharedState& state, EvaluationReporter& reporter, const Date& today)
-      : query(state, reporter, today),
-        formulas(state, reporter, today, false),
-        reporter(reporter) {
+      : query(state, reporter, today), formulas(state, reporter, today, false), reporter(reporter) {
     query.holdConditions();
   }
   // The hooks point at this object.
