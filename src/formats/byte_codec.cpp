@@ -12,20 +12,18 @@ void int16PastTheEnd(size_t size, size_t offset, const char* what) {
                   what, offset, size));
 }
 
-void putInt16(std::string& bytes, size_t offset, long value, const char* what) {
-  if (value < kInt16Min || value > kInt16Max)
-    throw FormatError(
-        fmt::format("{}: the value {} does not fit a 2-byte integer (-32768..32767)", what, value));
-  if (offset > bytes.size() || bytes.size() - offset < 2)
-    throw FormatError(fmt::format("{}: no room for a 2-byte integer at offset {}", what, offset));
-  const unsigned u = static_cast<unsigned>(value) & 0xFFFFu;
-  bytes[offset] = static_cast<char>(u & 0xFFu);
-  bytes[offset + 1] = static_cast<char>(u >> 8);
+void int16OutOfRange(long value, const char* what) {
+  throw FormatError(
+      fmt::format("{}: the value {} does not fit a 2-byte integer (-32768..32767)", what, value));
+}
+
+void int16NoRoom(size_t offset, const char* what) {
+  throw FormatError(fmt::format("{}: no room for a 2-byte integer at offset {}", what, offset));
 }
 
 std::string int16Bytes(long value, const char* what) {
-  std::string out(2, '\0');
-  putInt16(out, 0, value, what);
+  std::string out;
+  appendInt16(out, value, what);
   return out;
 }
 

@@ -24,9 +24,25 @@ inline int getInt16(std::string_view bytes, size_t offset, const char* what) {
   const int value = static_cast<int>(lo | (hi << 8));
   return value >= 0x8000 ? value - 0x10000 : value;
 }
+// The FormatErrors of putInt16 and appendInt16, out of line as well.
+[[noreturn]] void int16OutOfRange(long value, const char* what);
+[[noreturn]] void int16NoRoom(size_t offset, const char* what);
 // Writes value at offset (0-based) of a buffer that must already be long enough.  A value
 // outside -32768..32767 is refused with FormatError naming `what`.
-void putInt16(std::string& bytes, size_t offset, long value, const char* what);
+inline void putInt16(std::string& bytes, size_t offset, long value, const char* what) {
+  if (value < kInt16Min || value > kInt16Max) int16OutOfRange(value, what);
+  if (offset > bytes.size() || bytes.size() - offset < 2) int16NoRoom(offset, what);
+  const unsigned u = static_cast<unsigned>(value) & 0xFFFFu;
+  bytes[offset] = static_cast<char>(u & 0xFFu);
+  bytes[offset + 1] = static_cast<char>(u >> 8);
+}
+// Appends the two bytes of value; refused as putInt16 refuses it.
+inline void appendInt16(std::string& bytes, long value, const char* what) {
+  if (value < kInt16Min || value > kInt16Max) int16OutOfRange(value, what);
+  const unsigned u = static_cast<unsigned>(value) & 0xFFFFu;
+  const char two[2] = {static_cast<char>(u & 0xFFu), static_cast<char>(u >> 8)};
+  bytes.append(two, 2);
+}
 // The two bytes of a 16-bit value.
 std::string int16Bytes(long value, const char* what);
 

@@ -306,7 +306,7 @@ std::vector<std::string> PagedIndex::entriesInOrder() const {
 }
 
 void walkIndexEntries(const ControlFile& control, std::string_view indexFile, int entrySize,
-                      int recordSize, const std::function<void(std::string_view)>& entry,
+                      int recordSize, const std::function<void(std::string_view)>& entries,
                       const std::function<bool()>& afterPage) {
   if (control.empty) return;
   const int pages = static_cast<int>(control.pages.size());
@@ -335,21 +335,24 @@ void walkIndexEntries(const ControlFile& control, std::string_view indexFile, in
       throw FormatError(fmt::format("paged index: the page chain returns to page {}", p));
     seen[static_cast<size_t>(p)] = true;
     const PageDirectoryEntry& e = control.pages[static_cast<size_t>(p - 1)];
-    for (int k = 0; k < e.count; ++k) {
-      const size_t record =
-          static_cast<size_t>(e.firstRecord - 1) + static_cast<size_t>(k) / perRecord;
-      const size_t offset =
-          record * static_cast<size_t>(recordSize) + (static_cast<size_t>(k) % perRecord) * s;
-      std::string_view bytes;
-      if (offset <= indexFile.size() && indexFile.size() - offset >= s) {
-        bytes = indexFile.substr(offset, s);
-      } else {
-        shortEntry.assign(s, '\0');
-        if (offset < indexFile.size())
-          shortEntry.replace(0, indexFile.size() - offset, indexFile.substr(offset));
-        bytes = shortEntry;
+    const size_t count = static_cast<size_t>(std::max(e.count, 0));
+    // The entries a record of the page holds lie side by side: one run each.
+    for (size_t k = 0; k < count;) {
+      const size_t record = static_cast<size_t>(e.firstRecord - 1) + k / perRecord;
+      const size_t offset = record * static_cast<size_t>(recordSize) + (k % perRecord) * s;
+      const size_t take = std::min(perRecord - k % perRecord, count - k);
+      const size_t whole = offset <= indexFile.size() ? (indexFile.size() - offset) / s : 0;
+      if (whole > 0) {
+        const size_t n = std::min(take, whole);
+        entries(indexFile.substr(offset, n * s));
+        k += n;
+        continue;
       }
-      entry(bytes);
+      shortEntry.assign(s, '\0');
+      if (offset < indexFile.size())
+        shortEntry.replace(0, indexFile.size() - offset, indexFile.substr(offset));
+      entries(shortEntry);
+      ++k;
     }
     if (afterPage && !afterPage()) return;
     p = e.next;
@@ -360,9 +363,13 @@ std::vector<std::string> readIndexEntries(const ControlFile& control, std::strin
                                           int entrySize, int recordSize,
                                           const std::function<bool()>& afterPage) {
   std::vector<std::string> out;
+  const auto s = static_cast<size_t>(entrySize);
   walkIndexEntries(
       control, indexFile, entrySize, recordSize,
-      [&out](std::string_view e) { out.emplace_back(e); }, afterPage);
+      [&out, s](std::string_view run) {
+        for (size_t at = 0; at < run.size(); at += s) out.emplace_back(run.substr(at, s));
+      },
+      afterPage);
   return out;
 }
 

@@ -136,14 +136,15 @@ class PagedIndex {
 };
 
 // Walks the entries of an existing index in key order from its control file and index file
-// bytes (missing bytes read as zero bytes, as a short random file reads), giving each entry's
-// S bytes to `entry` (a view valid for the call only).
+// bytes (missing bytes read as zero bytes, as a short random file reads), giving them to
+// `entries` a run at a time: a view of one or more whole entries of S bytes each, in order,
+// valid for the call only.
 // FormatError when the next links do not form one chain from page 1, the control values do
 // not fit the shape, or the directory counts more entries than the index file's records have
 // places for.  `afterPage`, when given, runs after every page is read; false from it stops the
 // walk.
 void walkIndexEntries(const ControlFile& control, std::string_view indexFile, int entrySize,
-                      int recordSize, const std::function<void(std::string_view)>& entry,
+                      int recordSize, const std::function<void(std::string_view)>& entries,
                       const std::function<bool()>& afterPage = {});
 
 // The entries of walkIndexEntries, copied.

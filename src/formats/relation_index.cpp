@@ -58,8 +58,8 @@ static size_t tupleRecordBytes(int fileCount, int tuplesPerRecord) {
   return static_cast<size_t>(2 * fileCount) * static_cast<size_t>(tuplesPerRecord);
 }
 
-std::vector<std::string> packTupleRecords(const std::vector<int>& recordNumbers, int fileCount,
-                                          int tuplesPerRecord, size_t recordSize) {
+void appendTupleRecords(std::string& file, const std::vector<int>& recordNumbers, int fileCount,
+                        int tuplesPerRecord, size_t recordSize) {
   const size_t used = tupleRecordBytes(fileCount, tuplesPerRecord);
   if (used > recordSize)
     throw FormatError(
@@ -69,14 +69,21 @@ std::vector<std::string> packTupleRecords(const std::vector<int>& recordNumbers,
   if (recordNumbers.size() % static_cast<size_t>(fileCount) != 0)
     throw FormatError("relation index: record numbers do not form whole tuples");
   const size_t perRecord = used / 2;
+  const size_t records = (recordNumbers.size() + perRecord - 1) / perRecord;
+  const size_t first = file.size();
+  file.resize(first + records * recordSize, ' ');
+  for (size_t k = 0; k < recordNumbers.size(); ++k)
+    putInt16(file, first + (k / perRecord) * recordSize + 2 * (k % perRecord), recordNumbers[k],
+             "tuple record number");
+}
+
+std::vector<std::string> packTupleRecords(const std::vector<int>& recordNumbers, int fileCount,
+                                          int tuplesPerRecord, size_t recordSize) {
+  std::string file;
+  appendTupleRecords(file, recordNumbers, fileCount, tuplesPerRecord, recordSize);
   std::vector<std::string> records;
-  for (size_t start = 0; start < recordNumbers.size(); start += perRecord) {
-    std::string record(recordSize, ' ');
-    const size_t n = std::min(perRecord, recordNumbers.size() - start);
-    for (size_t k = 0; k < n; ++k)
-      putInt16(record, 2 * k, recordNumbers[start + k], "tuple record number");
-    records.push_back(std::move(record));
-  }
+  for (size_t at = 0; at < file.size(); at += recordSize)
+    records.push_back(file.substr(at, recordSize));
   return records;
 }
 

@@ -58,8 +58,12 @@ void writeRelationHeader(std::string& record, const RelationHeader& header);
 constexpr int firstTupleRecord(int relationCount) { return relationCount + 1; }
 
 // Record numbers of tuples (fileCount each, flat, in reading order) packed into tuple records of
-// recordSize bytes, T tuples each; the partly filled last record is blank-padded.  FormatError
-// when T tuples do not fit a record or a number is outside the 16-bit range.
+// recordSize bytes, T tuples each, appended to `file`; the partly filled last record is
+// blank-padded.  FormatError when T tuples do not fit a record or a number is outside the
+// 16-bit range.
+void appendTupleRecords(std::string& file, const std::vector<int>& recordNumbers, int fileCount,
+                        int tuplesPerRecord, size_t recordSize);
+// The same records one by one.
 std::vector<std::string> packTupleRecords(const std::vector<int>& recordNumbers, int fileCount,
                                           int tuplesPerRecord, size_t recordSize);
 // The T x fileCount record numbers of one tuple record, in order.  FormatError when the record

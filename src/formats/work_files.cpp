@@ -20,20 +20,20 @@ int workEntriesPerRecord(int entrySize, int recordSize) {
   return recordSize / entrySize;
 }
 
-std::string packWorkFile(std::string_view entries, int entrySize, int recordSize) {
+void packWorkFile(std::string_view entries, int entrySize, int recordSize, std::string& file) {
   const size_t per = static_cast<size_t>(workEntriesPerRecord(entrySize, recordSize));
   const size_t w = static_cast<size_t>(entrySize);
   if (entries.size() % w != 0)
     throw FormatError("work file: the entries do not form whole work entries");
   const size_t count = entries.size() / w;
-  std::string file;
-  for (size_t first = 0; first < count; first += per) {
+  const size_t recordBytes = static_cast<size_t>(recordSize);
+  const size_t records = (count + per - 1) / per;
+  file.assign(records * recordBytes, ' ');
+  for (size_t r = 0; r < records; ++r) {
+    const size_t first = r * per;
     const size_t take = std::min(per, count - first);
-    std::string record(entries.substr(first * w, take * w));
-    record.resize(static_cast<size_t>(recordSize), ' ');
-    file += record;
+    entries.substr(first * w, take * w).copy(file.data() + r * recordBytes, take * w);
   }
-  return file;
 }
 
 std::string unpackWorkFile(std::string_view file, int entrySize, int recordSize, int count) {

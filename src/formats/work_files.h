@@ -25,8 +25,9 @@ int workEntrySize(const std::vector<int>& keyLengths);
 // tuplesPerGroup; FormatError when not one entry fits a record.
 int workEntriesPerRecord(int entrySize, int recordSize);
 
-// Packed entries (a multiple of W bytes) as the work file's bytes.
-std::string packWorkFile(std::string_view entries, int entrySize, int recordSize);
+// Packed entries (a multiple of W bytes) as the work file's bytes, into `file` (its old content
+// replaced, its buffer kept for the next list).
+void packWorkFile(std::string_view entries, int entrySize, int recordSize, std::string& file);
 // The first `count` entries of a work file's bytes, packed.  Missing bytes read as zero bytes.
 std::string unpackWorkFile(std::string_view file, int entrySize, int recordSize, int count);
 

@@ -25,10 +25,10 @@ ControlFile readControl(const IndexSource& source) {
 // `load` telling the bad entry or the stop key) when the loading cannot go on.  `reserve` is
 // given first the number of entries the control file names, as far as the index file can
 // hold them.
+template <typename Reserve, typename Add>
 bool readEntries(const ControlFile& control, const IndexSource& source, int keyLength,
                  int recordBytes, const std::function<int()>& stopKey, IndexLoad& load,
-                 const std::function<void(int)>& reserve,
-                 const std::function<void(std::string_view, int)>& add) {
+                 const Reserve& reserve, const Add& add) {
   const std::string bytes = source.index();
   const int entrySize = 2 + keyLength;
   reserve(static_cast<int>(
@@ -40,19 +40,22 @@ bool readEntries(const ControlFile& control, const IndexSource& source, int keyL
   };
   int position = 0;
   bool bad = false;
+  const auto s = static_cast<size_t>(entrySize);
   walkIndexEntries(
       control, bytes, entrySize, recordBytes,
-      [&](std::string_view entry) {
-        ++position;
-        if (bad) return;  // the walk goes on for the keyboard: a stop key wins
-        const int record = getInt16(entry, 0, "index entry");
-        if (record < 1 || record > control.values.ctlValue2) {
-          load.badPosition = position;
-          load.badRecord = record;
-          bad = true;
-          return;
+      [&](std::string_view run) {
+        for (size_t at = 0; at < run.size() && !bad; at += s) {
+          // After a bad entry the walk goes on for the keyboard only: a stop key wins.
+          ++position;
+          const int record = getInt16(run, at, "index entry");
+          if (record < 1 || record > control.values.ctlValue2) {
+            load.badPosition = position;
+            load.badRecord = record;
+            bad = true;
+            return;
+          }
+          add(run.substr(at + 2, s - 2), record);
         }
-        add(entry.substr(2), record);
       },
       afterPage);
   if (load.stopKey != 0) {

@@ -165,7 +165,8 @@ JoinLine RelationBuild::lineSpec(int r) const {
 void RelationBuild::writeWorkList(const TupleList& list) {
   std::string dbs = workPath("RELATE.DBS");
   removeFile(dbs);
-  appendToFile(dbs, packWorkFile(list.bytes(), layout_.entrySize, 2 * s_.capacity.blockEntries));
+  packWorkFile(list.bytes(), layout_.entrySize, 2 * s_.capacity.blockEntries, workImage_);
+  appendToFile(dbs, workImage_);
   std::string inr = workPath("RELATE.INR");
   removeFile(inr);
   renameFile(dbs, inr);
@@ -195,11 +196,10 @@ void RelationBuild::writeRelationIndex(const TupleList& list) {
   numbers.reserve(static_cast<size_t>(list.count()) * static_cast<size_t>(fileCount_));
   for (int t = 0; t < list.count(); ++t)
     for (int f = 1; f <= fileCount_; ++f) numbers.push_back(list.recordNumber(t, f));
-  int record = firstTupleRecord(m.relationCount) - 1;
-  for (const std::string& bytes : packTupleRecords(numbers, fileCount_, perRecord, recordSize)) {
-    image += bytes;
-    ++record;
-  }
+  const size_t lineBytes = image.size();
+  appendTupleRecords(image, numbers, fileCount_, perRecord, recordSize);
+  const int record = firstTupleRecord(m.relationCount) - 1 +
+                     static_cast<int>((image.size() - lineBytes) / recordSize);
 
   RelationHeader built;
   built.fileCount = fileCount_;

@@ -85,6 +85,7 @@ class RelationBuild {
   std::string workPrefix_;
   int fileCount_ = 0;
   WorkLayout layout_;
+  std::string workImage_;  // the bytes of the last work file written
 };
 
 }  // namespace lister

@@ -1,6 +1,7 @@
 #include "sift/relation_join.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "formats/byte_codec.h"
 
@@ -8,29 +9,61 @@ namespace lister {
 
 namespace {
 
-std::string_view part(std::string_view key, int offset, int length) {
-  if (offset >= static_cast<int>(key.size())) return {};
-  return key.substr(static_cast<size_t>(offset), static_cast<size_t>(length));
+// The key parts of a run of keys of one length lying `stride` bytes apart: each the characters
+// from the key field's offset over at most a given length, cut at the key's end.
+struct KeyParts {
+  const char* first = nullptr;  // the part of key 0
+  size_t stride = 0;
+  size_t length = 0;
+
+  KeyParts(const char* keys, size_t stride, int keyLength, int offset, int length)
+      : stride(stride) {
+    if (offset < 0 || offset >= keyLength || length <= 0) return;
+    first = keys + offset;
+    this->length = static_cast<size_t>(std::min(length, keyLength - offset));
+  }
+  std::string_view at(int i) const {
+    if (length == 0) return {};
+    return {first + static_cast<size_t>(i) * stride, length};
+  }
+};
+
+// The parts of the keys of an index, from `file`'s key field offset over `length` characters.
+KeyParts indexParts(const KeyedIndex& index, const LineFile& file, int length) {
+  return KeyParts(index.keys.data(), static_cast<size_t>(index.keyLength), index.keyLength,
+                  file.keyOffset, length);
 }
 
-// The key part of index entry i over `length` characters from the file's key field.
-std::string_view entryPart(const KeyedIndex& index, const LineFile& file, int i, int length) {
-  return part(index.key(i), file.keyOffset, length);
+// The parts of one file's keys in the tuples of a list.
+KeyParts tupleParts(const TupleList& list, const LineFile& file, int length) {
+  const WorkLayout& layout = list.layout();
+  return KeyParts(list.bytes().data() + layout.entryOffset.at(file.file) + 2,
+                  static_cast<size_t>(layout.entrySize), layout.keyLength.at(file.file),
+                  file.keyOffset, length);
 }
 
-// First entry of `index` whose key part equals `value`, or -1.  The index is in the order of
+// Byte by byte, unsigned, a shorter text first among equals: the parts are a few characters,
+// too short for a library call to pay.
+int compareParts(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i])
+      return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// First entry whose key part (`parts`) equals `value`, or -1.  The index is in the order of
 // the key field, so its key parts over any leading length are in order too.
-int findFirst(const KeyedIndex& index, const LineFile& file, std::string_view value) {
-  int length = static_cast<int>(value.size());
-  int lo = 0, hi = index.size();
+int findFirst(const KeyParts& parts, int size, std::string_view value) {
+  int lo = 0, hi = size;
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
-    if (entryPart(index, file, mid, length) < value)
+    if (compareParts(parts.at(mid), value) < 0)
       lo = mid + 1;
     else
       hi = mid;
   }
-  return lo < index.size() && entryPart(index, file, lo, length) == value ? lo : -1;
+  return lo < size && compareParts(parts.at(lo), value) == 0 ? lo : -1;
 }
 
 bool keepsUnmatched(int type) { return type == 1 || type == 2 || type == 5 || type == 6; }
@@ -50,12 +83,11 @@ class Emitter {
     return true;
   }
   // Joins tuple t with entry `first` of the new file and, on a "DUP" line, with the entries
-  // after it that have the same key part over `length` characters.
-  bool joined(int t, int first, int length) {
-    std::string_view value = entryPart(added_, line_.added, first, length);
+  // after it that have the same key part (`parts`).
+  bool joined(int t, int first, const KeyParts& parts) {
+    const std::string_view value = parts.at(first);
     for (int i = first; i < added_.size(); ++i) {
-      if (i > first && (!line_.duplicates || entryPart(added_, line_.added, i, length) != value))
-        break;
+      if (i > first && (!line_.duplicates || compareParts(parts.at(i), value) != 0)) break;
       if (!room()) return false;
       out_.appendCopy(in_, t);
       out_.setLast(line_.added.file, added_.records[static_cast<size_t>(i)], added_.key(i));
@@ -71,30 +103,50 @@ class Emitter {
   TupleList& out_;
 };
 
+// The parts of one related file of a line: the tuples' over the shorter key field, the new
+// file's entries over the same length, and over the length of the tuples' parts (shorter
+// where the key field runs past its key's end) for the search.
+struct RelatedParts {
+  KeyParts tuples;
+  KeyParts entries;
+  KeyParts searched;
+};
+
 bool searchAll(const TupleList& in, const KeyedIndex& added, const JoinLine& line, Emitter& emit) {
+  std::vector<RelatedParts> related;
+  for (const LineFile& rel : line.related) {
+    const int length = std::min(rel.keyLength, line.added.keyLength);
+    const KeyParts tuples = tupleParts(in, rel, length);
+    related.push_back({tuples, indexParts(added, line.added, length),
+                       indexParts(added, line.added, static_cast<int>(tuples.length))});
+  }
   for (int t = 0; t < in.count(); ++t) {
-    int found = -1, length = 0;
-    for (const LineFile& rel : line.related) {
-      length = std::min(rel.keyLength, line.added.keyLength);
-      std::string_view value = part(in.key(t, rel.file), rel.keyOffset, length);
+    int found = -1;
+    const KeyParts* entries = nullptr;
+    for (const RelatedParts& rel : related) {
+      const std::string_view value = rel.tuples.at(t);
       if (value.empty() || trimRight(value).empty()) continue;
-      found = findFirst(added, line.added, value);
+      found = findFirst(rel.searched, added.size(), value);
+      entries = &rel.entries;
       if (found >= 0) break;
     }
-    if (!(found >= 0 ? emit.joined(t, found, length) : emit.unmatched(t))) return false;
+    if (!(found >= 0 ? emit.joined(t, found, *entries) : emit.unmatched(t))) return false;
   }
   return true;
 }
 
 bool mergeAll(const TupleList& in, const KeyedIndex& added, const JoinLine& line, Emitter& emit) {
   const LineFile& rel = line.related.front();
-  int length = std::min(rel.keyLength, line.added.keyLength);
+  const int length = std::min(rel.keyLength, line.added.keyLength);
+  const KeyParts tuples = tupleParts(in, rel, length);
+  const KeyParts entries = indexParts(added, line.added, length);
   int i = 0;
   for (int t = 0; t < in.count(); ++t) {
-    std::string_view value = part(in.key(t, rel.file), rel.keyOffset, length);
-    while (i < added.size() && entryPart(added, line.added, i, length) < value) ++i;
-    bool match = i < added.size() && entryPart(added, line.added, i, length) == value;
-    if (!(match ? emit.joined(t, i, length) : emit.unmatched(t))) return false;
+    const std::string_view value = tuples.at(t);
+    int order = -1;
+    while (i < added.size() && (order = compareParts(entries.at(i), value)) < 0) ++i;
+    const bool match = i < added.size() && order == 0;
+    if (!(match ? emit.joined(t, i, entries) : emit.unmatched(t))) return false;
   }
   return true;
 }
@@ -102,12 +154,9 @@ bool mergeAll(const TupleList& in, const KeyedIndex& added, const JoinLine& line
 // The tuple list is in the order of the related key part: the walk then finds what the
 // search finds.
 bool inKeyOrder(const TupleList& in, const LineFile& rel, int length) {
-  std::string_view previous;
-  for (int t = 0; t < in.count(); ++t) {
-    const std::string_view value = part(in.key(t, rel.file), rel.keyOffset, length);
-    if (value < previous) return false;
-    previous = value;
-  }
+  const KeyParts tuples = tupleParts(in, rel, length);
+  for (int t = 1; t < in.count(); ++t)
+    if (compareParts(tuples.at(t), tuples.at(t - 1)) < 0) return false;
   return true;
 }
 
@@ -121,17 +170,18 @@ bool appendUnmatchedNew(const KeyedIndex& added, const JoinLine& line, TupleList
     int r = out.recordNumber(t, line.added.file);
     if (r > 0 && r <= highest) matched[static_cast<size_t>(r)] = 1;
   }
+  const KeyParts parts = indexParts(added, line.added, line.added.keyLength);
   bool haveFlagged = false;
   std::string_view lastFlagged;
   for (int i = 0; i < added.size(); ++i) {
     int r = added.records[static_cast<size_t>(i)];
-    std::string_view keyPart = entryPart(added, line.added, i, line.added.keyLength);
+    std::string_view keyPart = parts.at(i);
     if (r > 0 && matched[static_cast<size_t>(r)]) {
       haveFlagged = true;
       lastFlagged = keyPart;
       continue;
     }
-    if (!line.duplicates && haveFlagged && keyPart == lastFlagged) continue;
+    if (!line.duplicates && haveFlagged && compareParts(keyPart, lastFlagged) == 0) continue;
     if (out.count() >= kMaxTuples) return false;
     out.appendEmpty();
     out.setLast(line.added.file, r, added.key(i));
@@ -164,6 +214,9 @@ WorkLayout WorkLayout::forKeyLengths(const std::vector<int>& keyLengths) {
     layout.entryOffset.at(f) = layout.entrySize;
     layout.entrySize += 2 + layout.keyLength.at(f);
   }
+  layout.emptyEntry.assign(static_cast<size_t>(layout.entrySize), ' ');
+  for (int f = 1; f <= n; ++f)
+    putInt16(layout.emptyEntry, static_cast<size_t>(layout.entryOffset.at(f)), 0, "work entry");
   return layout;
 }
 
@@ -172,54 +225,18 @@ void KeyedIndex::reserve(int n) {
   records.reserve(static_cast<size_t>(n));
 }
 
-void KeyedIndex::add(std::string_view key, int record) {
-  const auto length = static_cast<size_t>(keyLength);
-  const std::string_view k = key.substr(0, std::min(key.size(), length));
-  keys.append(k);
-  keys.append(length - k.size(), ' ');
-  records.push_back(record);
-}
-
-int TupleList::recordNumber(int t, int file) const {
-  return getInt16(bytes_,
-                  static_cast<size_t>(t) * layout_->entrySize +
-                      static_cast<size_t>(layout_->entryOffset.at(file)),
-                  "work entry record number");
-}
-
-std::string_view TupleList::key(int t, int file) const {
-  size_t at = static_cast<size_t>(t) * layout_->entrySize +
-              static_cast<size_t>(layout_->entryOffset.at(file)) + 2;
-  return std::string_view(bytes_).substr(at, static_cast<size_t>(layout_->keyLength.at(file)));
-}
-
 void TupleList::reserve(int n) {
   bytes_.reserve(static_cast<size_t>(n) * static_cast<size_t>(layout_->entrySize));
 }
 
-void TupleList::appendEmpty() {
-  size_t at = bytes_.size();
-  bytes_.append(static_cast<size_t>(layout_->entrySize), ' ');
-  for (int f = 1; f <= layout_->fileCount(); ++f)
-    putInt16(bytes_, at + static_cast<size_t>(layout_->entryOffset.at(f)), 0, "work entry");
-  ++count_;
-}
-
-void TupleList::appendCopy(const TupleList& from, int t) {
-  auto size = static_cast<size_t>(layout_->entrySize);
-  bytes_.append(from.bytes_, static_cast<size_t>(t) * size, size);
-  ++count_;
-}
-
 void TupleList::setLast(int file, int record, std::string_view key) {
-  size_t at = static_cast<size_t>(count_ - 1) * layout_->entrySize +
-              static_cast<size_t>(layout_->entryOffset.at(file));
+  const size_t at = placeOf(count_ - 1, file);
   putInt16(bytes_, at, record, "work entry record number");
-  auto length = static_cast<size_t>(layout_->keyLength.at(file));
-  std::string_view k = key.substr(0, std::min(key.size(), length));
-  std::copy(k.begin(), k.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at + 2));
-  std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at + 2 + k.size()), length - k.size(),
-              ' ');
+  const auto length = static_cast<size_t>(layout_->keyLength.at(file));
+  const size_t n = std::min(key.size(), length);
+  char* place = bytes_.data() + at + 2;
+  std::memcpy(place, key.data(), n);
+  std::memset(place + n, ' ', length - n);
 }
 
 JoinResult masterTuples(const KeyedIndex& master, int masterFile, TupleList& out) {

@@ -11,11 +11,13 @@
 // which tuples stay and whether the new file's unmatched records are appended.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "formats/byte_codec.h"
 #include "foundation/table.h"
 
 namespace lister {
@@ -28,6 +30,7 @@ struct WorkLayout {
   Table1<int> keyLength;    // file -> length of its whole record key
   Table1<int> entryOffset;  // file -> 0-based offset of its record number in the entry
   int entrySize = 0;        // W: the sum of (2 + key length) over the files
+  std::string emptyEntry;   // a tuple with no record of any file: zero numbers, blank keys
 
   static WorkLayout forKeyLengths(const std::vector<int>& keyLengths);
   int fileCount() const { return keyLength.size(); }
@@ -46,7 +49,14 @@ struct KeyedIndex {
   }
   // Room for n entries, so that adding them does not reallocate.
   void reserve(int n);
-  void add(std::string_view key, int record);
+  // The key blank-padded or cut to keyLength.
+  void add(std::string_view key, int record) {
+    const auto length = static_cast<size_t>(keyLength);
+    const size_t n = std::min(key.size(), length);
+    keys.append(key.data(), n);
+    if (n < length) keys.append(length - n, ' ');
+    records.push_back(record);
+  }
 };
 
 class TupleList {
@@ -55,8 +65,13 @@ class TupleList {
 
   int count() const { return count_; }
   const WorkLayout& layout() const { return *layout_; }
-  int recordNumber(int t, int file) const;
-  std::string_view key(int t, int file) const;
+  int recordNumber(int t, int file) const {
+    return getInt16(bytes_, placeOf(t, file), "work entry record number");
+  }
+  std::string_view key(int t, int file) const {
+    return std::string_view(bytes_).substr(placeOf(t, file) + 2,
+                                           static_cast<size_t>(layout_->keyLength.at(file)));
+  }
   // The packed work entries of all tuples, count() * entrySize bytes.
   const std::string& bytes() const { return bytes_; }
 
@@ -67,13 +82,25 @@ class TupleList {
   // Room for n tuples, so that appending them does not reallocate.
   void reserve(int n);
   // A tuple with no record of any file.
-  void appendEmpty();
+  void appendEmpty() {
+    bytes_ += layout_->emptyEntry;
+    ++count_;
+  }
   // A copy of tuple t of another list (same layout).
-  void appendCopy(const TupleList& from, int t);
+  void appendCopy(const TupleList& from, int t) {
+    const auto size = static_cast<size_t>(layout_->entrySize);
+    bytes_.append(from.bytes_, static_cast<size_t>(t) * size, size);
+    ++count_;
+  }
   // Sets the record number and key of one file of the last tuple.
   void setLast(int file, int record, std::string_view key);
 
  private:
+  size_t placeOf(int t, int file) const {
+    return static_cast<size_t>(t) * static_cast<size_t>(layout_->entrySize) +
+           static_cast<size_t>(layout_->entryOffset.at(file));
+  }
+
   const WorkLayout* layout_;
   std::string bytes_;
   int count_ = 0;

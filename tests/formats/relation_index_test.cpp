@@ -98,7 +98,8 @@ TEST(WorkFiles, EntriesPackPerRecordAndFlagsAddressByThousands) {
   EXPECT_EQ(workEntrySize({6, 4}), 14);
   EXPECT_EQ(workEntriesPerRecord(14, 32), 2);
   const std::string entries = std::string(14, 'a') + std::string(14, 'b') + std::string(14, 'c');
-  const std::string file = packWorkFile(entries, 14, 32);
+  std::string file = "an earlier list, longer than this one";
+  packWorkFile(entries, 14, 32, file);
   ASSERT_EQ(file.size(), 64u);
   EXPECT_EQ(file.substr(28, 4), "    ");
   EXPECT_EQ(file.substr(32, 14), std::string(14, 'c'));
