@@ -15,8 +15,10 @@
 // portion has every byte c replaced by 255 - c, so mapping never undoes the inversion.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/key_map.h"
 
@@ -46,10 +48,28 @@ namespace lister {
 
 struct SharedState;
 
-// Appends to `key` the sort key of the current record (fieldValue) over the sort keys of the
-// report: one portion per row of sortKeys up to the first row whose item is 0.
-// `map` is the key map of the state (keyMapFrom, keyMapTo).
-void appendSortKey(std::string& key, const SharedState& state, std::string_view today,
-                   const KeyMap& map);
+// The sort keys of a report, decided once for a sort: the field of every row of sortKeys up to
+// the first whose item is 0, how its portion is made, and the key map (with a descending
+// portion's inversion) as one table of codes.  The field formats and lengths and the keys do
+// not change while the records are read; only the values do.
+class SortKeyMaker {
+ public:
+  // `map` is the key map of the state (keyMapFrom, keyMapTo).
+  SortKeyMaker(const SharedState& state, std::string_view today, const KeyMap& map);
+  // Appends to `key` the sort key of the current record (fieldValue of `state`).
+  void append(std::string& key, const SharedState& state);
+
+ private:
+  struct Key {
+    int item = 0;
+    SortKeyPart part;  // all but the value
+    std::array<char, 256> codes;
+    bool translates = false;  // some code differs from its character
+  };
+  std::vector<Key> keys_;
+  size_t length_ = 0;  // the portions' lengths together
+  std::string today_;
+  std::string scratch_;  // a number as it is placed
+};
 
 }  // namespace lister

@@ -71,7 +71,7 @@ CollectedKeys collectSortKeys(SharedState& s, RecordSelection& selection, PagedI
   const auto entrySize = static_cast<size_t>(shape.entrySize);
   const auto keyLength = static_cast<size_t>(shape.keyLength);
   CollectedKeys keys;
-  const KeyMap map(s);
+  SortKeyMaker sortKey(s, todayText, KeyMap(s));
   std::string batch;
   int pending = 0;
   auto insertBatch = [&] {
@@ -88,12 +88,11 @@ CollectedKeys collectSortKeys(SharedState& s, RecordSelection& selection, PagedI
     selection.selectNextRecord();
     if (s.multi.recordReady == 0) break;
     const size_t at = batch.size();
-    batch.append(kEntryLeadBytes, '\0');
-    putInt16(batch, at, 1, "sort entry");
-    appendSortKey(batch, s, todayText, map);
+    appendInt16(batch, 1, "sort entry");
+    sortKey.append(batch, s);
     batch.resize(at + kEntryLeadBytes + keyLength, ' ');
     for (int j = 1; j <= fileCount; ++j)
-      batch += int16Bytes(selection.recordNumber(j), "sort entry");
+      appendInt16(batch, selection.recordNumber(j), "sort entry");
     keys.anyEntry = true;
     if (++pending > batchSize) insertBatch();
     if (keys.indexFull) return keys;
