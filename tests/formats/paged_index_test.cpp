@@ -25,6 +25,32 @@ std::string directoryLine(const std::string& text) {
   return text + std::string(120 - text.size(), ' ') + "\r\n";
 }
 
+// The entries a record holds side by side are read together; a file cut inside them reads as
+// the file with zero bytes in place of what was cut, up to where the directory counts more
+// entries than the file has places for.
+TEST(PagedIndex, ACutFileReadsAsTheFileWithZeroBytesForWhatWasCut) {
+  // Key 3, entry 7, records of 21 bytes (3 entries each), 6 entries a page: 2 records a page.
+  PagedIndex index(IndexShape{3, 7, 6, 21});
+  int record = 0;
+  for (const char* key : {"MMM", "CCC", "XXX", "AAA", "PPP", "DDD", "BBB", "ZZZ", "EEE", "QQQ"})
+    index.insertEntry(sortEntry(key, ++record));
+  index.flushPage();
+  const ControlFile control = index.controlFile(10, 10);
+  const std::string image = index.fileImage();
+  ASSERT_EQ(readIndexEntries(control, image, 7, 21), index.entriesInOrder());
+  for (size_t cut = 0; cut <= image.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    const std::string kept = image.substr(0, cut);
+    if ((cut + 20) / 21 * 3 < 10) {
+      EXPECT_THROW(readIndexEntries(control, kept, 7, 21), FormatError);
+      continue;
+    }
+    std::string zeroed = kept;
+    zeroed.resize(image.size(), '\0');
+    EXPECT_EQ(readIndexEntries(control, kept, 7, 21), readIndexEntries(control, zeroed, 7, 21));
+  }
+}
+
 TEST(PagedIndex, SmallIndexAndItsControlFileToTheByte) {
   // Key 3, entry 7, records of 20 bytes (2 entries each), 4 entries a page: 2 records a page.
   PagedIndex index(IndexShape{3, 7, 4, 20});

@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "evaluate/number_format.h"
 #include "foundation/input_line.h"
 #include "foundation/shared_state.h"
+#include "foundation/table_slots.h"
 
 namespace lister {
 namespace {
@@ -114,6 +116,44 @@ TEST(SortKey, PortionsAppendAfterWhatTheBufferHolds) {
   }
   EXPECT_EQ(buffer, expected);
   EXPECT_EQ(buffer.size(), lead.size() + 4 + 10 + 8 + 8);
+}
+
+// The key of a record from the report's sort keys: the fields up to the first row whose item
+// is 0, a negative item descending, a field whose format's letter covers the whole field
+// numeric, each portion as the portion of its field's value and the values taken anew for
+// every record.
+TEST(SortKey, TheKeyOfARecordIsThePortionsOfItsSortKeysFields) {
+  SharedState s;
+  s.capacity.maxFields = 4;
+  s.sizeTables();
+  s.screen.wholeFieldFormatChars = "QI$";
+  s.fields.fieldCount = 4;
+  const struct {
+    const char* format;
+    int length;
+  } fields[] = {{"AA", 6}, {"%Q", 5}, {"AA", 8}, {"AA", 3}};
+  for (int f = 1; f <= 4; ++f) {
+    s.fields.fieldFormat.at(f) = fields[f - 1].format;
+    s.fields.fieldAttr.at(f, attr::kLength) = fields[f - 1].length;
+  }
+  const int rows[][3] = {{1, 2, 3}, {-2, 1, 5}, {3, 1, 8}, {0, 1, 3}, {4, 1, 3}};
+  for (int k = 1; k <= 5; ++k)
+    for (int c = 1; c <= 3; ++c) s.report.sortKeys.at(k, c) = rows[k - 1][c - 1];
+  const std::string& whole = s.screen.wholeFieldFormatChars;
+  SortKeyMaker maker(s, "07/04/2031", upper);
+  const std::vector<std::vector<std::string>> records = {{"abcdef", "-12.5", "12/31/99", "zzz"},
+                                                         {"xy", "7", "MM/DD/YY", "zzz"}};
+  std::string built = "lead";
+  std::string expected = built;
+  for (const auto& values : records) {
+    for (int f = 1; f <= 4; ++f) s.fields.fieldValue.at(f) = values[static_cast<size_t>(f - 1)];
+    maker.append(built, s);
+    expected += key({values[0], 6, false, 0, 2, 3, false}, upper);
+    expected += key({values[1], 5, true, fieldDecimals("%Q", 5, whole), 1, 5, true}, upper);
+    expected += key({values[2], 8, false, 0, 1, 8, false}, upper);
+  }
+  EXPECT_EQ(built, expected);
+  EXPECT_EQ(built.size(), 4 + 2 * (6 + 8 + 8));
 }
 
 // The table maps every byte as the key map's own translation does, also for maps that name a
