@@ -305,7 +305,21 @@ std::vector<std::string> PagedIndex::entriesInOrder() const {
   return out;
 }
 
-void walkIndexEntries(const ControlFile& control, std::string_view indexFile, int entrySize,
+IndexRecords indexRecordsOf(std::string_view indexFile, int recordSize) {
+  const auto size = static_cast<size_t>(std::max(recordSize, 1));
+  IndexRecords records;
+  records.count = static_cast<int>((indexFile.size() + size - 1) / size);
+  records.record = [indexFile, size, tail = std::string()](int r) mutable -> std::string_view {
+    const size_t offset = static_cast<size_t>(std::max(r - 1, 0)) * size;
+    if (offset + size <= indexFile.size()) return indexFile.substr(offset, size);
+    tail.assign(size, '\0');
+    if (offset < indexFile.size()) indexFile.substr(offset).copy(tail.data(), size);
+    return tail;
+  };
+  return records;
+}
+
+void walkIndexEntries(const ControlFile& control, const IndexRecords& indexFile, int entrySize,
                       int recordSize, const std::function<void(std::string_view)>& entries,
                       const std::function<bool()>& afterPage) {
   if (control.empty) return;
@@ -318,18 +332,16 @@ void walkIndexEntries(const ControlFile& control, std::string_view indexFile, in
   // The pages of an index lie in records of their own, so its entries fit the entry places of
   // the file's records; a directory that counts more describes some other file, and taking it
   // at its word would size the entries by a damaged count.
-  const size_t records =
-      (indexFile.size() + static_cast<size_t>(recordSize) - 1) / static_cast<size_t>(recordSize);
+  const size_t places = static_cast<size_t>(std::max(indexFile.count, 0)) * perRecord;
   size_t counted = 0;
   for (const PageDirectoryEntry& e : control.pages)
     counted += static_cast<size_t>(std::max(e.count, 0));
-  if (counted > records * perRecord)
+  if (counted > places)
     throw FormatError(
         fmt::format("paged index: the directory counts {} entries, the index file "
                     "has places for {}",
-                    counted, records * perRecord));
+                    counted, places));
   std::vector<bool> seen(static_cast<size_t>(pages) + 1, false);
-  std::string shortEntry;  // an entry the file ends inside of, completed with zero bytes
   for (int p = pages > 0 ? 1 : 0; p != 0;) {
     if (p < 1 || p > pages || seen[static_cast<size_t>(p)])
       throw FormatError(fmt::format("paged index: the page chain returns to page {}", p));
@@ -337,22 +349,11 @@ void walkIndexEntries(const ControlFile& control, std::string_view indexFile, in
     const PageDirectoryEntry& e = control.pages[static_cast<size_t>(p - 1)];
     const size_t count = static_cast<size_t>(std::max(e.count, 0));
     // The entries a record of the page holds lie side by side: one run each.
-    for (size_t k = 0; k < count;) {
-      const size_t record = static_cast<size_t>(e.firstRecord - 1) + k / perRecord;
-      const size_t offset = record * static_cast<size_t>(recordSize) + (k % perRecord) * s;
-      const size_t take = std::min(perRecord - k % perRecord, count - k);
-      const size_t whole = offset <= indexFile.size() ? (indexFile.size() - offset) / s : 0;
-      if (whole > 0) {
-        const size_t n = std::min(take, whole);
-        entries(indexFile.substr(offset, n * s));
-        k += n;
-        continue;
-      }
-      shortEntry.assign(s, '\0');
-      if (offset < indexFile.size())
-        shortEntry.replace(0, indexFile.size() - offset, indexFile.substr(offset));
-      entries(shortEntry);
-      ++k;
+    for (size_t k = 0; k < count; k += perRecord) {
+      const std::string_view bytes =
+          indexFile.record(e.firstRecord + static_cast<int>(k / perRecord));
+      entries(bytes.substr(0, std::min(perRecord, count - k) * s));
+      if (indexFile.taken) indexFile.taken(bytes);
     }
     if (afterPage && !afterPage()) return;
     p = e.next;
@@ -365,7 +366,7 @@ std::vector<std::string> readIndexEntries(const ControlFile& control, std::strin
   std::vector<std::string> out;
   const auto s = static_cast<size_t>(entrySize);
   walkIndexEntries(
-      control, indexFile, entrySize, recordSize,
+      control, indexRecordsOf(indexFile, recordSize), entrySize, recordSize,
       [&out, s](std::string_view run) {
         for (size_t at = 0; at < run.size(); at += s) out.emplace_back(run.substr(at, s));
       },

@@ -135,19 +135,32 @@ class PagedIndex {
   std::string isNew_;    // and which entries of the page came in since
 };
 
+// The records of an index file as a reader takes them.
+struct IndexRecords {
+  int count = 0;  // the file's records, a short tail counting as one
+  // Record r (1-based), recordSize bytes, zero bytes where the file ends; valid until the
+  // next call.
+  std::function<std::string_view(int record)> record;
+  // Given a record's view once its entries are taken, when the reader wants to check them (a
+  // file cut short under its mapped bytes throws FileError there).
+  std::function<void(std::string_view record)> taken;
+};
+// The records of index file bytes held in memory.
+IndexRecords indexRecordsOf(std::string_view indexFile, int recordSize);
+
 // Walks the entries of an existing index in key order from its control file and index file
-// bytes (missing bytes read as zero bytes, as a short random file reads), giving them to
-// `entries` a run at a time: a view of one or more whole entries of S bytes each, in order,
-// valid for the call only.
+// records, giving them to `entries` a run at a time: a view of one or more whole entries of S
+// bytes each, in order, valid for the call only.
 // FormatError when the next links do not form one chain from page 1, the control values do
 // not fit the shape, or the directory counts more entries than the index file's records have
 // places for.  `afterPage`, when given, runs after every page is read; false from it stops the
 // walk.
-void walkIndexEntries(const ControlFile& control, std::string_view indexFile, int entrySize,
+void walkIndexEntries(const ControlFile& control, const IndexRecords& indexFile, int entrySize,
                       int recordSize, const std::function<void(std::string_view)>& entries,
                       const std::function<bool()>& afterPage = {});
 
-// The entries of walkIndexEntries, copied.
+// The entries of walkIndexEntries over index file bytes (missing bytes read as zero bytes, as
+// a short random file reads), copied.
 std::vector<std::string> readIndexEntries(const ControlFile& control, std::string_view indexFile,
                                           int entrySize, int recordSize,
                                           const std::function<bool()>& afterPage = {});

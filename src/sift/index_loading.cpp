@@ -29,10 +29,11 @@ template <typename Reserve, typename Add>
 bool readEntries(const ControlFile& control, const IndexSource& source, int keyLength,
                  int recordBytes, const std::function<int()>& stopKey, IndexLoad& load,
                  const Reserve& reserve, const Add& add) {
-  const std::string bytes = source.index();
+  const IndexRecords records = source.index(recordBytes);
   const int entrySize = 2 + keyLength;
   reserve(static_cast<int>(
-      std::min<size_t>(bytes.size() / static_cast<size_t>(entrySize),
+      std::min<size_t>(static_cast<size_t>(std::max(records.count, 0)) *
+                           static_cast<size_t>(recordBytes / entrySize),
                        static_cast<size_t>(std::max(0, control.values.ctlNextEntry - 1)))));
   auto afterPage = [&] {
     load.stopKey = stopKey ? stopKey() : 0;
@@ -42,7 +43,7 @@ bool readEntries(const ControlFile& control, const IndexSource& source, int keyL
   bool bad = false;
   const auto s = static_cast<size_t>(entrySize);
   walkIndexEntries(
-      control, bytes, entrySize, recordBytes,
+      control, records, entrySize, recordBytes,
       [&](std::string_view run) {
         for (size_t at = 0; at < run.size() && !bad; at += s) {
           // After a bad entry the walk goes on for the keyboard only: a stop key wins.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/paged_index.h"
 #include "sift/relation_join.h"
 
 namespace lister {
@@ -41,7 +42,7 @@ struct IndexSource {
   std::string controlName;
   std::string indexName;
   std::function<std::optional<std::string>()> control;  // nullopt: there is no control file
-  std::function<std::string()> index;
+  std::function<IndexRecords(int recordSize)> index;    // the index file's records
 };
 
 // The index of a data file in key order, always with whole record keys (key.keyLength bytes):

@@ -1,5 +1,6 @@
 #include "sift/relationship_job.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/dos_path.h"
 #include "platform/file_error.h"
 #include "platform/file_ops.h"
+#include "platform/record_file.h"
 #include "sift/stop_keys.h"
 
 namespace lister {
@@ -63,8 +65,15 @@ IndexSource indexSource(const SharedState& s, const Environment& env, std::strin
     if (!pathExists(path)) return std::nullopt;
     return readWholeFile(path);
   };
-  source.index = [&env, name = source.indexName] {
-    return readWholeFile(env.drives.resolveOrThrow(name));
+  // Read as records of the file's image, without a copy of the whole file.
+  source.index = [&env, name = source.indexName](int recordSize) {
+    auto file = std::make_shared<RecordFile>(env.drives.resolveOrThrow(name), recordSize,
+                                             RecordFile::Mode::ReadOnly);
+    IndexRecords records;
+    records.count = file->recordCount();
+    records.record = [file, spare = std::string()](int r) mutable { return file->view(r, spare); };
+    records.taken = [file](std::string_view record) { file->checkTaken(record); };
+    return records;
   };
   return source;
 }

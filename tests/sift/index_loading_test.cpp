@@ -29,7 +29,8 @@ IndexFiles makeIndex(int keyLength, const std::vector<std::pair<std::string, int
 IndexSource sourceOf(const IndexFiles& files, const std::string& name) {
   return IndexSource{"B:" + name + ".CTL", "B:" + name + ".IND",
                      [files]() -> std::optional<std::string> { return files.control; },
-                     [files] { return files.index; }};
+                     // Views of the bytes this source holds.
+                     [files](int recordSize) { return indexRecordsOf(files.index, recordSize); }};
 }
 
 // Line 1 with one value replaced (1-based), the directory kept.
@@ -146,6 +147,18 @@ TEST(LoadKeyedIndex, MissingUnreadableAndBadFiles) {
       loadKeyedIndex(directory, directory, false, KeyField{1, 2, 4}, kRecordBytes);
   EXPECT_EQ(unreadable.status, IndexLoad::Status::Unreadable);
   EXPECT_FALSE(unreadable.empty);
+
+  // An index file cut short under the records taken from it.
+  IndexSource cut = sourceOf(files, "ORDERS");
+  cut.index = [files](int recordSize) {
+    IndexRecords records = indexRecordsOf(files.index, recordSize);
+    records.taken = [](std::string_view) {
+      throw FileError(FileError::Kind::ReadError, "ORDERS.IND", "cut short");
+    };
+    return records;
+  };
+  EXPECT_EQ(loadKeyedIndex(cut, cut, false, KeyField{1, 2, 4}, kRecordBytes).status,
+            IndexLoad::Status::Unreadable);
 
   // Record 6 of an index whose data file has 5 records.
   const IndexFiles past = makeIndex(4, kOrders, 5);
