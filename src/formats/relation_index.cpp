@@ -58,29 +58,23 @@ static size_t tupleRecordBytes(int fileCount, int tuplesPerRecord) {
   return static_cast<size_t>(2 * fileCount) * static_cast<size_t>(tuplesPerRecord);
 }
 
-void appendTupleRecords(std::string& file, const std::vector<int>& recordNumbers, int fileCount,
-                        int tuplesPerRecord, size_t recordSize) {
+size_t tupleRecordNumbers(size_t numbers, int fileCount, int tuplesPerRecord, size_t recordSize) {
   const size_t used = tupleRecordBytes(fileCount, tuplesPerRecord);
   if (used > recordSize)
     throw FormatError(
         fmt::format("relation index: {} tuples of {} files need {} bytes, a record "
                     "holds {}",
                     tuplesPerRecord, fileCount, used, recordSize));
-  if (recordNumbers.size() % static_cast<size_t>(fileCount) != 0)
+  if (numbers % static_cast<size_t>(fileCount) != 0)
     throw FormatError("relation index: record numbers do not form whole tuples");
-  const size_t perRecord = used / 2;
-  const size_t records = (recordNumbers.size() + perRecord - 1) / perRecord;
-  const size_t first = file.size();
-  file.resize(first + records * recordSize, ' ');
-  for (size_t k = 0; k < recordNumbers.size(); ++k)
-    putInt16(file, first + (k / perRecord) * recordSize + 2 * (k % perRecord), recordNumbers[k],
-             "tuple record number");
+  return used / 2;
 }
 
 std::vector<std::string> packTupleRecords(const std::vector<int>& recordNumbers, int fileCount,
                                           int tuplesPerRecord, size_t recordSize) {
   std::string file;
-  appendTupleRecords(file, recordNumbers, fileCount, tuplesPerRecord, recordSize);
+  appendTupleRecords(file, recordNumbers.size(), fileCount, tuplesPerRecord, recordSize,
+                     [&](size_t k) { return recordNumbers[k]; });
   std::vector<std::string> records;
   for (size_t at = 0; at < file.size(); at += recordSize)
     records.push_back(file.substr(at, recordSize));

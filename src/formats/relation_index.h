@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/byte_codec.h"
+
 namespace lister {
 
 constexpr size_t kRelationHeaderBytes = 40;
@@ -57,13 +59,26 @@ void writeRelationHeader(std::string& record, const RelationHeader& header);
 // The record holding the first tuple.
 constexpr int firstTupleRecord(int relationCount) { return relationCount + 1; }
 
-// Record numbers of tuples (fileCount each, flat, in reading order) packed into tuple records of
-// recordSize bytes, T tuples each, appended to `file`; the partly filled last record is
-// blank-padded.  FormatError when T tuples do not fit a record or a number is outside the
-// 16-bit range.
-void appendTupleRecords(std::string& file, const std::vector<int>& recordNumbers, int fileCount,
-                        int tuplesPerRecord, size_t recordSize);
-// The same records one by one.
+// How many record numbers a tuple record of recordSize bytes holds, T tuples of fileCount
+// numbers each, for `numbers` record numbers.  FormatError when T tuples do not fit a record or
+// the numbers do not form whole tuples.
+size_t tupleRecordNumbers(size_t numbers, int fileCount, int tuplesPerRecord, size_t recordSize);
+
+// The record numbers of tuples (fileCount each, numberAt(0) .. numberAt(numbers - 1) in reading
+// order) packed into tuple records of recordSize bytes, T tuples each, appended to `file`; the
+// partly filled last record is blank-padded.  FormatError as tupleRecordNumbers, or when a
+// number is outside the 16-bit range.
+template <typename NumberAt>
+void appendTupleRecords(std::string& file, size_t numbers, int fileCount, int tuplesPerRecord,
+                        size_t recordSize, const NumberAt& numberAt) {
+  const size_t perRecord = tupleRecordNumbers(numbers, fileCount, tuplesPerRecord, recordSize);
+  const size_t first = file.size();
+  file.resize(first + (numbers + perRecord - 1) / perRecord * recordSize, ' ');
+  for (size_t k = 0; k < numbers; ++k)
+    putInt16(file, first + k / perRecord * recordSize + 2 * (k % perRecord), numberAt(k),
+             "tuple record number");
+}
+// Record numbers held in order, packed as above into separate records.
 std::vector<std::string> packTupleRecords(const std::vector<int>& recordNumbers, int fileCount,
                                           int tuplesPerRecord, size_t recordSize);
 // The T x fileCount record numbers of one tuple record, in order.  FormatError when the record

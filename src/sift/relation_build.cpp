@@ -192,12 +192,13 @@ void RelationBuild::writeRelationIndex(const TupleList& list) {
     image.clear();
     for (int r = 1; r < firstTupleRecord(m.relationCount); ++r) image += old.get(r);
   }
-  std::vector<int> numbers;
-  numbers.reserve(static_cast<size_t>(list.count()) * static_cast<size_t>(fileCount_));
-  for (int t = 0; t < list.count(); ++t)
-    for (int f = 1; f <= fileCount_; ++f) numbers.push_back(list.recordNumber(t, f));
   const size_t lineBytes = image.size();
-  appendTupleRecords(image, numbers, fileCount_, perRecord, recordSize);
+  const auto files = static_cast<size_t>(fileCount_);
+  appendTupleRecords(image, static_cast<size_t>(list.count()) * files, fileCount_, perRecord,
+                     recordSize, [&](size_t k) {
+                       return list.recordNumber(static_cast<int>(k / files),
+                                                static_cast<int>(k % files) + 1);
+                     });
   const int record = firstTupleRecord(m.relationCount) - 1 +
                      static_cast<int>((image.size() - lineBytes) / recordSize);
 
