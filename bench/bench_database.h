@@ -159,7 +159,7 @@ inline void writeHostFiles(const fs::path& dir, const std::string& name,
     index.insertEntry(int16Bytes(r, "record") + recordKey(screen, record));
   }
   index.flushPage();
-  writeFile(dir / (name + ".IND"), index.fileImage());
+  writeFile(dir / (name + ".IND"), std::string(index.fileImage()));
   writeFile(dir / (name + ".CTL"), serialiseControlFile(index.controlFile(records, records)));
 }
 

@@ -116,8 +116,7 @@ void PagedIndex::writeBack(int number, const char* entries, int count) {
   const size_t n = static_cast<size_t>(count);
   const size_t records = (n + perRecord - 1) / perRecord;
   const size_t start = static_cast<size_t>(page(number).firstRecord - 1) * recordSize;
-  if (image_.size() < start + records * recordSize)
-    image_.resize(start + records * recordSize, '\0');
+  if (image_.size() < start + records * recordSize) image_.resize(start + records * recordSize);
   for (size_t r = 0; r < records; ++r) {
     char* record = image_.data() + start + r * recordSize;
     const size_t first = r * perRecord;

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "formats/control_file.h"
+#include "platform/growing_bytes.h"
 
 namespace lister {
 
@@ -66,7 +67,7 @@ class PagedIndex {
   int pageCount() const { return static_cast<int>(pages_.size()); }
 
   // The index file's bytes as written so far (flushPage first for the whole index).
-  const std::string& fileImage() const { return image_; }
+  std::string_view fileImage() const { return image_.view(); }
   // The control file describing the index; value2 and value6 are the caller's record counts.
   ControlFile controlFile(int value2, int value6) const;
   // Every entry in key order, walking the chain from page 1.
@@ -130,7 +131,7 @@ class PagedIndex {
   // taken in, in insertion order.
   std::vector<int> insertedSinceTakeIn_;
   int nextEntry_ = 1;
-  std::string image_;
+  GrowingBytes image_;
   std::string scratch_;  // the entries of a page as it was taken in, at its split
   std::string isNew_;    // and which entries of the page came in since
 };

@@ -42,8 +42,9 @@ void readFully(int fd, std::int64_t offset, char* out, std::int64_t length,
   }
 }
 
-// The images of the files last read whole, so that the next program of a report reads its
-// files from memory.  An image is kept only for a file whose last change is older than
+// The copies of the files last read whole, so that the next program of a report reads its
+// files from memory (a mapped image is not kept: the system keeps its pages).  An image is
+// kept only for a file whose last change is older than
 // kSettledSeconds: a change within the same tick of the file system's clock could leave its
 // times as they were.
 constexpr std::size_t kKeptImages = 12;
@@ -218,7 +219,9 @@ void RecordFile::open(const std::filesystem::path& path, int recordLength, Mode 
       fd_ = -1;
       throw;
     }
-    if (id.settled()) keptImages().keep(id, image_);
+    // A mapped image is the system's cached pages already: mapped again, it costs a few page
+    // faults, while kept it would stay resident after its reader is done.
+    if (id.settled() && !image_->mapped()) keptImages().keep(id, image_);
   }
   whole_ = {image_->data(), image_->size()};
 }

@@ -36,7 +36,7 @@ TEST(PagedIndex, ACutFileReadsAsTheFileWithZeroBytesForWhatWasCut) {
     index.insertEntry(sortEntry(key, ++record));
   index.flushPage();
   const ControlFile control = index.controlFile(10, 10);
-  const std::string image = index.fileImage();
+  const std::string image(index.fileImage());
   ASSERT_EQ(readIndexEntries(control, image, 7, 21), index.entriesInOrder());
   for (size_t cut = 0; cut <= image.size(); ++cut) {
     SCOPED_TRACE(cut);

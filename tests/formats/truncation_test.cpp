@@ -55,7 +55,7 @@ std::vector<Reader> readers() {
     index.insertEntry(int16Bytes(1, "t") + k + int16Bytes(2, "t"));
   index.flushPage();
   const ControlFile control = index.controlFile(7, 7);
-  const std::string image = index.fileImage();
+  const std::string image(index.fileImage());
   r.push_back({"CONTROL.SRT", serialiseControlFile(control), [image](std::string_view b) {
                  const ControlFile c = parseControlFile(b);
                  readIndexEntries(c, image, 7, 20);

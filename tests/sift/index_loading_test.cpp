@@ -23,7 +23,8 @@ IndexFiles makeIndex(int keyLength, const std::vector<std::pair<std::string, int
   PagedIndex index(IndexShape{keyLength, 2 + keyLength, 4, kRecordBytes});
   for (const auto& [key, record] : entries) index.insertEntry(int16Bytes(record, "t") + key);
   index.flushPage();
-  return {serialiseControlFile(index.controlFile(recordCount, recordCount)), index.fileImage()};
+  return {serialiseControlFile(index.controlFile(recordCount, recordCount)),
+          std::string(index.fileImage())};
 }
 
 IndexSource sourceOf(const IndexFiles& files, const std::string& name) {

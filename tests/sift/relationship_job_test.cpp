@@ -69,7 +69,7 @@ struct ViewFixture {
     for (size_t i = 0; i < keys.size(); ++i)
       idx.insertEntry(int16Bytes(static_cast<long>(i) + 1, "t") + keys[i]);
     idx.flushPage();
-    write(name + ind, idx.fileImage());
+    write(name + ind, std::string(idx.fileImage()));
     write(name + ctl, serialiseControlFile(idx.controlFile(static_cast<int>(keys.size()), 0)));
   }
   std::vector<int> tuples() {
