@@ -36,9 +36,9 @@ void GrowingBytes::resize(std::size_t size) {
     const std::size_t wanted = std::max(size, capacity_ * 2);
     if (wanted > static_cast<std::size_t>(-1) - page) throw std::bad_alloc();
     const std::size_t capacity = (wanted + page - 1) / page * page;
-    void* grown =
-        data_ ? ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
-              : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* grown = data_ ? ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
+                        : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                                 MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (grown == MAP_FAILED) throw std::bad_alloc();
     data_ = static_cast<char*>(grown);
     capacity_ = capacity;
