@@ -165,8 +165,18 @@ Decimal::Decimal(long long whole) {
   bits_ = encode(whole < 0, magnitude, 0);
 }
 
-Decimal Decimal::fromText(std::string_view text) {
-  const ValDigits v = scanVal(text);
+Decimal Decimal::fromText(std::string_view text) { return fromDigits(scanVal(text)); }
+
+Decimal Decimal::fromDigits(const ValDigits& v) {
+  // Up to 19 digits - every field text of money - make their coefficient in one machine word,
+  // each digit taken and none dropped.
+  if (v.exponent.empty() && v.whole.size() + v.fraction.size() <= 19) {
+    std::uint64_t c = 0;
+    for (char d : v.whole) c = c * 10 + static_cast<unsigned>(d - '0');
+    for (char d : v.fraction) c = c * 10 + static_cast<unsigned>(d - '0');
+    return Decimal(Bits{},
+                   encodeInRange(v.negative, c, -static_cast<long>(v.fraction.size())));
+  }
   u128 coefficient = 0;
   int taken = 0;
   long exponent = 0;

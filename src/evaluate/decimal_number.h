@@ -13,6 +13,8 @@
 
 namespace lister {
 
+struct ValDigits;
+
 // A number as its decimal digits: (negative ? -1 : 1) x digits x 10^exponent, the digits
 // without leading zeros (empty for 0, which is never negative).  Any length: the exact value
 // of a text however many digits it has.
@@ -38,6 +40,8 @@ class Decimal {
   // The number VAL reads at the start of a text, exactly up to 34 significant digits (more are
   // rounded to 34); a value beyond the decimal range gives the largest value of its sign.
   static Decimal fromText(std::string_view text);
+  // The same for the digits VAL has read of a text (scanVal, plainDigits).
+  static Decimal fromDigits(const ValDigits& digits);
   // The value of a binary number exactly, rounded to 34 significant digits.
   static Decimal fromBinary(long double x);
 

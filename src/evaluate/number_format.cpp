@@ -184,72 +184,49 @@ std::optional<bool> placeFixedText(std::string& numberText, int fieldWidth, int 
                     std::string_view(fraction, count), numberText, fieldWidth);
 }
 
-// A column value that formatNumber places without rounding or exponent: `pad` blanks, the
-// sign, the whole digits and, with decimals, the point and `decimals` digits of the fraction
-// (cut, or filled with zeros).
-struct PlainColumn {
-  size_t pad = 0;
-  bool negative = false;
-  std::string_view whole;
-  std::string_view fraction;
-  size_t decimals = 0;
-};
-
-// The placing of a text without "*" or an exponent that fits its width: with decimals, the
-// whole part ("0" when empty) ends where the point and decimals leave room; a whole number
-// (no digits after the point, at most 16 digits) ends at the width, its sign position dropped
-// when it has no sign and only that is too much.  Nothing for any other text.
-std::optional<PlainColumn> plainColumn(std::string_view numberText, int fieldWidth, int decimals) {
-  if (holdsAsterisk(numberText)) return std::nullopt;
-  const ValDigits v = scanVal(numberText);
-  if (!v.exponent.empty()) return std::nullopt;
-  PlainColumn p;
-  p.whole = v.whole;
-  p.whole.remove_prefix(std::min(p.whole.find_first_not_of('0'), p.whole.size()));
-  const bool zero = p.whole.empty() && v.fraction.find_first_not_of('0') == std::string_view::npos;
-  p.negative = v.negative && !zero;
-  if (p.whole.empty()) p.whole = "0";
-  const long wholeLength = static_cast<long>(p.whole.size()) + (p.negative ? 1 : 0);
+// Writes a plain number (plainDigits) into out[0, fieldWidth) as formatNumber places it and
+// groupThousands groups it, when it is placed without rounding or exponent: with decimals the
+// whole part ("0" when empty) ends where the point and the decimals (cut, or filled with zeros)
+// leave room; a whole number (no digits after the point, at most 16 digits) ends at the width.
+// The blanks in front give room to the currency letter first, then to all separators or none.
+// False, with nothing written, for a number that needs the general steps.
+bool writePlainColumn(char* out, const ValDigits& v, int fieldWidth, int decimals, char currency) {
+  std::string_view whole = v.whole;
+  whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+  const bool zero = whole.empty() && v.fraction.find_first_not_of('0') == std::string_view::npos;
+  const bool negative = v.negative && !zero;
+  if (whole.empty()) whole = "0";
+  const long wholeLength = static_cast<long>(whole.size()) + (negative ? 1 : 0);
   long room = fieldWidth;
+  std::string_view fraction;
+  const size_t places = static_cast<size_t>(std::max(decimals, 0));
   if (decimals > 0) {
-    p.decimals = static_cast<size_t>(decimals);
-    p.fraction = v.fraction.substr(0, std::min(p.decimals, v.fraction.size()));
+    fraction = v.fraction.substr(0, std::min(places, v.fraction.size()));
     room -= decimals + 1;
-  } else if (!v.fraction.empty() || p.whole.size() > 16) {
-    return std::nullopt;
+  } else if (!v.fraction.empty() || whole.size() > 16) {
+    return false;
   }
-  if (room < wholeLength) return std::nullopt;
-  p.pad = static_cast<size_t>(room - wholeLength);
-  return p;
-}
-
-// Appends a plain column with its thousands separators as groupThousands inserts them.
-void writePlainColumn(std::string& line, const PlainColumn& p, char currency) {
-  // The blanks in front give room to the letter first, then to all separators or none.
-  size_t blanks = p.pad;
+  if (room < wholeLength) return false;
+  size_t blanks = static_cast<size_t>(room - wholeLength);
   const bool letter = currency != '\0' && blanks > 0;
   if (letter) --blanks;
-  size_t separators = (p.whole.size() - 1) / 3;
+  size_t separators = (whole.size() - 1) / 3;
   if (blanks < separators) separators = 0;
   blanks -= separators;
-  const size_t lead = p.whole.size() - 3 * separators;
-  const size_t at = line.size();
-  line.resize(at + blanks + (letter ? 1 : 0) + (p.negative ? 1 : 0) + p.whole.size() + separators +
-              (p.decimals > 0 ? p.decimals + 1 : 0));
-  char* out = line.data() + at;
+  // A digit at a time: the few digits of a column cost less so than a call to copy them.
   out = std::fill_n(out, blanks, ' ');
   if (letter) *out++ = currency;
-  if (p.negative) *out++ = '-';
-  out = std::copy_n(p.whole.data(), lead, out);
-  for (size_t k = lead; k < p.whole.size(); k += 3) {
-    *out++ = ',';
-    out = std::copy_n(p.whole.data() + k, 3, out);
+  if (negative) *out++ = '-';
+  const size_t lead = whole.size() - 3 * separators;
+  for (size_t k = 0; k < whole.size(); ++k) {
+    if (k >= lead && (k - lead) % 3 == 0) *out++ = ',';
+    *out++ = whole[k];
   }
-  if (p.decimals > 0) {
+  if (places > 0) {
     *out++ = '.';
-    out = std::copy(p.fraction.begin(), p.fraction.end(), out);
-    std::fill_n(out, p.decimals - p.fraction.size(), '0');
+    for (size_t k = 0; k < places; ++k) *out++ = k < fraction.size() ? fraction[k] : '0';
   }
+  return true;
 }
 
 std::string exponentDigits(const DecimalDigits& x, int fieldWidth) {
@@ -364,18 +341,23 @@ void groupThousands(std::string& numberText, char currency) {
   }
 }
 
-void appendColumnNumber(std::string& line, std::string_view numberText, int fieldWidth,
-                        int decimals, char currency, std::string& scratch) {
-  if (const std::optional<PlainColumn> plain = plainColumn(numberText, fieldWidth, decimals)) {
-    writePlainColumn(line, *plain, currency);
-    return;
-  }
-  scratch = numberText;
-  if (formatNumber(scratch, fieldWidth, decimals))
-    exponentForm(scratch, fieldWidth);
+void placeNumber(std::string& numberText, int fieldWidth, int decimals, char currency) {
+  if (formatNumber(numberText, fieldWidth, decimals))
+    exponentForm(numberText, fieldWidth);
   else
-    groupThousands(scratch, currency);
-  line += scratch;
+    groupThousands(numberText, currency);
+}
+
+size_t putColumnNumber(std::string& line, size_t at, std::string_view numberText,
+                       const ValDigits* plain, int fieldWidth, int decimals, char currency,
+                       std::string& scratch) {
+  const auto width = static_cast<size_t>(std::max(fieldWidth, 0));
+  if (plain != nullptr && writePlainColumn(line.data() + at, *plain, fieldWidth, decimals, currency))
+    return width;
+  scratch = numberText;
+  placeNumber(scratch, fieldWidth, decimals, currency);
+  line.replace(at, width, scratch);
+  return scratch.size();
 }
 
 std::string plainNumberText(const Decimal& x) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "evaluate/decimal_number.h"
+#include "platform/basic_num.h"
 
 namespace lister {
 
@@ -54,12 +55,16 @@ char currencyLetter(std::string_view format, std::string_view wholeFieldFormatCh
 // groupThousands with the currency letter already decided (0 for none).
 void groupThousands(std::string& numberText, char currency);
 
-// Appends to line numberText as a column shows it: placed by formatNumber, then in exponent
-// form when it does not fit, otherwise grouped with the currency letter (0 for none).  A plain
-// decimal text is read and written into line in one pass; any other goes through the general
-// steps in scratch.
-void appendColumnNumber(std::string& line, std::string_view numberText, int fieldWidth,
-                        int decimals, char currency, std::string& scratch);
+// numberText as a column shows it, in place: placed by formatNumber, then in exponent form when
+// it does not fit, otherwise grouped with the currency letter (0 for none).
+void placeNumber(std::string& numberText, int fieldWidth, int decimals, char currency);
+// Puts numberText as placeNumber shows it into line in place of the fieldWidth characters from
+// `at`, which line holds, and returns its length.  `plain` is the plain number the caller has
+// read of numberText (plainDigits) or null; a plain number is written straight into line, any
+// other text goes through placeNumber in scratch.
+size_t putColumnNumber(std::string& line, size_t at, std::string_view numberText,
+                       const ValDigits* plain, int fieldWidth, int decimals, char currency,
+                       std::string& scratch);
 
 // The printed form of x as plain decimals without the leading blank of a non-negative value:
 // 12.5, .25, -.75, 1234, 0.000001234.  A value that is not a finite number gives "*".

@@ -62,9 +62,15 @@ ListReport::ListReport(SharedState& state, ReportDevice& device, ReportTotals& t
       column.decimals = columnDecimals(s_, f);
       column.currency =
           currencyLetter(s_.fields.fieldFormat.at(f), s_.screen.wholeFieldFormatChars);
+      const auto summed = std::find(t_.summedFields.begin(), t_.summedFields.end(), f);
+      if (summed != t_.summedFields.end())
+        column.summed = static_cast<int>(summed - t_.summedFields.begin());
     }
     columns_.push_back(column);
+    lineRoom_ += static_cast<size_t>(std::max(printLength_.at(f), 0)) + 1;
   }
+  columnDigits_.resize(columns_.size());
+  summedDigits_.resize(t_.summedFields.size());
 }
 
 double ListReport::limit() const { return s_.screen.screenWidth * s_.report.printWidthFactor; }
@@ -190,26 +196,34 @@ void ListReport::printListLine(std::string_view text) {
 }
 
 const std::string& ListReport::detailLine() {
-  line_.clear();
-  const double most = limit();
-  for (const Column& c : columns_) {
+  // The columns are written over a line of blanks, each text over its column, each plain
+  // number straight into its place; a number of another length moves the columns after it.
+  line_.assign(lineRoom_, ' ');
+  std::fill(summedDigits_.begin(), summedDigits_.end(), nullptr);
+  // A line is longer than the limit when it is longer than its whole part.
+  const double limitWidth = limit();
+  const size_t most = limitWidth < 0 ? 0 : static_cast<size_t>(limitWidth);
+  size_t at = 0;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    const Column& c = columns_[i];
     const size_t width = static_cast<size_t>(std::max(printLength_.at(c.field), 0));
     const std::string& text = s_.fields.fieldValue.at(c.field);
-    const size_t before = line_.size();
+    if (line_.size() < at + width + 1) line_.resize(at + width + 1, ' ');
+    size_t length = width;
     if (c.numeric) {
-      appendColumnNumber(line_, text, static_cast<int>(width), c.decimals, c.currency, number_);
-      line_ += ' ';
+      ValDigits& digits = columnDigits_[i];
+      const bool plain = plainDigits(text, digits);
+      if (plain && c.summed >= 0) summedDigits_[static_cast<size_t>(c.summed)] = &digits;
+      length = putColumnNumber(line_, at, text, plain ? &digits : nullptr, static_cast<int>(width),
+                               c.decimals, c.currency, number_);
     } else {
-      // The column and its blank, blank-filled, then the text over them.
-      line_.append(width + 1, ' ');
-      std::copy_n(text.data(), std::min(width, text.size()), line_.data() + before);
+      std::copy_n(text.data(), std::min(width, text.size()), line_.data() + at);
     }
     // A column that would pass the line's end ends the line before it.
-    if (static_cast<double>(line_.size()) > most) {
-      line_.resize(before);
-      break;
-    }
+    if (at + length + 1 > most) break;
+    at += length + 1;
   }
+  line_.resize(at);
   return line_;
 }
 
@@ -223,8 +237,14 @@ void ListReport::printRecord() {
     }
   }
   firstRecord_ = false;
-  accumulate(t_, s_);
-  if (!summary()) printListLine(detailLine());
+  if (summary()) {
+    accumulate(t_, s_);
+  } else {
+    // The totals take the numbers the detail line has read.
+    detailLine();
+    accumulate(t_, s_, summedDigits_);
+    printListLine(line_);
+  }
   ++recordsProcessed_;
 }
 

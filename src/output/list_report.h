@@ -71,10 +71,16 @@ class ListReport {
     bool numeric = false;
     int decimals = 0;
     char currency = '\0';  // the letter a numeric column puts in front of its value
+    int summed = -1;       // the field's place among the totals' summed fields, if it has one
   };
   std::vector<Column> columns_;
-  std::string line_;    // the detail line being built
-  std::string number_;  // a numeric column being placed
+  size_t lineRoom_ = 0;  // every column and its blank
+  std::string line_;     // the detail line being built
+  std::string number_;   // a numeric column being placed
+  // The plain numbers the detail line has read, by column; the summed fields' among them, by
+  // their place among the summed fields (null where the line read none).
+  std::vector<ValDigits> columnDigits_;
+  std::vector<const ValDigits*> summedDigits_;
   std::string grandTotalLabel_ = "GRAND TOTAL:  ";
   int grandTotalLabelLength_ = 14;
   int pageLines_ = 0;

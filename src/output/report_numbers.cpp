@@ -16,18 +16,10 @@ int columnDecimals(const SharedState& state, int field) {
                        state.screen.wholeFieldFormatChars);
 }
 
-void placeColumnNumber(const SharedState& state, int field, std::string& numberText, int width,
-                       int decimals) {
-  if (formatNumber(numberText, width, decimals))
-    exponentForm(numberText, width);
-  else
-    groupThousands(numberText, state.fields.fieldFormat.at(field),
-                   state.screen.wholeFieldFormatChars);
-}
-
 std::string formatColumnNumber(const SharedState& state, int field, std::string numberText,
                                int width, int decimals) {
-  placeColumnNumber(state, field, numberText, width, decimals);
+  placeNumber(numberText, width, decimals,
+              currencyLetter(state.fields.fieldFormat.at(field), state.screen.wholeFieldFormatChars));
   return numberText;
 }
 

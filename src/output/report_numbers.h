@@ -17,9 +17,6 @@ int columnDecimals(const SharedState& state, int field);
 // numberText placed in `width` columns with `decimals` decimals, in the format of field f.
 std::string formatColumnNumber(const SharedState& state, int field, std::string numberText,
                                int width, int decimals);
-// The same, in place.
-void placeColumnNumber(const SharedState& state, int field, std::string& numberText, int width,
-                       int decimals);
 // A decimal value (a total) placed the same way.
 std::string formatColumnNumber(const SharedState& state, int field, const Decimal& value, int width,
                                int decimals);

@@ -39,12 +39,16 @@ ReportTotals startTotals(const SharedState& state) {
   return t;
 }
 
-void accumulate(ReportTotals& t, const SharedState& state) {
-  for (int f : t.summedFields) {
-    const Decimal x = Decimal::fromText(state.fields.fieldValue.at(f));
+void accumulate(ReportTotals& t, const SharedState& state,
+                std::span<const ValDigits* const> digits) {
+  for (size_t i = 0; i < t.summedFields.size(); ++i) {
+    const int f = t.summedFields[i];
+    const Decimal x = i < digits.size() && digits[i] != nullptr
+                          ? Decimal::fromDigits(*digits[i])
+                          : Decimal::fromText(state.fields.fieldValue.at(f));
     for (int level = 1; level <= t.grandLevel; ++level) t.totals.at(f, level) += x;
   }
-  const Decimal one(1);
+  static const Decimal one(1);
   for (int level = 1; level <= t.grandLevel; ++level) t.totals.at(t.counterColumn, level) += one;
 }
 

@@ -8,6 +8,7 @@
 // that is shown twice (or read again by a COMPUTE total) is never divided twice.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "evaluate/decimal_number.h"
 #include "foundation/shared_state.h"
 #include "foundation/table.h"
+#include "platform/basic_num.h"
 
 namespace lister {
 
@@ -45,8 +47,11 @@ int totalKindOf(int usageCode);
 // A fresh, zeroed table with totalKind and hasTotals derived from the field table.
 ReportTotals startTotals(const SharedState& state);
 
-// Adds the current record (fieldValue) to every level.
-void accumulate(ReportTotals& t, const SharedState& state);
+// Adds the current record (fieldValue) to every level.  `digits` may give, for the summed
+// fields in their order, the digits of each text that the caller has read already (null for
+// a text to be read here).
+void accumulate(ReportTotals& t, const SharedState& state,
+                std::span<const ValDigits* const> digits = {});
 
 // Clears levels 1..level of every column, the counter included.
 void clearLevels(ReportTotals& t, int level);

@@ -108,6 +108,28 @@ ValDigits scanVal(std::string_view text) {
   return v;
 }
 
+bool plainDigits(std::string_view text, ValDigits& digits) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  auto run = [&] {
+    const char* const from = p;
+    while (p < end && isDigit(*p)) ++p;
+    return std::string_view(from, static_cast<size_t>(p - from));
+  };
+  while (p < end && isBlank(*p)) ++p;
+  digits.negative = p < end && *p == '-';
+  if (p < end && isSign(*p)) ++p;
+  digits.whole = run();
+  digits.fraction = {};
+  if (p < end && *p == '.') {
+    ++p;
+    digits.fraction = run();
+  }
+  digits.exponent = {};
+  while (p < end && isBlank(*p)) ++p;
+  return p == end && digits.any();
+}
+
 double valOf(const ValDigits& v) {
   if (!v.any()) return 0;
   if (v.exponent.empty() && v.fraction.size() <= kMaxExactDecimals) {

@@ -28,6 +28,9 @@ struct ValDigits {
   bool any() const { return !whole.empty() || !fraction.empty(); }
 };
 ValDigits scanVal(std::string_view text);
+// The digits of a plain number text - blanks, an optional sign, digits with an optional point
+// (one digit at least), blanks - as scanVal reads them; false for any other text.
+bool plainDigits(std::string_view text, ValDigits& digits);
 // The value of a scanned number, exactly as basicVal gives it.
 double valOf(const ValDigits& digits);
 // CINT: the nearest whole number, halves to the even neighbour.  Outside -32768..32767 throws

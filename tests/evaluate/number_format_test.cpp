@@ -263,7 +263,7 @@ TEST(GroupThousands, AfterFormatNumber) {
   EXPECT_EQ(text, "  1,234.56");
 }
 
-TEST(AppendColumnNumber, WritesWhatTheGeneralStepsGive) {
+TEST(PutColumnNumber, WritesWhatTheGeneralStepsGive) {
   const char* texts[] = {"",
                          " ",
                          "0",
@@ -285,6 +285,11 @@ TEST(AppendColumnNumber, WritesWhatTheGeneralStepsGive) {
                          "-0.001",
                          "1234.567",
                          "  42",
+                         "42  ",
+                         "\t-12.50 \t",
+                         "+.5 ",
+                         "1 .5",
+                         "- 5",
                          "12 3",
                          "12abc",
                          "000123.4500",
@@ -307,12 +312,19 @@ TEST(AppendColumnNumber, WritesWhatTheGeneralStepsGive) {
             exponentForm(expected, width);
           else
             groupThousands(expected, format, kFormatChars);
-          std::string line = "ab|";
+          // Over the column's blanks in the middle of a line, as a detail line has it, with
+          // the digits read by the caller where the text is a plain number.
+          std::string line = "ab|" + std::string(static_cast<size_t>(width), ' ') + "|z";
           std::string scratch;
-          appendColumnNumber(line, text, width, decimals, currencyLetter(format, kFormatChars),
-                             scratch);
-          EXPECT_EQ(line, "ab|" + expected) << "'" << text << "' format " << format << " decimals "
-                                            << decimals << " width " << width;
+          ValDigits digits;
+          const bool plain = plainDigits(text, digits);
+          const size_t length =
+              putColumnNumber(line, 3, text, plain ? &digits : nullptr, width, decimals,
+                              currencyLetter(format, kFormatChars), scratch);
+          EXPECT_EQ(line, "ab|" + expected + "|z") << "'" << text << "' format " << format
+                                                   << " decimals " << decimals << " width "
+                                                   << width;
+          EXPECT_EQ(length, expected.size()) << "'" << text << "'";
         }
 }
 

@@ -125,6 +125,28 @@ TEST(BasicNum, ValOfPlainDigitsMatchesTheScannedParts) {
   }
 }
 
+// A plain number is read as scanVal reads it; anything after its digits but blanks, and a
+// text without digits, is not plain.
+TEST(BasicNum, PlainDigitsAreTheScannedPartsOfAPlainNumberOnly) {
+  const std::pair<const char*, bool> cases[] = {
+      {"12", true},      {"  -12.50  ", true}, {"\t+.5\t", true}, {"5.", true},
+      {"0012", true},    {"-0", true},         {"12.5 3", false},  {"12x", false},
+      {"1.2.3", false},  {"12E3", false},      {"3E", false},      {"- 5", false},
+      {"-.", false},     {"+", false},         {"", false},        {"   ", false},
+      {"12*", false},    {"1,234", false}};
+  for (const auto& [text, plain] : cases) {
+    ValDigits digits;
+    digits.exponent = "stale";
+    ASSERT_EQ(plainDigits(text, digits), plain) << '"' << text << '"';
+    if (!plain) continue;
+    const ValDigits scanned = scanVal(text);
+    EXPECT_EQ(digits.negative, scanned.negative) << text;
+    EXPECT_EQ(digits.whole, scanned.whole) << text;
+    EXPECT_EQ(digits.fraction, scanned.fraction) << text;
+    EXPECT_TRUE(digits.exponent.empty()) << text;
+  }
+}
+
 TEST(BasicNum, StrAndValRoundTrip) {
   for (double v : {0.1, -123.456, 1e-9, 6.02214076e23, 1.0 / 7, 32767.0, -0.0001})
     EXPECT_NEAR(basicVal(basicStr(v)), v, std::fabs(v) * 1e-15) << v;
