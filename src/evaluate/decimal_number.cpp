@@ -112,23 +112,18 @@ long exponentValue(std::string_view text, long limit) {
 // integers, which is the exact sum the decimal addition gives, without its cost; false when
 // the general addition is needed.
 bool addAsIntegers(u128 a, u128 b, u128& sum) {
-  constexpr u128 kExponentMask = u128{0x3FFF} << 113;
-  if (special(a) || special(b) || (a & kExponentMask) != (b & kExponentMask)) return false;
-  if ((a >> 127) == (b >> 127)) {  // the same sign: the coefficients add in place
+  // The same sign and exponent (the bits above the coefficient): the coefficients add in
+  // place.  A coefficient too large to be canonical makes their sum too large as well.
+  if ((a >> 113) == (b >> 113) && !special(a)) {
     const u128 c = (a & kCoefficientMask) + (b & kCoefficientMask);
-    if (c > kLargestCoefficient || (a & kCoefficientMask) > kLargestCoefficient ||
-        (b & kCoefficientMask) > kLargestCoefficient)
-      return false;
+    if (c > kLargestCoefficient) return false;
     sum = (a & ~kCoefficientMask) | c;
     return true;
   }
+  constexpr u128 kExponentMask = u128{0x3FFF} << 113;
+  if (special(a) || special(b) || (a & kExponentMask) != (b & kExponentMask)) return false;
+  // Signs that differ: the smaller coefficient is taken from the larger.
   const Parts x = decode(a), y = decode(b);
-  if (x.negative == y.negative) {
-    const u128 c = x.coefficient + y.coefficient;
-    if (c > kLargestCoefficient) return false;
-    sum = encode(x.negative, c, x.exponent);
-    return true;
-  }
   const bool larger = x.coefficient >= y.coefficient;
   const u128 c = larger ? x.coefficient - y.coefficient : y.coefficient - x.coefficient;
   sum = encode(c != 0 && (larger ? x.negative : y.negative), c, x.exponent);
@@ -168,14 +163,14 @@ Decimal::Decimal(long long whole) {
 Decimal Decimal::fromText(std::string_view text) { return fromDigits(scanVal(text)); }
 
 Decimal Decimal::fromDigits(const ValDigits& v) {
-  // Up to 19 digits - every field text of money - make their coefficient in one machine word,
-  // each digit taken and none dropped.
+  // Up to 19 digits without an exponent - any field of money - make their coefficient in one
+  // machine word, every digit taken and none dropped, and an exponent within the range.
   if (v.exponent.empty() && v.whole.size() + v.fraction.size() <= 19) {
     std::uint64_t c = 0;
     for (char d : v.whole) c = c * 10 + static_cast<unsigned>(d - '0');
     for (char d : v.fraction) c = c * 10 + static_cast<unsigned>(d - '0');
-    return Decimal(Bits{},
-                   encodeInRange(v.negative, c, -static_cast<long>(v.fraction.size())));
+    const int exponent = c == 0 ? 0 : -static_cast<int>(v.fraction.size());
+    return Decimal(Bits{}, encode(v.negative, c, exponent));
   }
   u128 coefficient = 0;
   int taken = 0;

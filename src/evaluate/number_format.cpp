@@ -184,16 +184,18 @@ std::optional<bool> placeFixedText(std::string& numberText, int fieldWidth, int 
                     std::string_view(fraction, count), numberText, fieldWidth);
 }
 
-// Writes a plain number (plainDigits) into out[0, fieldWidth) as formatNumber places it and
-// groupThousands groups it, when it is placed without rounding or exponent: with decimals the
-// whole part ("0" when empty) ends where the point and the decimals (cut, or filled with zeros)
-// leave room; a whole number (no digits after the point, at most 16 digits) ends at the width.
-// The blanks in front give room to the currency letter first, then to all separators or none.
-// False, with nothing written, for a number that needs the general steps.
+// Writes a plain number (plainDigits) over the blanks out[0, fieldWidth) as formatNumber
+// places it and groupThousands groups it, when it is placed without rounding or exponent: with
+// decimals the whole part ("0" when empty) ends where the point and the decimals (cut, or
+// filled with zeros) leave room; a whole number (no digits after the point, at most 16
+// digits) ends at the width.  The blanks in front give room to the currency letter first,
+// then to all separators or none.  False, with nothing written, for a number that needs the
+// general steps.
 bool writePlainColumn(char* out, const ValDigits& v, int fieldWidth, int decimals, char currency) {
   std::string_view whole = v.whole;
-  whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
-  const bool zero = whole.empty() && v.fraction.find_first_not_of('0') == std::string_view::npos;
+  while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+  const bool zero = whole.empty() && std::all_of(v.fraction.begin(), v.fraction.end(),
+                                                 [](char c) { return c == '0'; });
   const bool negative = v.negative && !zero;
   if (whole.empty()) whole = "0";
   const long wholeLength = static_cast<long>(whole.size()) + (negative ? 1 : 0);
@@ -214,7 +216,7 @@ bool writePlainColumn(char* out, const ValDigits& v, int fieldWidth, int decimal
   if (blanks < separators) separators = 0;
   blanks -= separators;
   // A digit at a time: the few digits of a column cost less so than a call to copy them.
-  out = std::fill_n(out, blanks, ' ');
+  out += blanks;
   if (letter) *out++ = currency;
   if (negative) *out++ = '-';
   const size_t lead = whole.size() - 3 * separators;
@@ -352,7 +354,8 @@ size_t putColumnNumber(std::string& line, size_t at, std::string_view numberText
                        const ValDigits* plain, int fieldWidth, int decimals, char currency,
                        std::string& scratch) {
   const auto width = static_cast<size_t>(std::max(fieldWidth, 0));
-  if (plain != nullptr && writePlainColumn(line.data() + at, *plain, fieldWidth, decimals, currency))
+  if (plain != nullptr &&
+      writePlainColumn(line.data() + at, *plain, fieldWidth, decimals, currency))
     return width;
   scratch = numberText;
   placeNumber(scratch, fieldWidth, decimals, currency);

@@ -58,7 +58,7 @@ void groupThousands(std::string& numberText, char currency);
 // numberText as a column shows it, in place: placed by formatNumber, then in exponent form when
 // it does not fit, otherwise grouped with the currency letter (0 for none).
 void placeNumber(std::string& numberText, int fieldWidth, int decimals, char currency);
-// Puts numberText as placeNumber shows it into line in place of the fieldWidth characters from
+// Puts numberText as placeNumber shows it into line in place of the fieldWidth blanks from
 // `at`, which line holds, and returns its length.  `plain` is the plain number the caller has
 // read of numberText (plainDigits) or null; a plain number is written straight into line, any
 // other text goes through placeNumber in scratch.

@@ -57,7 +57,7 @@ ListReport::ListReport(SharedState& state, ReportDevice& device, ReportTotals& t
   for (int f = 1; f <= s_.fields.fieldCount; ++f) {
     if (s_.report.fieldSelected.at(f) != 1) continue;
     const bool numeric = isNumericColumn(s_, f);
-    Column column{f, numeric};
+    Column column{.field = f, .numeric = numeric};
     if (numeric) {
       column.decimals = columnDecimals(s_, f);
       column.currency =
@@ -66,10 +66,10 @@ ListReport::ListReport(SharedState& state, ReportDevice& device, ReportTotals& t
       if (summed != t_.summedFields.end())
         column.summed = static_cast<int>(summed - t_.summedFields.begin());
     }
+    column.width = static_cast<size_t>(std::max(printLength_.at(f), 0));
     columns_.push_back(column);
-    lineRoom_ += static_cast<size_t>(std::max(printLength_.at(f), 0)) + 1;
+    lineRoom_ += column.width + 1;
   }
-  columnDigits_.resize(columns_.size());
   summedDigits_.resize(t_.summedFields.size());
 }
 
@@ -105,7 +105,7 @@ std::string ListReport::headingLine() const {
   return line;
 }
 
-void ListReport::listHeading() {
+void ListReport::makeHeading() {
   // Summary layout.
   if (summary()) {
     for (int f = 1; f <= s_.fields.fieldCount; ++f) {
@@ -119,21 +119,24 @@ void ListReport::listHeading() {
     grandTotalLabelLength_ = longest + 2;
     if (grandTotalLabelLength_ < 7) grandTotalLabel_ = std::string(14, ' ');
   }
-  // The heading line.
-  const std::string heading = headingLine();
+  heading_ = headingLine();
   // The title, kept by the report specification in the header slot after the last field.
   std::string title = s_.fields.fieldHeader.at(s_.capacity.maxFields + 1);
   title = title.substr(0, title.find('_'));
-  std::string titleLine;
   const int c = static_cast<int>(std::lround((limit() - static_cast<double>(title.size())) * 0.5));
-  if (title.size() > 1 && c > 0) titleLine = std::string(static_cast<size_t>(c), ' ') + title;
+  if (title.size() > 1 && c > 0) titleLine_ = std::string(static_cast<size_t>(c), ' ') + title;
+  rule_.assign(static_cast<size_t>(lineWidth()), '=');
+  headingMade_ = true;
+}
 
+void ListReport::listHeading() {
+  if (!headingMade_) makeHeading();
   try {
     if (d_.toPrinter()) {
       d_.writeLine(today_);
-      if (!titleLine.empty()) d_.writeLine(titleLine);
-      printListLineOnly(heading);
-      printListLineOnly(std::string(static_cast<size_t>(lineWidth()), '='));
+      if (!titleLine_.empty()) d_.writeLine(titleLine_);
+      printListLineOnly(heading_);
+      printListLineOnly(rule_);
       d_.newLine();
       pageLines_ = 6;
     } else {
@@ -145,14 +148,14 @@ void ListReport::listHeading() {
       d_.capture(sc.row(), 1, today_);
       sc.print(today_);
       sc.newline();
-      if (!titleLine.empty()) {
-        d_.capture(sc.row(), 1, titleLine);
-        sc.print(titleLine);
-        if (static_cast<int>(titleLine.size()) != s_.screen.screenWidth) sc.newline();
+      if (!titleLine_.empty()) {
+        d_.capture(sc.row(), 1, titleLine_);
+        sc.print(titleLine_);
+        if (static_cast<int>(titleLine_.size()) != s_.screen.screenWidth) sc.newline();
       }
-      d_.capture(sc.row(), 1, heading);
-      sc.print(heading);
-      if (static_cast<int>(heading.size()) != s_.screen.screenWidth) sc.newline();
+      d_.capture(sc.row(), 1, heading_);
+      sc.print(heading_);
+      if (static_cast<int>(heading_.size()) != s_.screen.screenWidth) sc.newline();
       sc.newline();
       d_.captureRow = sc.row();
     }
@@ -170,13 +173,15 @@ void ListReport::printListLineOnly(std::string_view text) {
     d_.write(text);
 }
 
-void ListReport::printListLine(std::string_view text) {
+void ListReport::printListLine(std::string_view text, bool ended) {
   if (d_.toPrinter()) {
     // A line of exactly the width is ended by the printer's automatic line end.
-    if (static_cast<double>(text.size()) != limit())
-      d_.writeLine(text);
-    else
+    if (static_cast<double>(text.size()) == limit())
       d_.write(text);
+    else if (ended)
+      d_.writeEndedLine({text.data(), text.size() + 2});
+    else
+      d_.writeLine(text);
     ++pageLines_;
     if (static_cast<double>(text.size()) > limit()) ++pageLines_;
     if (pageLines_ > s_.printer.linesPerPage) {
@@ -195,7 +200,7 @@ void ListReport::printListLine(std::string_view text) {
   }
 }
 
-const std::string& ListReport::detailLine() {
+std::string_view ListReport::detailLine() {
   // The columns are written over a line of blanks, each text over its column, each plain
   // number straight into its place; a number of another length moves the columns after it.
   line_.assign(lineRoom_, ' ');
@@ -204,18 +209,16 @@ const std::string& ListReport::detailLine() {
   const double limitWidth = limit();
   const size_t most = limitWidth < 0 ? 0 : static_cast<size_t>(limitWidth);
   size_t at = 0;
-  for (size_t i = 0; i < columns_.size(); ++i) {
-    const Column& c = columns_[i];
-    const size_t width = static_cast<size_t>(std::max(printLength_.at(c.field), 0));
+  for (Column& c : columns_) {
+    const size_t width = c.width;
     const std::string& text = s_.fields.fieldValue.at(c.field);
     if (line_.size() < at + width + 1) line_.resize(at + width + 1, ' ');
     size_t length = width;
     if (c.numeric) {
-      ValDigits& digits = columnDigits_[i];
-      const bool plain = plainDigits(text, digits);
-      if (plain && c.summed >= 0) summedDigits_[static_cast<size_t>(c.summed)] = &digits;
-      length = putColumnNumber(line_, at, text, plain ? &digits : nullptr, static_cast<int>(width),
-                               c.decimals, c.currency, number_);
+      const bool plain = plainDigits(text, c.digits);
+      if (plain && c.summed >= 0) summedDigits_[static_cast<size_t>(c.summed)] = &c.digits;
+      length = putColumnNumber(line_, at, text, plain ? &c.digits : nullptr,
+                               static_cast<int>(width), c.decimals, c.currency, number_);
     } else {
       std::copy_n(text.data(), std::min(width, text.size()), line_.data() + at);
     }
@@ -224,7 +227,8 @@ const std::string& ListReport::detailLine() {
     at += length + 1;
   }
   line_.resize(at);
-  return line_;
+  line_ += "\r\n";
+  return std::string_view(line_).substr(0, at);
 }
 
 void ListReport::printRecord() {
@@ -241,9 +245,9 @@ void ListReport::printRecord() {
     accumulate(t_, s_);
   } else {
     // The totals take the numbers the detail line has read.
-    detailLine();
+    const std::string_view line = detailLine();
     accumulate(t_, s_, summedDigits_);
-    printListLine(line_);
+    printListLine(line, true);
   }
   ++recordsProcessed_;
 }

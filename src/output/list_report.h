@@ -33,10 +33,10 @@ class ListReport {
 
   void listHeading();
   void printTotalLines(int breakLevel);
-  void printListLine(std::string_view text);
+  void printListLine(std::string_view text) { printListLine(text, false); }
 
   // The detail line of the current record (without printing it), valid until the next call.
-  const std::string& detailLine();
+  std::string_view detailLine();
   // The heading line of the columns.
   std::string headingLine() const;
   int printLength(int field) const { return printLength_.at(field); }
@@ -45,6 +45,9 @@ class ListReport {
   double limit() const;
   int lineWidth() const;
   bool summary() const { return s_.report.reportStyle == reportstyle::kTotalsOnly; }
+  // The layout of the report's pages, the same on each: a summary's widened columns, the
+  // heading, title and rule lines.
+  void makeHeading();
   std::string totalText(int field, int level);
   // The label that opens the total line of a level in `work`; returns the column of the first
   // value.
@@ -55,6 +58,8 @@ class ListReport {
   // for one.
   void spaceAfterTotals(int breakLevel);
   void printListLineOnly(std::string_view text);
+  // printListLine of `text`, which its buffer follows with CR LF when `ended`.
+  void printListLine(std::string_view text, bool ended);
 
   SharedState& s_;
   ReportDevice& d_;
@@ -72,17 +77,21 @@ class ListReport {
     int decimals = 0;
     char currency = '\0';  // the letter a numeric column puts in front of its value
     int summed = -1;       // the field's place among the totals' summed fields, if it has one
+    // The column's width; a summary, which widens some columns, prints no detail lines.
+    size_t width = 0;
+    ValDigits digits{};  // the plain number the detail line has read
   };
   std::vector<Column> columns_;
   size_t lineRoom_ = 0;  // every column and its blank
-  std::string line_;     // the detail line being built
+  std::string line_;     // the detail line being built, then CR LF
   std::string number_;   // a numeric column being placed
-  // The plain numbers the detail line has read, by column; the summed fields' among them, by
-  // their place among the summed fields (null where the line read none).
-  std::vector<ValDigits> columnDigits_;
+  // The plain numbers the detail line has read of the summed fields, by their place among the
+  // summed fields (null where the line read none).
   std::vector<const ValDigits*> summedDigits_;
   std::string grandTotalLabel_ = "GRAND TOTAL:  ";
   int grandTotalLabelLength_ = 14;
+  bool headingMade_ = false;
+  std::string heading_, titleLine_, rule_;
   int pageLines_ = 0;
   int recordsProcessed_ = 0;
   bool firstRecord_ = true;

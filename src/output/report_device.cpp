@@ -262,6 +262,14 @@ void ReportDevice::writeLine(std::string_view text) {
   newLine();
 }
 
+void ReportDevice::writeEndedLine(std::string_view line) {
+  if (channel_) {
+    sendToPrinter([&] { return channel_->print(line); });
+    return;
+  }
+  writeLine(line.substr(0, line.size() - 2));
+}
+
 void ReportDevice::carriageReturn() {
   if (channel_)
     sendToPrinter([&] { return channel_->print("\r"); });

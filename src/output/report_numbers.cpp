@@ -18,8 +18,9 @@ int columnDecimals(const SharedState& state, int field) {
 
 std::string formatColumnNumber(const SharedState& state, int field, std::string numberText,
                                int width, int decimals) {
-  placeNumber(numberText, width, decimals,
-              currencyLetter(state.fields.fieldFormat.at(field), state.screen.wholeFieldFormatChars));
+  placeNumber(
+      numberText, width, decimals,
+      currencyLetter(state.fields.fieldFormat.at(field), state.screen.wholeFieldFormatChars));
   return numberText;
 }
 

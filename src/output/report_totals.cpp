@@ -64,29 +64,35 @@ Decimal totalValue(const ReportTotals& t, const SharedState& state, int field, i
   return count > Decimal() ? sum / count : Decimal();
 }
 
-void BreakTracker::putKey(const SharedState& state, int level, std::string& key) {
+std::string_view BreakTracker::keyText(const SharedState& state, int level, size_t& length) {
   const auto& b = state.report.breakFields;
   const int field = b.at(level, keyslot::kItem);
   const auto start = static_cast<size_t>(std::max(b.at(level, keyslot::kStart), 1));
-  const auto length = static_cast<size_t>(std::max(b.at(level, keyslot::kLength), 0));
+  length = static_cast<size_t>(std::max(b.at(level, keyslot::kLength), 0));
   const std::string_view text = field >= 1 && field <= state.fields.fieldValue.size()
                                     ? std::string_view(state.fields.fieldValue.at(field))
                                     : std::string_view();
-  if (start <= text.size())
-    key.assign(text.substr(start - 1, length));
-  else
-    key.clear();
-  key.resize(length, ' ');
-  applyKeyMap(state, key);
+  return start <= text.size() ? text.substr(start - 1, length) : std::string_view();
 }
 
-std::string BreakTracker::currentKey(const SharedState& state, int level) {
-  std::string key;
-  putKey(state, level, key);
-  return key;
+void BreakTracker::putKey(const SharedState& state, int level, std::string& key) const {
+  size_t length = 0;
+  key.assign(keyText(state, level, length));
+  key.resize(length, ' ');
+  keyMap_.apply(key);
+}
+
+bool BreakTracker::keyIs(const SharedState& state, int level, std::string_view key) const {
+  size_t length = 0;
+  const std::string_view text = keyText(state, level, length);
+  if (key.size() != length) return false;
+  for (size_t i = 0; i < length; ++i)
+    if (keyMap_(i < text.size() ? text[i] : ' ') != key[i]) return false;
+  return true;
 }
 
 void BreakTracker::saveGroup(const SharedState& state) {
+  keyMap_ = KeyMap(state);
   const int breaks = state.report.breakCount;
   const int fields = state.fields.fieldValue.size();
   breakKey_ = Table1<std::string>(breaks);
@@ -109,8 +115,7 @@ void BreakTracker::saveGroup(const SharedState& state) {
 int BreakTracker::detectBreak(SharedState& state) {
   int level = 0;
   for (int k = state.report.breakCount; k >= 1; --k) {
-    putKey(state, k, key_);
-    if (key_ != breakKey_.at(k)) {
+    if (!keyIs(state, k, breakKey_.at(k))) {
       level = k;
       break;
     }

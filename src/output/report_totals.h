@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "evaluate/decimal_number.h"
+#include "foundation/key_map.h"
 #include "foundation/shared_state.h"
 #include "foundation/table.h"
 #include "platform/basic_num.h"
@@ -78,12 +79,15 @@ class BreakTracker {
   int detectBreak(SharedState& state);
   // After the totals of a break: the record that caused it becomes current again.
   void resumeAfterBreak(SharedState& state);
-  // The break key of level k of the current record.
-  static std::string currentKey(const SharedState& state, int level);
 
  private:
+  // The text of the break key of level k in the current record and the key's `length` (the
+  // text may be shorter: blanks make up the rest).
+  static std::string_view keyText(const SharedState& state, int level, size_t& length);
   // Writes the break key of level k of the current record into `key`.
-  static void putKey(const SharedState& state, int level, std::string& key);
+  void putKey(const SharedState& state, int level, std::string& key) const;
+  // The break key of level k of the current record is `key`.
+  bool keyIs(const SharedState& state, int level, std::string_view key) const;
 
   Kept kept_;
   std::vector<int> keptFields_;  // field numbers, each once
@@ -91,7 +95,7 @@ class BreakTracker {
   // The previous record's texts of the kept fields; during the totals of a break, the texts
   // of the record that caused it.
   Table1<std::string> previousRecord_;
-  std::string key_;  // the key being compared
+  KeyMap keyMap_;  // the key map the keys are translated through
 };
 
 }  // namespace lister

@@ -321,9 +321,9 @@ TEST(PutColumnNumber, WritesWhatTheGeneralStepsGive) {
           const size_t length =
               putColumnNumber(line, 3, text, plain ? &digits : nullptr, width, decimals,
                               currencyLetter(format, kFormatChars), scratch);
-          EXPECT_EQ(line, "ab|" + expected + "|z") << "'" << text << "' format " << format
-                                                   << " decimals " << decimals << " width "
-                                                   << width;
+          EXPECT_EQ(line, "ab|" + expected + "|z")
+              << "'" << text << "' format " << format << " decimals " << decimals << " width "
+              << width;
           EXPECT_EQ(length, expected.size()) << "'" << text << "'";
         }
 }

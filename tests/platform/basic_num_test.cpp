@@ -129,11 +129,10 @@ TEST(BasicNum, ValOfPlainDigitsMatchesTheScannedParts) {
 // text without digits, is not plain.
 TEST(BasicNum, PlainDigitsAreTheScannedPartsOfAPlainNumberOnly) {
   const std::pair<const char*, bool> cases[] = {
-      {"12", true},      {"  -12.50  ", true}, {"\t+.5\t", true}, {"5.", true},
-      {"0012", true},    {"-0", true},         {"12.5 3", false},  {"12x", false},
-      {"1.2.3", false},  {"12E3", false},      {"3E", false},      {"- 5", false},
-      {"-.", false},     {"+", false},         {"", false},        {"   ", false},
-      {"12*", false},    {"1,234", false}};
+      {"12", true},   {"  -12.50  ", true}, {"\t+.5\t", true}, {"5.", true},     {"0012", true},
+      {"-0", true},   {"12.5 3", false},    {"12x", false},    {"1.2.3", false}, {"12E3", false},
+      {"3E", false},  {"- 5", false},       {"-.", false},     {"+", false},     {"", false},
+      {"   ", false}, {"12*", false},       {"1,234", false}};
   for (const auto& [text, plain] : cases) {
     ValDigits digits;
     digits.exponent = "stale";
