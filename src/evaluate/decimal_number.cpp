@@ -26,7 +26,7 @@ using Dec = std::decimal::decimal128;
 constexpr int kExponentBias = 6176;
 constexpr int kMaxExponent = 6111;
 constexpr int kMinExponent = -6176;
-constexpr u128 kCoefficientMask = (u128{1} << 113) - 1;
+constexpr u128 kCoefficientMask = Decimal::kCoefficientMask;
 
 constexpr std::array<u128, 39> kPowersOfTen = [] {
   std::array<u128, 39> p{};
@@ -34,7 +34,8 @@ constexpr std::array<u128, 39> kPowersOfTen = [] {
   for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
   return p;
 }();
-const u128 kLargestCoefficient = kPowersOfTen[Decimal::kDigits] - 1;
+constexpr u128 kLargestCoefficient = Decimal::kLargestCoefficient;
+static_assert(kLargestCoefficient == kPowersOfTen[Decimal::kDigits] - 1);
 
 struct Parts {
   bool negative = false;
@@ -108,21 +109,14 @@ long exponentValue(std::string_view text, long limit) {
   return negative ? -e : e;
 }
 
-// The sum of two finite values of the same exponent - every total of a column of money - as
-// integers, which is the exact sum the decimal addition gives, without its cost; false when
-// the general addition is needed.
-bool addAsIntegers(u128 a, u128 b, u128& sum) {
-  // The same sign and exponent (the bits above the coefficient): the coefficients add in
-  // place.  A coefficient too large to be canonical makes their sum too large as well.
-  if ((a >> 113) == (b >> 113) && !special(a)) {
-    const u128 c = (a & kCoefficientMask) + (b & kCoefficientMask);
-    if (c > kLargestCoefficient) return false;
-    sum = (a & ~kCoefficientMask) | c;
-    return true;
-  }
+// The sum of two finite values of the same exponent and of different signs as integers, which
+// is the exact sum the decimal addition gives, without its cost; false when the general
+// addition is needed.
+bool subtractAsIntegers(u128 a, u128 b, u128& sum) {
   constexpr u128 kExponentMask = u128{0x3FFF} << 113;
-  if (special(a) || special(b) || (a & kExponentMask) != (b & kExponentMask)) return false;
-  // Signs that differ: the smaller coefficient is taken from the larger.
+  if (special(a) || special(b) || (a & kExponentMask) != (b & kExponentMask) ||
+      (a >> 127) == (b >> 127))
+    return false;
   const Parts x = decode(a), y = decode(b);
   const bool larger = x.coefficient >= y.coefficient;
   const u128 c = larger ? x.coefficient - y.coefficient : y.coefficient - x.coefficient;
@@ -305,7 +299,8 @@ DecimalDigits Decimal::digits() const {
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
   u128 sum;
-  if (addAsIntegers(a.bits_, b.bits_, sum)) return Decimal(Decimal::Bits{}, sum);
+  if (Decimal::addCoefficients(a.bits_, b.bits_, sum) || subtractAsIntegers(a.bits_, b.bits_, sum))
+    return Decimal(Decimal::Bits{}, sum);
   return Decimal(Decimal::Bits{}, bitsOf(toDec(a.bits_) + toDec(b.bits_)));
 }
 Decimal operator-(const Decimal& a, const Decimal& b) {

@@ -33,6 +33,12 @@ struct DecimalDigits {
 class Decimal {
  public:
   static constexpr int kDigits = 34;
+  // The coefficient's bits in the encoding, and its largest canonical value, 10^34 - 1.
+  static constexpr unsigned __int128 kCoefficientMask =
+      (static_cast<unsigned __int128>(1) << 113) - 1;
+  static constexpr unsigned __int128 kLargestCoefficient =
+      static_cast<unsigned __int128>(999'999'999'999'999'999ULL) * 10'000'000'000'000'000ULL +
+      9'999'999'999'999'999ULL;
 
   Decimal();  // 0
   explicit Decimal(long long whole);
@@ -67,7 +73,10 @@ class Decimal {
   friend Decimal operator-(const Decimal& a, const Decimal& b);
   friend Decimal operator*(const Decimal& a, const Decimal& b);
   friend Decimal operator/(const Decimal& a, const Decimal& b);
-  Decimal& operator+=(const Decimal& x) { return *this = *this + x; }
+  Decimal& operator+=(const Decimal& x) {
+    if (!addCoefficients(bits_, x.bits_, bits_)) *this = *this + x;
+    return *this;
+  }
   Decimal& operator-=(const Decimal& x) { return *this = *this - x; }
   friend bool operator==(const Decimal& a, const Decimal& b);
   friend bool operator<(const Decimal& a, const Decimal& b);
@@ -76,6 +85,19 @@ class Decimal {
  private:
   struct Bits {};
   Decimal(Bits, unsigned __int128 bits) : bits_(bits) {}
+
+  // The sum of two values of the same sign and exponent (the bits above their coefficients of
+  // 113 bits) - every total of a column of money - as integers, which is the exact sum the
+  // decimal addition gives; false when the general addition is needed.  A special value, or
+  // a coefficient too large to be canonical, makes the sum too large as well.
+  static bool addCoefficients(unsigned __int128 a, unsigned __int128 b, unsigned __int128& sum) {
+    if ((a >> 113) != (b >> 113) || ((a >> 125) & 3) == 3) return false;
+    const unsigned __int128 c = (a & kCoefficientMask) + (b & kCoefficientMask);
+    if (c > kLargestCoefficient) return false;
+    sum = (a & ~kCoefficientMask) | c;
+    return true;
+  }
+
   unsigned __int128 bits_;
 };
 

@@ -175,15 +175,16 @@ void ListReport::printListLineOnly(std::string_view text) {
 
 void ListReport::printListLine(std::string_view text, bool ended) {
   if (d_.toPrinter()) {
+    const double length = static_cast<double>(text.size()), most = limit();
     // A line of exactly the width is ended by the printer's automatic line end.
-    if (static_cast<double>(text.size()) == limit())
+    if (length == most)
       d_.write(text);
     else if (ended)
       d_.writeEndedLine({text.data(), text.size() + 2});
     else
       d_.writeLine(text);
     ++pageLines_;
-    if (static_cast<double>(text.size()) > limit()) ++pageLines_;
+    if (length > most) ++pageLines_;
     if (pageLines_ > s_.printer.linesPerPage) {
       d_.formFeed();
       listHeading();
