@@ -219,10 +219,15 @@ bool writePlainColumn(char* out, const ValDigits& v, int fieldWidth, int decimal
   out += blanks;
   if (letter) *out++ = currency;
   if (negative) *out++ = '-';
-  const size_t lead = whole.size() - 3 * separators;
-  for (size_t k = 0; k < whole.size(); ++k) {
-    if (k >= lead && (k - lead) % 3 == 0) *out++ = ',';
-    *out++ = whole[k];
+  // The digits before the first separator, then each group of three behind its separator.
+  size_t group = whole.size() - 3 * separators;
+  for (char digit : whole) {
+    if (group == 0) {
+      *out++ = ',';
+      group = 3;
+    }
+    --group;
+    *out++ = digit;
   }
   if (places > 0) {
     *out++ = '.';

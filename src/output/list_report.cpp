@@ -203,7 +203,8 @@ void ListReport::printListLine(std::string_view text, bool ended) {
 
 std::string_view ListReport::detailLine() {
   // The columns are written over a line of blanks, each text over its column, each plain
-  // number straight into its place; a number of another length moves the columns after it.
+  // number straight into its place; a number of another length moves the columns after it,
+  // and their blanks with them.
   line_.assign(lineRoom_, ' ');
   std::fill(summedDigits_.begin(), summedDigits_.end(), nullptr);
   // A line is longer than the limit when it is longer than its whole part.
@@ -213,7 +214,6 @@ std::string_view ListReport::detailLine() {
   for (Column& c : columns_) {
     const size_t width = c.width;
     const std::string& text = s_.fields.fieldValue.at(c.field);
-    if (line_.size() < at + width + 1) line_.resize(at + width + 1, ' ');
     size_t length = width;
     if (c.numeric) {
       const bool plain = plainDigits(text, c.digits);

@@ -64,15 +64,13 @@ Decimal totalValue(const ReportTotals& t, const SharedState& state, int field, i
   return count > Decimal() ? sum / count : Decimal();
 }
 
-std::string_view BreakTracker::keyText(const SharedState& state, int level, size_t& length) {
-  const auto& b = state.report.breakFields;
-  const int field = b.at(level, keyslot::kItem);
-  const auto start = static_cast<size_t>(std::max(b.at(level, keyslot::kStart), 1));
-  length = static_cast<size_t>(std::max(b.at(level, keyslot::kLength), 0));
-  const std::string_view text = field >= 1 && field <= state.fields.fieldValue.size()
-                                    ? std::string_view(state.fields.fieldValue.at(field))
+std::string_view BreakTracker::keyText(const SharedState& state, int level, size_t& length) const {
+  const KeyPlace& place = places_.at(level);
+  length = place.length;
+  const std::string_view text = place.field != 0
+                                    ? std::string_view(state.fields.fieldValue.at(place.field))
                                     : std::string_view();
-  return start <= text.size() ? text.substr(start - 1, length) : std::string_view();
+  return place.start <= text.size() ? text.substr(place.start - 1, length) : std::string_view();
 }
 
 void BreakTracker::putKey(const SharedState& state, int level, std::string& key) const {
@@ -95,6 +93,14 @@ void BreakTracker::saveGroup(const SharedState& state) {
   keyMap_ = KeyMap(state);
   const int breaks = state.report.breakCount;
   const int fields = state.fields.fieldValue.size();
+  const auto& b = state.report.breakFields;
+  places_ = Table1<KeyPlace>(breaks);
+  for (int k = 1; k <= breaks; ++k) {
+    const int field = b.at(k, keyslot::kItem);
+    places_.at(k) = {field >= 1 && field <= fields ? field : 0,
+                     static_cast<size_t>(std::max(b.at(k, keyslot::kStart), 1)),
+                     static_cast<size_t>(std::max(b.at(k, keyslot::kLength), 0))};
+  }
   breakKey_ = Table1<std::string>(breaks);
   for (int k = 1; k <= breaks; ++k) putKey(state, k, breakKey_.at(k));
   keptFields_.clear();

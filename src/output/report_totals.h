@@ -83,13 +83,19 @@ class BreakTracker {
  private:
   // The text of the break key of level k in the current record and the key's `length` (the
   // text may be shorter: blanks make up the rest).
-  static std::string_view keyText(const SharedState& state, int level, size_t& length);
+  std::string_view keyText(const SharedState& state, int level, size_t& length) const;
   // Writes the break key of level k of the current record into `key`.
   void putKey(const SharedState& state, int level, std::string& key) const;
   // The break key of level k of the current record is `key`.
   bool keyIs(const SharedState& state, int level, std::string_view key) const;
 
   Kept kept_;
+  // Where the key of each level is: its field (0 for none), first character and length.
+  struct KeyPlace {
+    int field = 0;
+    size_t start = 1, length = 0;
+  };
+  Table1<KeyPlace> places_;
   std::vector<int> keptFields_;  // field numbers, each once
   Table1<std::string> breakKey_;
   // The previous record's texts of the kept fields; during the totals of a break, the texts
