@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "evaluate/number_format.h"
 #include "foundation/table_slots.h"
@@ -205,15 +206,17 @@ std::string_view ListReport::detailLine() {
   // The columns are written over a line of blanks, each text over its column, each plain
   // number straight into its place; a number of another length moves the columns after it,
   // and their blanks with them.
-  line_.assign(lineRoom_, ' ');
+  line_.resize(lineRoom_ + 2);
+  std::memset(line_.data(), ' ', lineRoom_);
   std::fill(summedDigits_.begin(), summedDigits_.end(), nullptr);
   // A line is longer than the limit when it is longer than its whole part.
   const double limitWidth = limit();
   const size_t most = limitWidth < 0 ? 0 : static_cast<size_t>(limitWidth);
+  const Table1<std::string>& values = s_.fields.fieldValue;
   size_t at = 0;
   for (Column& c : columns_) {
     const size_t width = c.width;
-    const std::string& text = s_.fields.fieldValue.at(c.field);
+    const std::string& text = values.at(c.field);
     size_t length = width;
     if (c.numeric) {
       const bool plain = plainDigits(text, c.digits);
@@ -227,9 +230,11 @@ std::string_view ListReport::detailLine() {
     if (at + length + 1 > most) break;
     at += length + 1;
   }
-  line_.resize(at);
-  line_ += "\r\n";
-  return std::string_view(line_).substr(0, at);
+  // The line end follows in the room left after the line, which the line's view leaves out.
+  char* const end = line_.data() + at;
+  end[0] = '\r';
+  end[1] = '\n';
+  return std::string_view(line_.data(), at);
 }
 
 void ListReport::printRecord() {
