@@ -60,6 +60,35 @@ TEST_F(ListLines, PrinterPageEndsAfterTheLineThatPassesLinesPerPage) {
   }
 }
 
+// A number placed in another length than its column's moves the columns after it; the totals
+// add what each text reads as, whether the line read it as a plain number or not.
+TEST_F(ListLines, DetailLinesKeepTheirColumnsAfterANumberOfAnyLengthAndTotalEveryText) {
+  const int tail = test::addField(s, "TAIL", 3, 15);
+  const std::pair<const char*, const char*> cases[] = {
+      {" 2.5", " 2.5"},          // plain, in its width
+      {"1234567*", "1234567*"},  // an asterisk: as it stands, longer
+      {"*", "*"},                // and shorter
+      {"12E2", "1200"},          // an exponent: not plain, read whole for the total
+      {"-1.25", "-1.2"},         // plain again, cut to the column's decimal
+      {"12345678", "E+8"},       // no room: the exponent form, shorter
+  };
+  ListReport& r = report();
+  r.listHeading();
+  std::string expected = printer.bytes();
+  for (const auto& [value, shown] : cases) {
+    test::setValue(s, dept, "D1");
+    test::setValue(s, sect, "S");
+    test::setValue(s, name, "AB");
+    s.fields.fieldValue.at(qty) = value;
+    test::setValue(s, tail, "XYZ");
+    r.printRecord();
+    expected += std::string("D1   S  AB   ") + shown + " XYZ \r\n";
+  }
+  EXPECT_EQ(printer.bytes(), expected);
+  EXPECT_EQ(totals.totals.at(qty, 1), Decimal::fromText("13581446.25"));
+  EXPECT_EQ(totals.totals.at(totals.counterColumn, 1), Decimal(6));
+}
+
 TEST_F(ListLines, ScreenLineOfExactlyTheScreenWidthIsNotFollowedByAnEmptyLine) {
   s.report.outputCode = 1;
   ListReport& r = report();

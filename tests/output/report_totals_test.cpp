@@ -105,6 +105,26 @@ TEST(Breaks, OutermostChangedLevelWithFinishedGroupTextsRestored) {
 // Through a run of records with breaks at every level, each break hands the totals the texts
 // of the group's last record (the one just before the break) in every field they may print,
 // and the record that caused it comes back afterwards, whichever fields are kept.
+// A key that runs past the end of its text is made up with blanks, which the key map
+// translates as it translates the rest.
+TEST(Breaks, AKeyPastItsTextsEndIsMadeUpWithBlanksThroughTheKeyMap) {
+  SharedState s = test::reportState();
+  s.screen.keyMapFrom = " ";
+  s.screen.keyMapTo = "_";
+  const int code = addField(s, "CODE", 4);
+  addBreak(s, code, 1, 4, 0);
+  BreakTracker b;
+  s.fields.fieldValue.at(code) = "AB";
+  b.saveGroup(s);
+  const std::pair<const char*, int> records[] = {{"AB", 0},  {"AB__", 0}, {"AB  ", 0},
+                                                 {"ABC", 1}, {"ABC ", 0}, {"", 1}};
+  for (const auto& [text, level] : records) {
+    s.fields.fieldValue.at(code) = text;
+    EXPECT_EQ(b.detectBreak(s), level) << '"' << text << '"';
+    if (level > 0) b.resumeAfterBreak(s);
+  }
+}
+
 TEST(Breaks, EveryLevelGivesTheFinishedGroupsLastTextsAndThenTheNewRecord) {
   SharedState s = test::reportState();
   const int dept = addField(s, "DEPT", 4);
