@@ -1,6 +1,8 @@
 #include "evaluate/record_filler.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "evaluate/formula_evaluation.h"
 #include "evaluate/record_layout.h"
@@ -22,7 +24,11 @@ RecordFiller::RecordFiller(SharedState& state, ControlBytes controls, const Tabl
     for (int f : layout.itemsOfFile[i]) {
       const Slot slot{f, static_cast<size_t>(fa.at(f, attr::kPosition) - 1),
                       static_cast<size_t>(fa.at(f, attr::kLength))};
-      if (isNeeded(f)) file.slots.push_back(slot);
+      if (isNeeded(f)) {
+        file.slots.push_back(slot);
+        file.filled.begin = std::min(file.filled.begin, slot.offset);
+        file.filled.end = std::max(file.filled.end, slot.offset + slot.length);
+      }
       file.ranges.push_back({slot.offset, slot.offset + slot.length});
     }
     std::sort(file.ranges.begin(), file.ranges.end(),
@@ -38,7 +44,7 @@ RecordFiller::RecordFiller(SharedState& state, ControlBytes controls, const Tabl
   }
 }
 
-void RecordFiller::blankComputed() {
+void RecordFiller::blankComputedItems() {
   for (int f : computed_)
     s_.fields.fieldValue.at(f).assign(
         static_cast<size_t>(std::max(s_.fields.fieldAttr.at(f, attr::kLength), 0)), ' ');
@@ -50,55 +56,80 @@ void RecordFiller::blankFile(int n) {
   f.lastRead = 0;
 }
 
-void RecordFiller::read(int n, int r, RecordFile& data) {
-  File& f = file(n);
-  const std::string_view record = data.view(r, spare_);
-  f.lastRead = r;
-  source_ = &data;
-  record_ = record;
-  if (controls_ == ControlBytes::Kept) return;
-  // The bytes from the file's first field to its last, blanked as they are taken in one pass;
-  // every byte is stored, so that the loop needs no branch.
-  blanked_.resize(record.size());
-  const char* from = record.data();
-  char* to = blanked_.data();
-  const size_t begin = f.ranges.empty() ? 0 : f.ranges.front().begin;
-  const size_t end = f.ranges.empty() ? 0 : std::min(f.ranges.back().end, record.size());
-  for (size_t i = begin; i < end; ++i) {
-    const auto u = static_cast<unsigned char>(from[i]);
-    to[i] = u < 32 || u == 127 ? ' ' : from[i];
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+constexpr std::uint64_t kBlanks = 32 * kOnes;
+
+std::uint64_t wordAt(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, 8);
+  return word;
+}
+
+bool isControlByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 32 || u == 127;
+}
+
+// Whether a byte of the word is below 32 or is 127: subtracting 32 from the word, or 1 from
+// the word with every byte turned by 127, sets the high bit of such a byte, clear before.
+bool holdsControlByte(std::uint64_t word) {
+  const std::uint64_t turned = word ^ (127 * kOnes);
+  return ((((word - kBlanks) & ~word) | ((turned - kOnes) & ~turned)) & kHighs) != 0;
+}
+
+// Whether bytes hold a control byte; eight are looked at a time, the last eight again where
+// they overlap the words before.
+bool holdsControlBytes(std::string_view bytes) {
+  if (bytes.size() < 8) return std::any_of(bytes.begin(), bytes.end(), isControlByte);
+  for (size_t i = 0; i + 8 <= bytes.size(); i += 8)
+    if (holdsControlByte(wordAt(bytes.data() + i))) return true;
+  return holdsControlByte(wordAt(bytes.data() + bytes.size() - 8));
+}
+
+// Whether bytes hold a byte that is not a blank and, when control bytes are blanked, not one
+// of those; eight blanks are passed at a time.
+bool bytesHoldData(std::string_view bytes, ControlBytes controls) {
+  size_t i = 0;
+  while (i + 8 <= bytes.size() && wordAt(bytes.data() + i) == kBlanks) i += 8;
+  for (; i < bytes.size(); ++i)
+    if (bytes[i] != ' ' && !(controls == ControlBytes::Blanked && isControlByte(bytes[i])))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+bool RecordFiller::holdsData(const File& f) const {
+  for (const Range& r : f.ranges) {
+    if (r.begin >= record_.size()) break;
+    if (bytesHoldData(record_.substr(r.begin, r.end - r.begin), controls_)) return true;
   }
-  data.checkTaken(record);
-  record_ = blanked_;
-  source_ = nullptr;
+  return false;
 }
 
 bool RecordFiller::fill(int n) {
   const File& f = file(n);
-  const size_t size = record_.size();
-  // A field that runs past the record is padded with blanks.  A text of the field's length
-  // (every text after the first record) is overwritten in place.
+  const std::string_view record = record_;
+  // Control bytes are blanked in the texts of a record that has some under its filled items.
+  const bool blank =
+      controls_ == ControlBytes::Blanked && f.filled.begin < record.size() &&
+      holdsControlBytes(record.substr(f.filled.begin, f.filled.end - f.filled.begin));
+  // A text of the field's length (every text after the first record) is overwritten in place;
+  // a field that runs past the record is padded with blanks.
   for (const Slot& slot : f.slots) {
     std::string& text = s_.fields.fieldValue.at(slot.item);
-    if (slot.offset + slot.length <= size) {
-      if (text.size() == slot.length)
-        std::copy_n(record_.data() + slot.offset, slot.length, text.data());
-      else
-        text.assign(record_.substr(slot.offset, slot.length));
+    if (text.size() == slot.length && slot.offset + slot.length <= record.size()) {
+      std::memcpy(text.data(), record.data() + slot.offset, slot.length);
     } else {
-      text.assign(record_.substr(std::min(slot.offset, size)));
+      text.assign(record.substr(std::min(slot.offset, record.size()), slot.length));
       text.resize(slot.length, ' ');
     }
+    if (blank) std::replace_if(text.begin(), text.end(), isControlByte, ' ');
   }
-  bool hasData = false;
-  for (const Range& r : f.ranges) {
-    if (r.begin >= size) break;
-    if (record_.substr(r.begin, r.end - r.begin).find_first_not_of(' ') != std::string_view::npos) {
-      hasData = true;
-      break;
-    }
-  }
-  if (source_) source_->checkTaken(record_);
+  const bool hasData = holdsData(f);
+  if (source_) source_->checkTaken(record);
   return hasData;
 }
 

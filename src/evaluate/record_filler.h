@@ -7,6 +7,7 @@
 // hold, so that a tuple naming it again needs no reading.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,18 +32,26 @@ class RecordFiller {
   // The computed items to evaluate, in item order.
   const std::vector<int>& computed() const { return computed_; }
   // The computed items set to blanks of their length.
-  void blankComputed();
+  void blankComputed() {
+    if (!computed_.empty()) blankComputedItems();
+  }
 
   // The record number whose texts file n's fields hold, 0 = none.
   int lastRead(int n) const { return file(n).lastRead; }
   // File n has no record in the tuple: its fields become blanks and no record is held.
   void blankFile(int n);
-  // Reads record r of file n, which then counts as held; fill() distributes it.  `data` stays
-  // open, unread and unwritten until then: the record may be a view of its image.  A file cut
-  // short under the record is FileError ReadError, here or in fill().
-  void read(int n, int r, RecordFile& data);
-  // The fields of file n from the record read() took last.  True when some field of the file
-  // (filled or not) is not all blanks there.
+  // Takes record r of file n, which then counts as held; fill() distributes it.  The record is
+  // a view of its file's image where it lies whole there: `data` stays open, unread and
+  // unwritten until then.
+  void read(int n, int r, RecordFile& data) {
+    file(n).lastRead = r;
+    record_ = data.view(r, spare_);
+    source_ = &data;
+  }
+  // The fields of file n from the record read() took last (control bytes blanked in them if
+  // so made).  True when some field of the file (filled or not) holds data there: a byte
+  // that is not a blank and, where control bytes are blanked, not one of those.  A file cut
+  // short under the record is FileError ReadError.
   bool fill(int n);
 
  private:
@@ -57,27 +66,29 @@ class RecordFiller {
   struct File {
     std::vector<Slot> slots;    // the items filled from the file, in item order
     std::vector<Range> ranges;  // the bytes of all its items, merged, in record order
+    // From the first byte of the items filled to the end of their last; none: past any record.
+    Range filled{std::numeric_limits<size_t>::max(), 0};
     int lastRead = 0;
   };
   const File& file(int n) const { return files_.at(static_cast<size_t>(n - 1)); }
   File& file(int n) { return files_.at(static_cast<size_t>(n - 1)); }
+  void blankComputedItems();
+  bool holdsData(const File& f) const;
 
   SharedState& s_;
   ControlBytes controls_;
   std::vector<File> files_;
   std::vector<int> computed_;
-  // The record read last: a view of its file's image or of spare_, or its fields' bytes
-  // blanked in blanked_; the file whose image it may be a view of, nullptr when blanked.
+  // The record read last: a view of its file's image or of spare_, and the file it is of.
   std::string_view record_;
   std::string spare_;
-  std::string blanked_;
   const RecordFile* source_ = nullptr;
 };
 
-// The items a selection must fill for `read` (what its caller takes from each record it is
-// given: sort keys, extracted fields): those, the fields the query compares, and the fields
-// read by the formulas of the computed items among them, down through computed items read by
-// formulas.  Indexed by item, 1 .. fieldValue.size().
+// The items a run must fill for `read` (what it takes from each record: sort keys, extracted
+// fields, a list's columns): those, the fields the query compares, and the fields read by the
+// formulas of the computed items among them, down through computed items read by formulas.
+// Indexed by item, 1 .. fieldValue.size().
 Table1<char> neededItems(const SharedState& state, const std::vector<int>& read);
 
 }  // namespace lister

@@ -70,7 +70,9 @@ int ListPrnt::runCopy() {
     formulas.evaluateFormulaTotals(field, totals.totals, level);
     return totals.totals.at(field, level);
   };
-  RecordReader reader(s_, env_, device, hooks);
+  RecordReader reader(
+      s_, env_, device, hooks,
+      isFormOutput(s_.report.outputCode) ? ReportFields::All : ReportFields::Listed);
   const int stopKey = printCopy(device, reader, totals, todayText, computeTotal);
   finishCopy(device, reader);
   return stopKey;

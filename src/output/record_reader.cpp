@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "evaluate/record_layout.h"
 #include "formats/byte_codec.h"
 #include "formats/format_error.h"
 #include "formats/relation_index.h"
@@ -10,13 +11,32 @@
 
 namespace lister {
 
+namespace {
+
+// What a list report reads from its records itself, besides the query of unsorted data: its
+// selected fields (columns and totals), its break fields and its computed fields.  A field
+// that is not selected adds to totals that are never shown.
+std::vector<int> listedFields(const SharedState& s) {
+  std::vector<int> fields = recordLayout(s).computed;
+  for (int f = 1; f <= s.fields.fieldCount; ++f)
+    if (s.report.fieldSelected.at(f) != 0) fields.push_back(f);
+  const auto& breaks = s.report.breakFields;
+  for (int k = 1; k <= std::min(s.report.breakCount, breaks.rows()); ++k)
+    fields.push_back(breaks.at(k, keyslot::kItem));
+  return fields;
+}
+
+}  // namespace
+
 RecordReader::RecordReader(SharedState& state, Environment& env, ReportDevice& device,
-                           ReaderHooks hooks)
+                           ReaderHooks hooks, ReportFields fields)
     : s_(state),
       env_(env),
       d_(device),
       hooks_(std::move(hooks)),
-      filler_(state, ControlBytes::Blanked) {}
+      needed_(fields == ReportFields::Listed ? neededItems(state, listedFields(state))
+                                             : Table1<char>()),
+      filler_(state, ControlBytes::Blanked, fields == ReportFields::Listed ? &needed_ : nullptr) {}
 
 bool RecordReader::openUnsorted() {
   sorted_ = false;

@@ -29,9 +29,16 @@ struct ReaderHooks {
   std::function<void(const std::string& message)> badData;
 };
 
+// The fields a report takes from its records: a form may show any of them; a list report
+// takes its selected fields and its break fields, the fields its query compares, and
+// evaluates every computed field (a date error in any of them is announced), which takes the
+// fields its formula reads.  The fields not taken keep their texts.
+enum class ReportFields { All, Listed };
+
 class RecordReader {
  public:
-  RecordReader(SharedState& state, Environment& env, ReportDevice& device, ReaderHooks hooks);
+  RecordReader(SharedState& state, Environment& env, ReportDevice& device, ReaderHooks hooks,
+               ReportFields fields = ReportFields::All);
 
   // Opens the relation index and the data files.  False (with message 59 shown) when one of
   // them cannot be opened.
@@ -61,6 +68,7 @@ class RecordReader {
   ReaderHooks hooks_;
   bool sorted_ = false;
   ReportFiles files_;
+  Table1<char> needed_;  // the fields a list report takes, by item
   RecordFiller filler_;
   std::vector<int> numbers_;  // record numbers of the tuple record or page in memory
   std::string spare_;         // an index record that is not a view of its file's image

@@ -79,6 +79,51 @@ TEST(RecordFiller, FillsTheNeededFieldsAndJudgesDataOverAllOfThem) {
   }
 }
 
+// Every byte value at every place of a field of 1 to 19 bytes, read from a file's image: the
+// words of eight bytes that find control bytes and data must agree with the bytes one by one.
+// The field starts at byte 3, after two bytes that belong to no item.
+TEST(RecordFiller, EveryByteAtEveryPlaceIsBlankedAndJudgedAsOnItsOwn) {
+  for (size_t length = 1; length <= 19; ++length) {
+    TempDir dir;
+    SharedState s;
+    s.sizeTables();
+    s.multi.fileCount = 1;
+    s.fields.fieldCount = 1;
+    s.fields.fieldAttr.at(1, attr::kFileNumber) = 1;
+    s.fields.fieldAttr.at(1, attr::kPosition) = 3;
+    s.fields.fieldAttr.at(1, attr::kLength) = static_cast<int>(length);
+    const int recordLength = static_cast<int>(length) + 2;
+    auto placed = [&](size_t at, char c) {
+      std::string field(length, ' ');
+      field[at] = c;
+      return field;
+    };
+    {
+      RecordFile data(dir.path() / "DATA.DAT", recordLength, RecordFile::Mode::Create);
+      int r = 0;
+      for (size_t at = 0; at < length; ++at)
+        for (int b = 0; b < 256; ++b) data.put(++r, "ZZ" + placed(at, static_cast<char>(b)));
+    }
+    RecordFile data(dir.path() / "DATA.DAT", recordLength, RecordFile::Mode::ReadOnly);
+    for (ControlBytes controls : {ControlBytes::Kept, ControlBytes::Blanked}) {
+      RecordFiller filler(s, controls);
+      int r = 0;
+      for (size_t at = 0; at < length; ++at) {
+        for (int b = 0; b < 256; ++b) {
+          const bool control = b < 32 || b == 127;
+          const bool blanked = controls == ControlBytes::Blanked && control;
+          filler.read(1, ++r, data);
+          const bool hasData = filler.fill(1);
+          ASSERT_EQ(s.fields.fieldValue.at(1), placed(at, blanked ? ' ' : static_cast<char>(b)))
+              << length << " bytes, byte " << b << " at " << at;
+          ASSERT_EQ(hasData, b != ' ' && !blanked)
+              << length << " bytes, byte " << b << " at " << at;
+        }
+      }
+    }
+  }
+}
+
 // A mapped data file cut short by another process under the record read: the fields are the
 // record's as it was stored, or the read or the fill fails with ReadError, never zero bytes
 // passed off as the record's, whether the cut comes before the read or between the read and

@@ -427,7 +427,7 @@ class DateErrorRun : public ListReportRun {
     s.handover.statusCode = 6;
     s.report.reportStyle = 2;
     s.fields.fieldAttr.at(dept, attr::kUsageCode) = 11;
-    const int due = test::addField(s, "DUE", 10, 0, 12);
+    due = test::addField(s, "DUE", 10, 0, 12);
     s.fields.fieldAttr.at(due, attr::kFileNumber) = 0;
     s.formula.formulaLink.at(3, 1, due) = 1001;
     s.formula.formulaOperands.at(1, 1, 1) = dept;
@@ -440,6 +440,7 @@ class DateErrorRun : public ListReportRun {
     s.formula.formulaTokens.at(1, 1, 3) = 2;
     s.formula.formulaTokenCount.at(1, 1) = 3;
   }
+  int due = 0;
   int copiesPrinted() const {
     int n = 0;
     for (size_t at = printer.bytes().find("RECORDS PROCESSED"); at != std::string::npos;
@@ -471,6 +472,16 @@ TEST_F(DateErrorRun, FirstDateErrorOfEachCopyOffersToEndTheReport) {
     EXPECT_EQ(s.handover.lastExitKey, c.lastExitKey);
     EXPECT_NE(console->screen().text().find("PRESS F1-F3 KEYS TO INTERRUPT"), std::string::npos);
   }
+}
+
+// A computed field that is not printed is still evaluated for every record: its first date
+// error is offered as well.
+TEST_F(DateErrorRun, AComputedFieldNotPrintedOffersToEndTheReportToo) {
+  s.report.fieldSelected.at(due) = 0;
+  run("x {F3}");
+  EXPECT_EQ(console->keysLeft(), 0);
+  EXPECT_EQ(copiesPrinted(), 0);
+  EXPECT_EQ(s.handover.lastExitKey, 7);
 }
 
 }  // namespace

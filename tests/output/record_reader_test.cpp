@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
+
 #include "evaluate/formula_evaluation.h"
 #include "formats/byte_codec.h"
 #include "formats/control_file.h"
 #include "formats/paged_index.h"
+#include "foundation/query_tokens.h"
+#include "foundation/table_slots.h"
 #include "output/report_run_fixture.h"
 
 namespace lister {
@@ -124,6 +129,62 @@ TEST_F(ReportReading, ComputedFieldTextFitsItsLength) {
     run();
     EXPECT_NE(printer.bytes().find("\r\n" + std::string(c.shown) + " \r\n"), std::string::npos)
         << printer.bytes();
+  }
+}
+
+// A list report fills only what it reads from its records: each case reads QTY or DEPT, which
+// are not printed, in one more way.
+TEST_F(ReportReading, AListReportTakesTheFieldsItsQueryBreaksAndComputedFieldsRead) {
+  using namespace querycode;
+  struct Case {
+    const char* what;
+    std::function<void()> setUp;
+    const char* printed;  // the detail and break lines, blanks trimmed, "|" after each
+  };
+  const Case cases[] = {
+      {"query on a field not printed",
+       [&] {
+         const int values[] = {kOperandNumber, qty, 4, kGreater, kOperandLiteral, 1, 1};
+         for (int j = 1; j <= 7; ++j) s.query.queryCondition.at(j, 1) = values[j - 1];
+         s.query.queryLiterals = "4";
+         s.query.setProgram.at(1, 1) = 1;
+         s.query.setState.at(2, 1) = 1;
+         s.query.queryText = "the query";
+       },
+       "CID|DAN|"},
+      {"break on a field not printed", [&] { test::addBreak(s, dept, 1, 4, 0); },
+       "ANN|BOB|CID|----|DAN|"},
+      {"computed field of a field not printed",
+       [&] {
+         const int calc = test::addField(s, "CALC", 5, 0, 2);
+         s.fields.fieldAttr.at(calc, attr::kFileNumber) = 0;
+         s.formula.formulaLink.at(3, 1, calc) = 1001;
+         s.formula.formulaOperands.at(1, 1, operandslot::kStartOrItem) = qty;
+         s.formula.formulaOperands.at(1, 1, operandslot::kLength) = 0;
+         s.formula.formulaTokens.at(1, 1, 1) = 1;
+         s.formula.formulaTokenCount.at(1, 1) = 1;
+       },
+       "ANN  2|BOB  3|CID  5|DAN  10|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    printer = MemoryPrinter();
+    for (int f : {dept, sect, qty}) s.report.fieldSelected.at(f) = 0;
+    s.fields.fieldAttr.at(qty, attr::kUsageCode) = 0;
+    c.setUp();
+    run();
+    // The lines under the heading's rule, up to the count.
+    std::string printed;
+    bool under = false;
+    std::istringstream lines(printer.bytes());
+    for (std::string line;
+         std::getline(lines, line) && line.find("RECORDS") == std::string::npos;) {
+      line.erase(line.find_last_not_of(" \r") + 1);
+      if (under && !line.empty()) printed += line.substr(0, 4) == "----" ? "----|" : line + "|";
+      under = under || line.starts_with("====");
+    }
+    EXPECT_EQ(printed, c.printed) << printer.bytes();
   }
 }
 
