@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #include "evaluate/formula_evaluation.h"
 #include "evaluate/record_layout.h"
@@ -26,6 +27,7 @@ RecordFiller::RecordFiller(SharedState& state, ControlBytes controls, const Tabl
                       static_cast<size_t>(fa.at(f, attr::kLength))};
       if (isNeeded(f)) {
         file.slots.push_back(slot);
+        file.lastItem = static_cast<size_t>(f);
         file.filled.begin = std::min(file.filled.begin, slot.offset);
         file.filled.end = std::max(file.filled.end, slot.offset + slot.length);
       }
@@ -91,23 +93,48 @@ bool holdsControlBytes(std::string_view bytes) {
 // Whether bytes hold a byte that is not a blank and, when control bytes are blanked, not one
 // of those; eight blanks are passed at a time.
 bool bytesHoldData(std::string_view bytes, ControlBytes controls) {
+  auto givesData = [controls](char c) {
+    return c != ' ' && !(controls == ControlBytes::Blanked && isControlByte(c));
+  };
+  // Most records give data at their first byte.
+  if (!bytes.empty() && givesData(bytes[0])) return true;
   size_t i = 0;
   while (i + 8 <= bytes.size() && wordAt(bytes.data() + i) == kBlanks) i += 8;
-  for (; i < bytes.size(); ++i)
-    if (bytes[i] != ' ' && !(controls == ControlBytes::Blanked && isControlByte(bytes[i])))
-      return true;
-  return false;
+  return std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end(), givesData);
+}
+
+// Copies a field's bytes.  Up to sixteen take two moves of eight, four or one byte, from the
+// start and to the end, that may overlap; the longer ones a library call.
+void copyBytes(char* to, const char* from, size_t n) {
+  if (n >= 8 && n <= 16) {
+    const std::uint64_t head = wordAt(from), tail = wordAt(from + n - 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4 && n < 8) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 0 && n < 4) {
+    const char head = from[0], middle = from[n / 2], tail = from[n - 1];
+    to[0] = head;
+    to[n / 2] = middle;
+    to[n - 1] = tail;
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+
+// The text of a field of `length` bytes at `offset`: the bytes of the record there, padded
+// with blanks past its end.
+[[gnu::noinline]] void placeText(std::string& text, std::string_view record, size_t offset,
+                                 size_t length) {
+  text.assign(record.substr(std::min(offset, record.size()), length));
+  text.resize(length, ' ');
 }
 
 }  // namespace
-
-bool RecordFiller::holdsData(const File& f) const {
-  for (const Range& r : f.ranges) {
-    if (r.begin >= record_.size()) break;
-    if (bytesHoldData(record_.substr(r.begin, r.end - r.begin), controls_)) return true;
-  }
-  return false;
-}
 
 bool RecordFiller::fill(int n) {
   const File& f = file(n);
@@ -116,19 +143,28 @@ bool RecordFiller::fill(int n) {
   const bool blank =
       controls_ == ControlBytes::Blanked && f.filled.begin < record.size() &&
       holdsControlBytes(record.substr(f.filled.begin, f.filled.end - f.filled.begin));
+  // The texts are found in the table once: for all the compiler knows, the copies into them
+  // could change the table itself.
+  std::vector<std::string>& texts = s_.fields.fieldValue.raw();
+  if (f.lastItem > texts.size()) throw std::out_of_range("record filler: field table cut short");
+  std::string* const text1 = texts.data();
   // A text of the field's length (every text after the first record) is overwritten in place;
   // a field that runs past the record is padded with blanks.
   for (const Slot& slot : f.slots) {
-    std::string& text = s_.fields.fieldValue.at(slot.item);
+    std::string& text = text1[static_cast<size_t>(slot.item - 1)];
     if (text.size() == slot.length && slot.offset + slot.length <= record.size()) {
-      std::memcpy(text.data(), record.data() + slot.offset, slot.length);
+      copyBytes(text.data(), record.data() + slot.offset, slot.length);
     } else {
-      text.assign(record.substr(std::min(slot.offset, record.size()), slot.length));
-      text.resize(slot.length, ' ');
+      placeText(text, record, slot.offset, slot.length);
     }
     if (blank) std::replace_if(text.begin(), text.end(), isControlByte, ' ');
   }
-  const bool hasData = holdsData(f);
+  // The file gives the tuple data when a byte of any of its items does.
+  bool hasData = false;
+  for (const Range& r : f.ranges) {
+    if (r.begin >= record.size()) break;
+    if ((hasData = bytesHoldData(record.substr(r.begin, r.end - r.begin), controls_))) break;
+  }
   if (source_) source_->checkTaken(record);
   return hasData;
 }

@@ -68,12 +68,12 @@ class RecordFiller {
     std::vector<Range> ranges;  // the bytes of all its items, merged, in record order
     // From the first byte of the items filled to the end of their last; none: past any record.
     Range filled{std::numeric_limits<size_t>::max(), 0};
+    size_t lastItem = 0;  // the highest item filled
     int lastRead = 0;
   };
   const File& file(int n) const { return files_.at(static_cast<size_t>(n - 1)); }
   File& file(int n) { return files_.at(static_cast<size_t>(n - 1)); }
   void blankComputedItems();
-  bool holdsData(const File& f) const;
 
   SharedState& s_;
   ControlBytes controls_;

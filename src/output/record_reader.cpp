@@ -141,20 +141,23 @@ bool RecordReader::nextUnsorted() {
   }
 }
 
-// The record-number parts of the entries of page `page`, in entry order.
+// The record-number parts of the entries that page `page` counts, in entry order; only the
+// records holding them are read.
 void RecordReader::readPage(int page) {
   const auto& f = s_.fields;
-  const int files = filler_.fileCount();
-  numbers_.clear();
+  const auto files = static_cast<size_t>(filler_.fileCount());
+  const int perRecord = f.entriesPerRecord;
+  const int count =
+      std::clamp(f.pageDirectory.at(page, pageslot::kEntries), 0, perRecord * f.recordsPerPage);
+  numbers_.resize(static_cast<size_t>(count) * files);
+  int* to = numbers_.data();
   const int firstRecord = f.pageDirectory.at(page, pageslot::kFirstRecord);
-  for (int r = 0; r < f.recordsPerPage; ++r) {
-    const std::string_view bytes = files_.sortIndex.view(firstRecord + r, spare_);
-    for (int j = 0; j < f.entriesPerRecord; ++j) {
+  for (int e = 0; e < count; e += perRecord) {
+    const std::string_view bytes = files_.sortIndex.view(firstRecord + e / perRecord, spare_);
+    for (int j = 0; j < std::min(perRecord, count - e); ++j) {
       const size_t at = static_cast<size_t>(j * f.entrySize + 2 + s_.report.sortKeyLength);
-      for (int n = 0; n < files; ++n) {
-        const size_t p = at + 2 * static_cast<size_t>(n);
-        numbers_.push_back(p + 2 <= bytes.size() ? getInt16(bytes, p, "index entry") : 0);
-      }
+      for (size_t p = at; p < at + 2 * files; p += 2)
+        *to++ = p + 2 <= bytes.size() ? getInt16(bytes, p, "index entry") : 0;
     }
     files_.sortIndex.checkTaken(bytes);
   }
