@@ -43,6 +43,7 @@ RecordFiller::RecordFiller(SharedState& state, ControlBytes controls, const Tabl
         merged.push_back(r);
     }
     file.ranges = std::move(merged);
+    if (!file.ranges.empty()) file.probe = file.ranges.front().begin;
   }
 }
 
@@ -90,17 +91,10 @@ bool holdsControlBytes(std::string_view bytes) {
   return holdsControlByte(wordAt(bytes.data() + bytes.size() - 8));
 }
 
-// Whether bytes hold a byte that is not a blank and, when control bytes are blanked, not one
-// of those; eight blanks are passed at a time.
-bool bytesHoldData(std::string_view bytes, ControlBytes controls) {
-  auto givesData = [controls](char c) {
-    return c != ' ' && !(controls == ControlBytes::Blanked && isControlByte(c));
-  };
-  // Most records give data at their first byte.
-  if (!bytes.empty() && givesData(bytes[0])) return true;
-  size_t i = 0;
-  while (i + 8 <= bytes.size() && wordAt(bytes.data() + i) == kBlanks) i += 8;
-  return std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end(), givesData);
+// Whether a byte gives data: it is not a blank and, when control bytes are blanked, not one of
+// those.
+bool givesData(char c, ControlBytes controls) {
+  return c != ' ' && !(controls == ControlBytes::Blanked && isControlByte(c));
 }
 
 // Copies a field's bytes.  Up to sixteen take two moves of eight, four or one byte, from the
@@ -136,6 +130,18 @@ void copyBytes(char* to, const char* from, size_t n) {
 
 }  // namespace
 
+bool RecordFiller::itemsHoldData(const File& f, std::string_view record) const {
+  for (const Range& r : f.ranges) {
+    if (r.begin >= record.size()) break;
+    const std::string_view bytes = record.substr(r.begin, r.end - r.begin);
+    size_t i = 0;
+    while (i + 8 <= bytes.size() && wordAt(bytes.data() + i) == kBlanks) i += 8;
+    for (; i < bytes.size(); ++i)
+      if (givesData(bytes[i], controls_)) return true;
+  }
+  return false;
+}
+
 bool RecordFiller::fill(int n) {
   const File& f = file(n);
   const std::string_view record = record_;
@@ -159,12 +165,10 @@ bool RecordFiller::fill(int n) {
     }
     if (blank) std::replace_if(text.begin(), text.end(), isControlByte, ' ');
   }
-  // The file gives the tuple data when a byte of any of its items does.
-  bool hasData = false;
-  for (const Range& r : f.ranges) {
-    if (r.begin >= record.size()) break;
-    if ((hasData = bytesHoldData(record.substr(r.begin, r.end - r.begin), controls_))) break;
-  }
+  // The file gives the tuple data when a byte of any of its items does; most records do at the
+  // first byte of their first item.
+  const bool hasData = (f.probe < record.size() && givesData(record[f.probe], controls_)) ||
+                       itemsHoldData(f, record);
   if (source_) source_->checkTaken(record);
   return hasData;
 }

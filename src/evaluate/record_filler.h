@@ -69,11 +69,16 @@ class RecordFiller {
     // From the first byte of the items filled to the end of their last; none: past any record.
     Range filled{std::numeric_limits<size_t>::max(), 0};
     size_t lastItem = 0;  // the highest item filled
+    // The first byte of its items, where most records show data; none: past any record.
+    size_t probe = std::numeric_limits<size_t>::max();
     int lastRead = 0;
   };
   const File& file(int n) const { return files_.at(static_cast<size_t>(n - 1)); }
   File& file(int n) { return files_.at(static_cast<size_t>(n - 1)); }
   void blankComputedItems();
+  // Whether a byte of the items of file f gives data in the record: one that is not a blank
+  // and, where control bytes are blanked, not one of those.
+  bool itemsHoldData(const File& f, std::string_view record) const;
 
   SharedState& s_;
   ControlBytes controls_;
