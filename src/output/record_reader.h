@@ -1,8 +1,9 @@
 // Reading the records of a report in report order: unsorted from the record tuples of the
 // relation index (the query applied here), or sorted through the page directory of INDEX.SRT.
 // Each tuple's data-file records are read (a record shared by consecutive tuples only once)
-// and cut into the field texts of the current record; bytes 0-31 and 127 of the data become
-// blanks there, so that only the report's own printer codes reach a printer.
+// and cut into the field texts of the current record that the report takes (ReportFields);
+// bytes 0-31 and 127 of the data become blanks there, so that only the report's own printer
+// codes reach a printer.
 #pragma once
 
 #include <functional>
