@@ -59,35 +59,18 @@ QueryEvaluator::QueryEvaluator(SharedState& state, EvaluationReporter& reporter,
     : state_(state), reporter_(reporter), keyMap_(state) {
   todayYmd4_ = fmt::format("{:04}{:02}{:02}", today.year % 10000, today.month, today.day);
   todayYmd2_ = todayYmd4_.substr(2);
-}
-
-void QueryEvaluator::translate(std::string& text) const { keyMap_.apply(text); }
-
-// The conditions are decoded when the tables they come from differ from those they were
-// decoded from: the condition cells, the scan flags and the literal pool.
-inline bool QueryEvaluator::conditionsCurrent() const {
-  const SharedState::Query& q = state_.query;
-  return q.queryCondition.rows() == decodedFrom_.rows &&
-         q.queryCondition.raw() == decodedFrom_.cells &&
-         q.scanFlag.raw() == decodedFrom_.scanFlags && q.queryLiterals == decodedFrom_.literals;
+  holdConditions();
 }
 
 void QueryEvaluator::holdConditions() {
-  decodeConditions();
-  conditionsHeld_ = true;
-  walks_.clear();
-  ends_.clear();
-}
-
-void QueryEvaluator::decodeConditions() {
   const SharedState::Query& q = state_.query;
-  decodedFrom_ = {q.queryCondition.rows(), q.queryCondition.raw(), q.scanFlag.raw(),
-                  q.queryLiterals};
   // Without all seven cells no condition can be tested.
   const bool complete = q.queryCondition.rows() >= SharedState::kConditionValues;
   conditions_.clear();
   for (int c = 1; complete && c <= q.queryCondition.cols(); ++c)
     conditions_.push_back(decodeCondition(c));
+  walks_.clear();
+  ends_.clear();
 }
 
 QueryEvaluator::Condition QueryEvaluator::decodeCondition(int c) const {
@@ -142,7 +125,7 @@ QueryEvaluator::Operand QueryEvaluator::decodeOperand(int kind, int index, int l
   if (kind == querycode::kOperandLiteral) {
     o.literal = true;
     o.text = mid(state_.query.queryLiterals, index, length);
-    if (translated) translate(o.text);
+    if (translated) keyMap_.apply(o.text);
   } else {
     o.translated = translated && keyMap_.changesAny();
     o.field = index;
@@ -166,7 +149,7 @@ inline std::string_view QueryEvaluator::operandText(const Operand& o, std::strin
 
 std::string_view QueryEvaluator::translated(std::string_view text, std::string& buffer) const {
   buffer.assign(text);
-  translate(buffer);
+  keyMap_.apply(buffer);
   return buffer;
 }
 
@@ -200,11 +183,7 @@ bool QueryEvaluator::evaluateQuery() {
   const int sets = std::min(
       {state_.capacity.setCapacity, state_.query.setState.cols(), state_.query.setProgram.cols()});
   if (sets < 1 || state_.query.setState.rows() < 3) return malformed(1);
-  if (!conditionsHeld_ && !conditionsCurrent()) [[unlikely]]
-    decodeConditions();
-  if (!conditionsHeld_) return walk(sets);
-  // Held tables: a record whose conditions give the outcomes of a walk already made ends as
-  // that walk did.
+  // A record whose conditions give the outcomes of a walk already made ends as that walk did.
   int step = walks_.empty() ? -1 : 0;
   while (step >= 0 && walks_[static_cast<size_t>(step)].end < 0) {
     const WalkStep& w = walks_[static_cast<size_t>(step)];
@@ -231,8 +210,7 @@ void QueryEvaluator::remember(int sets) {
   walks_[step].end = static_cast<int>(ends_.size());
   const std::int32_t* const positions = slotRow(setslot::kPosition);
   const std::int32_t* const results = slotRow(setslot::kResult);
-  ends_.push_back({queryResult_, malformedSet_,
-                   std::vector<std::int32_t>(positions + 1, positions + 1 + sets),
+  ends_.push_back({malformedSet_, std::vector<std::int32_t>(positions + 1, positions + 1 + sets),
                    std::vector<std::int32_t>(results + 1, results + 1 + sets)});
 }
 
@@ -240,7 +218,8 @@ bool QueryEvaluator::endAgain(const WalkEnd& end) {
   std::copy(end.positions.begin(), end.positions.end(), slotRow(setslot::kPosition) + 1);
   std::copy(end.results.begin(), end.results.end(), slotRow(setslot::kResult) + 1);
   if (end.malformedSet != 0) return malformed(end.malformedSet);
-  queryResult_ = end.queryResult;
+  // A walk that ends well leaves the query's result in set 1's result slot.
+  queryResult_ = end.results[0];
   return queryResult_ != 0;
 }
 

@@ -22,16 +22,15 @@ class QueryEvaluator {
  public:
   // One evaluator serves one run (a selection, an extract or a report copy): it takes today's
   // date for the placeholder date and the translation once, and a malformed query is announced
-  // only once per run.  The conditions are decoded on the first record and again whenever the
-  // condition tables, the scan flags or the literal pool have changed since, unless the run
-  // holds them still (holdConditions).
+  // only once per run.  Nothing in a run changes the query's tables (conditions, scan flags,
+  // literal pool, set program and token counts): the evaluator holds them as they stand when
+  // it is made (holdConditions).
   QueryEvaluator(SharedState& state, EvaluationReporter& reporter, const Date& today);
 
-  // For a pass over the records during which nothing changes the query's tables (conditions,
-  // scan flags, literal pool, set program and token counts: a selection, an extract, a report
-  // copy): the conditions are decoded now, from the tables as they stand, and every record of
-  // the pass is tested on them without looking at the tables again; a record whose conditions
-  // give the outcomes of a walk already made in the pass ends as that walk ended.
+  // Begins a pass over the records on the query's tables as they stand now: the conditions are
+  // decoded from them, and every record of the pass is tested on those without looking at the
+  // tables again; a record whose conditions give the outcomes of a walk already made in the
+  // pass ends as that walk ended.
   void holdConditions();
 
   // Evaluates the query for the current record; returns queryResult() != 0.  Uses the work
@@ -63,14 +62,6 @@ class QueryEvaluator {
     bool reshaped = false;
     Operand left, right;
   };
-  // The tables the conditions were decoded from, kept to see when they change.
-  struct DecodedFrom {
-    int rows = -1;
-    std::vector<std::int32_t> cells, scanFlags;
-    std::string literals;
-  };
-  bool conditionsCurrent() const;
-  void decodeConditions();
   Condition decodeCondition(int c) const;
   Operand decodeOperand(int kind, int index, int length, bool translated) const;
 
@@ -91,7 +82,6 @@ class QueryEvaluator {
   // That copy, out of the way of the texts the translation leaves as they are.
   [[gnu::noinline]] std::string_view translated(std::string_view text, std::string& buffer) const;
   double number(const Operand& o, std::string& buffer) const;
-  void translate(std::string& text) const;
 
   // A malformed set: the record does not qualify and the walk ends.
   bool malformed(int set);
@@ -101,15 +91,14 @@ class QueryEvaluator {
 
   // With the tables held, the walks of a pass differ only in the outcomes of the conditions
   // they test: each way walked is kept as the conditions it tested, their outcomes, and the
-  // result and work slots it ended with, and a record whose conditions give the same outcomes
-  // ends the same way without the walk.
+  // work slots it ended with (the query's result in set 1's), and a record whose conditions
+  // give the same outcomes ends the same way without the walk.
   struct WalkStep {
     const Condition* tested = nullptr;  // the condition tested here
     int next[2] = {-1, -1};  // the step after outcome 0 or 1, -1 while no walk went on there
     int end = -1;            // where a walk ended here: its end in ends_; else -1
   };
   struct WalkEnd {
-    int queryResult = 0;
     int malformedSet = 0;                          // the set found malformed, or 0
     std::vector<std::int32_t> positions, results;  // the work slots of sets 1..sets
   };
@@ -128,9 +117,7 @@ class QueryEvaluator {
   bool bugReported_ = false;
   std::vector<Condition> conditions_;  // condition c at c - 1
   const Condition never_;              // a condition past them
-  DecodedFrom decodedFrom_;
-  bool conditionsHeld_ = false;  // holdConditions(): the tables are not compared per record
-  std::vector<WalkStep> walks_;  // the ways walked since the tables are held; the first at 0
+  std::vector<WalkStep> walks_;        // the ways walked since the tables are held; the first at 0
   std::vector<WalkEnd> ends_;
   // The conditions the last walk tested, and their outcomes.
   std::vector<std::pair<const Condition*, int>> trail_;

@@ -49,8 +49,7 @@ int ListPrnt::runCopy() {
   const std::string todayText = env_.clock.dateText();
   FormulaEvaluator formulas(s_, device, today, true);
   formulas.startCopy();
-  QueryEvaluator query(s_, device, today);
-  query.holdConditions();  // nothing in a copy changes the query
+  QueryEvaluator query(s_, device, today);  // nothing in a copy changes the query
 
   ReaderHooks hooks;
   hooks.computeFields = [&](const std::vector<int>& computed) {

@@ -83,9 +83,9 @@ class RecordSelection {
 // applies it: nothing in the pass changes its tables.
 struct RecordEvaluation {
   RecordEvaluation(SharedState& state, EvaluationReporter& reporter, const Date& today)
-      : query(state, reporter, today), formulas(state, reporter, today, false), reporter(reporter) {
-    query.holdConditions();
-  }
+      : query(state, reporter, today),
+        formulas(state, reporter, today, false),
+        reporter(reporter) {}
   // The hooks point at this object.
   RecordEvaluation(const RecordEvaluation&) = delete;
   RecordEvaluation& operator=(const RecordEvaluation&) = delete;

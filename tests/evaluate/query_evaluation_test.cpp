@@ -50,7 +50,12 @@ class QueryTest : public ::testing::Test {
     state.query.setState.at(2, s) = static_cast<int>(tokens.size());
   }
 
-  bool evaluate() { return evaluator.evaluateQuery(); }
+  // A pass over one record on the tables as they stand.
+  bool evaluate() { return judge(evaluator); }
+  static bool judge(QueryEvaluator& e) {
+    e.holdConditions();
+    return e.evaluateQuery();
+  }
 
   SharedState state;
   RecordingReporter reporter;
@@ -140,11 +145,11 @@ TEST_F(QueryTest, TranslationAppliesToFieldsAndLeftLiteralsButNotRightLiterals) 
   setCondition(2, {kOperandLiteral, lower, 3, kEq, kOperandText, 1, 3});
   fieldLiteral(3, kOperandText, 1, 3, kEq, "abc");
   set(1, {1});
-  EXPECT_TRUE(mapped.evaluateQuery());
+  EXPECT_TRUE(judge(mapped));
   set(1, {2});
-  EXPECT_TRUE(mapped.evaluateQuery());
+  EXPECT_TRUE(judge(mapped));
   set(1, {3});
-  EXPECT_FALSE(mapped.evaluateQuery());
+  EXPECT_FALSE(judge(mapped));
 }
 
 // Conditions 1..3 test field 1..3 for "Y"; a nested set -1 can never be entered, so a probe
@@ -340,7 +345,7 @@ TEST_F(ConnectorTest, HeldTablesEndEveryRecordAsTheWalkDoes) {
       for (int s = 1; s <= slots.cols(); ++s)
         before[static_cast<size_t>(slots.cols() + s - 1)] = slots.at(setslot::kTokenCount, s);
       slots.raw() = before;
-      const bool expected = watched.evaluateQuery();
+      const bool expected = judge(watched);  // a pass of its own: the record is walked
       const std::vector<std::int32_t> after = slots.raw();
       slots.raw() = before;
       EXPECT_EQ(held.evaluateQuery(), expected) << round << "/" << record;
@@ -511,22 +516,22 @@ TEST_F(ConditionTableTest, EveryKindOfConditionOnOneEvaluator) {
       {number(5, 7), 7, lit("12.5"), false, false},
       {{3, 1, 5}, kEq, lit("SMITH"), false, false},
   };
-  // An evaluator that holds its conditions for a pass judges as one that watches the tables;
-  // each case is a new pass.
-  QueryEvaluator held(state, reporter, Date{1993, 6, 15});
+  // Each case is a new pass: an evaluator made for it judges as one that lives through every
+  // case and takes each case's tables again.
   set(1, {1});
   for (const Case& c : cases) {
     state.query.queryLiterals = "__";  // the pool does not start with the case's literal
     setOperands(1, c.left, c.op, c.right, c.scan);
-    held.holdConditions();
-    for (QueryEvaluator* evaluator : {&mapped, &held})
+    mapped.holdConditions();
+    QueryEvaluator made(state, reporter, Date{1993, 6, 15});
+    for (QueryEvaluator* evaluator : {&mapped, &made})
       EXPECT_EQ(evaluator->evaluateQuery(), c.expected)
-          << (evaluator == &held ? "held: " : "") << c.left.kind << ":" << c.left.index
+          << (evaluator == &made ? "made: " : "") << c.left.kind << ":" << c.left.index
           << c.left.literal << " op " << c.op << " " << c.right.kind << ":" << c.right.index
           << c.right.literal << (c.scan ? " [SCAN]" : "");
+    EXPECT_EQ(made.evaluationError(), 0);
   }
   EXPECT_EQ(mapped.evaluationError(), 0);
-  EXPECT_EQ(held.evaluationError(), 0);
 }
 
 TEST_F(ConditionTableTest, OneQueryOverManyRecords) {
@@ -537,6 +542,7 @@ TEST_F(ConditionTableTest, OneQueryOverManyRecords) {
   setOperands(4, text(3, 8), kGt, lit("12/31/91"), false);
   set(1, {-2, A, 3, A, 4});
   set(2, {1, O, 2});
+  mapped.holdConditions();  // one pass over all the records
   struct Record {
     const char* f1;
     const char* f2;
@@ -568,8 +574,9 @@ TEST_F(ConditionTableTest, OneQueryOverManyRecords) {
   EXPECT_EQ(mapped.evaluationError(), 0);
 }
 
-// Every table a condition is read from may change under a living evaluator (a new query
-// compiled, a selection table loaded): the next record is judged on the tables as they stand.
+// Every table a condition is read from may change between the passes of a living evaluator (a
+// new query compiled, a selection table loaded): the next pass judges on the tables as they
+// stand.
 TEST_F(ConditionTableTest, ChangedTablesAreReadAgain) {
   field(11, "mith");
   auto baseline = [&] {
@@ -597,37 +604,37 @@ TEST_F(ConditionTableTest, ChangedTablesAreReadAgain) {
   };
   for (const Change& c : changes) {
     baseline();
-    ASSERT_FALSE(mapped.evaluateQuery()) << "before " << c.name;
+    ASSERT_FALSE(judge(mapped)) << "before " << c.name;
     c.apply();
-    EXPECT_TRUE(mapped.evaluateQuery()) << c.name;
+    EXPECT_TRUE(judge(mapped)) << c.name;
   }
   // A condition the walk meets only now and then, changed while it was passed over.
   baseline();
   setCondition(2, {kOperandText, 1, 10, kEq, kOperandLiteral, 1, 4});  // #1='SMIT'
   state.query.scanFlag.at(2) = 0;
   set(1, {1, O, 2});
-  EXPECT_TRUE(mapped.evaluateQuery());
+  EXPECT_TRUE(judge(mapped));
   state.query.queryCondition.at(kRightIndex, 2) = 5;  // #1='MITH'
   set(1, {-2, A, 2});
   set(2, {1});
-  EXPECT_FALSE(mapped.evaluateQuery());
+  EXPECT_FALSE(judge(mapped));
   set(1, {1, O, 2});
-  EXPECT_FALSE(mapped.evaluateQuery());
+  EXPECT_FALSE(judge(mapped));
   state.query.scanFlag.at(2) = 1;
-  EXPECT_TRUE(mapped.evaluateQuery());
+  EXPECT_TRUE(judge(mapped));
   state.query.scanFlag.resize(1);  // no flag for condition 2: no [SCAN]
-  EXPECT_FALSE(mapped.evaluateQuery());
+  EXPECT_FALSE(judge(mapped));
   state.query.scanFlag.resize(state.query.queryCondition.cols());
   // The tolerance, and a condition table that no longer holds the condition.
   state.query.queryLiterals = "12.505";
   setCondition(1, {kOperandNumber, 5, 7, kEq, kOperandLiteral, 1, 6});
   state.query.scanFlag.at(1) = 0;
-  EXPECT_FALSE(mapped.evaluateQuery());
+  EXPECT_FALSE(judge(mapped));
   state.capacity.numericTolerance = 0.01;
-  EXPECT_TRUE(mapped.evaluateQuery());
+  EXPECT_TRUE(judge(mapped));
   state.capacity.maxQueryConditions = 0;
   state.sizeTables();
-  EXPECT_FALSE(mapped.evaluateQuery());
+  EXPECT_FALSE(judge(mapped));
   EXPECT_EQ(mapped.evaluationError(), 0);
 }
 
