@@ -293,7 +293,7 @@ int editField(ProgramContext& ctx, InputField& field) { return Editor(ctx, field
 
 std::string translateKeys(const SharedState& state, std::string_view text) {
   std::string out(text);
-  applyKeyMap(state, out);
+  KeyMap(state).apply(out);
   return out;
 }
 

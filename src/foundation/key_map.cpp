@@ -19,14 +19,4 @@ KeyMap::KeyMap(std::string_view from, std::string_view to) {
 
 KeyMap::KeyMap(const SharedState& state) : KeyMap(state.screen.keyMapFrom, state.screen.keyMapTo) {}
 
-void applyKeyMap(const SharedState& state, std::string& text) {
-  const std::string& from = state.screen.keyMapFrom;
-  const std::string& to = state.screen.keyMapTo;
-  if (from.empty()) return;
-  for (char& c : text) {
-    const size_t i = from.find(c);
-    if (i != std::string::npos && i < to.size()) c = to[i];
-  }
-}
-
 }  // namespace lister

@@ -12,7 +12,7 @@ namespace lister {
 
 struct SharedState;
 
-// The map as a table, for translating many texts.
+// The map as a table.
 class KeyMap {
  public:
   KeyMap(std::string_view from = {}, std::string_view to = {});
@@ -31,8 +31,5 @@ class KeyMap {
   std::array<char, 256> table_;
   bool changesAny_ = false;
 };
-
-// One text through the state's key map, without building the table.
-void applyKeyMap(const SharedState& state, std::string& text);
 
 }  // namespace lister
