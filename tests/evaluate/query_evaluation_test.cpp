@@ -152,6 +152,20 @@ TEST_F(QueryTest, TranslationAppliesToFieldsAndLeftLiteralsButNotRightLiterals) 
   EXPECT_FALSE(judge(mapped));
 }
 
+// A small seeded generator, the same sequence on every machine.
+class Random {
+ public:
+  explicit Random(std::uint32_t seed) : seed_(seed) {}
+  // A number from lo to hi.
+  int operator()(int lo, int hi) {
+    seed_ = seed_ * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed_ >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  }
+
+ private:
+  std::uint32_t seed_;
+};
+
 // Conditions 1..3 test field 1..3 for "Y"; a nested set -1 can never be entered, so a probe
 // token -1 in a place the walk must not reach turns a wrong walk into evaluationError.
 class ConnectorTest : public QueryTest {
@@ -166,6 +180,21 @@ class ConnectorTest : public QueryTest {
     return evaluate();
   }
   static constexpr int kProbe = -1;
+
+  // The tokens of set s of a random program, returned as their count: most sets well formed,
+  // conditions 1..3 between connectors with now and then a nested set, once in 1 + oddCount
+  // a set of any count up to 8, once in 1 + stray a stray token.
+  int randomSet(Random& next, int s, int oddCount, int stray) {
+    Table2<std::int32_t>& program = state.query.setProgram;
+    const int count = next(0, oddCount) == 0 ? next(0, 8) : 2 * next(0, 3) + 1;
+    for (int k = 1; k <= count; ++k) {
+      int t = k % 2 ? next(1, 3) : (next(0, 1) ? A : O);
+      if (k % 2 && s < program.cols() && next(0, 3) == 0) t = -next(s + 1, program.cols());
+      if (next(0, stray) == 0) t = next(-6, 6);
+      program.at(k, s) = t;
+    }
+    return count;
+  }
 };
 
 TEST_F(ConnectorTest, AndBindsTighterThanOrAndSkippedOperandsAreNotVisited) {
@@ -262,11 +291,7 @@ namespace {
 // then broken, over random records: every outcome, message and final work slot is folded into
 // one fingerprint, taken from the walk as it has always behaved.
 TEST_F(ConnectorTest, WalksLeaveTheSameOutcomeAndWorkSlots) {
-  std::uint32_t seed = 2024;
-  auto next = [&seed](int lo, int hi) {
-    seed = seed * 1103515245u + 12345u;
-    return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
-  };
+  Random next(2024);
   Table2<std::int32_t>& program = state.query.setProgram;
   Table2<std::int32_t>& slots = state.query.setState;
   std::uint64_t fingerprint = 14695981039346656037u;
@@ -278,13 +303,7 @@ TEST_F(ConnectorTest, WalksLeaveTheSameOutcomeAndWorkSlots) {
     for (int f = 1; f <= 3; ++f) field(f, next(0, 1) ? "Y" : "N");
     program.fill(0);
     for (int s = 1; s <= program.cols(); ++s) {
-      const int count = next(0, 9) == 0 ? next(0, 8) : 2 * next(0, 3) + 1;
-      for (int k = 1; k <= count; ++k) {
-        int t = k % 2 ? next(1, 3) : (next(0, 1) ? A : O);
-        if (k % 2 && s < program.cols() && next(0, 3) == 0) t = -next(s + 1, program.cols());
-        if (next(0, 40) == 0) t = next(-6, 6);
-        program.at(k, s) = t;
-      }
+      const int count = randomSet(next, s, 9, 40);
       slots.at(setslot::kTokenCount, s) = next(0, 30) == 0 ? count + next(-2, 2) : count;
       slots.at(setslot::kPosition, s) = next(-9, 9);
       slots.at(setslot::kResult, s) = next(-9, 9);
@@ -312,11 +331,7 @@ TEST_F(ConnectorTest, WalksLeaveTheSameOutcomeAndWorkSlots) {
 // same outcomes ended: the same result, report and work slots as an evaluator that walks every
 // record, over random programs (some broken) and records, from any work slots left before.
 TEST_F(ConnectorTest, HeldTablesEndEveryRecordAsTheWalkDoes) {
-  std::uint32_t seed = 77;
-  auto next = [&seed](int lo, int hi) {
-    seed = seed * 1103515245u + 12345u;
-    return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
-  };
+  Random next(77);
   Table2<std::int32_t>& program = state.query.setProgram;
   Table2<std::int32_t>& slots = state.query.setState;
   RecordingReporter heldReports;
@@ -325,16 +340,8 @@ TEST_F(ConnectorTest, HeldTablesEndEveryRecordAsTheWalkDoes) {
   std::string firstReport;
   for (int round = 0; round < 400; ++round) {
     program.fill(0);
-    for (int s = 1; s <= program.cols(); ++s) {
-      const int count = next(0, 12) == 0 ? next(0, 8) : 2 * next(0, 3) + 1;
-      for (int k = 1; k <= count; ++k) {
-        int t = k % 2 ? next(1, 3) : (next(0, 1) ? A : O);
-        if (k % 2 && s < program.cols() && next(0, 3) == 0) t = -next(s + 1, program.cols());
-        if (next(0, 60) == 0) t = next(-6, 6);
-        program.at(k, s) = t;
-      }
-      slots.at(setslot::kTokenCount, s) = count;
-    }
+    for (int s = 1; s <= program.cols(); ++s)
+      slots.at(setslot::kTokenCount, s) = randomSet(next, s, 12, 60);
     RecordingReporter watchedReports;
     QueryEvaluator watched(state, watchedReports, Date{1993, 6, 15});
     held.holdConditions();
@@ -366,11 +373,7 @@ TEST_F(ConnectorTest, HeldTablesEndEveryRecordAsTheWalkDoes) {
 // Damaged tables (a state file from elsewhere, a bad hand-over) must never crash or hang the
 // walk: every outcome is a result or the malformed-query report.
 TEST_F(QueryTest, DamagedTablesEndInAResultOrTheReport) {
-  std::uint32_t seed = 12345;
-  auto next = [&seed](int lo, int hi) {
-    seed = seed * 1103515245u + 12345u;
-    return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
-  };
+  Random next(12345);
   state.query.queryLiterals = "AB*D12/31/91";
   for (int f = 1; f <= 4; ++f) field(f, "03/15/92  ");
   for (int round = 0; round < 2000; ++round) {
