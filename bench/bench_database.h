@@ -107,6 +107,11 @@ inline int generateData(const fs::path& dir, int n) {
   return static_cast<int>(customers.size() / kCustomerLength);
 }
 
+// The records of dir/CUSTOMER.DAT.
+inline int customerCount(const fs::path& dir) {
+  return static_cast<int>(fileSize(dir / "CUSTOMER.DAT") / kCustomerLength);
+}
+
 inline ScreenItem item(const std::string& caption, int length, int position, int keyPosition,
                        const std::string& format = "") {
   ScreenItem it;

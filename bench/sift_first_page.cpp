@@ -73,10 +73,6 @@ class FirstPageConsole : public Base {
   Screen page_;
 };
 
-int customerCount(const fs::path& dir) {
-  return static_cast<int>(fileSize(dir / "CUSTOMER.DAT") / kCustomerLength);
-}
-
 // What is wrong with the screen at the first key wait, or "" for a complete first page: the
 // date, the heading, detail lines on every row down to the end of the page, and the viewer's
 // key bar.

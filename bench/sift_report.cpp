@@ -22,10 +22,6 @@ using namespace lister::bench;
 
 namespace {
 
-int customerCount(const fs::path& dir) {
-  return static_cast<int>(fileSize(dir / "CUSTOMER.DAT") / kCustomerLength);
-}
-
 // Runs LISTSIFT and then LISTPRNT on a specified report; false when a program did not end as an
 // unattended report should.  The time of each program is added to siftMs and prntMs.
 bool runReport(SharedState& s, Environment& env, double* siftMs = nullptr,
