@@ -81,7 +81,7 @@ class KeptImages {
   std::shared_ptr<const FileImage> find(const FileIdentity& id) {
     std::lock_guard<std::mutex> guard(lock_);
     for (const Kept& k : kept_)
-      if (k.id == id && !k.image->damaged()) return k.image;
+      if (k.id == id) return k.image;
     return nullptr;
   }
   void keep(const FileIdentity& id, std::shared_ptr<const FileImage> image) {
