@@ -41,6 +41,23 @@ constexpr std::array<std::array<std::uint8_t, 4>, 40> kBoxArms = {{
     {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1},
 }};
 
+// Shades and blocks: characters 176 to 178 and 219 to 223 of code page 437, as the shade of
+// the rectangle they fill and where it lies in the cell, in parts of the cell's width and
+// height.
+struct Block {
+  double shade, left, top, width, height;
+};
+constexpr std::array<Block, 8> kBlocks = {{
+    {0.25, 0, 0, 1, 1},
+    {0.5, 0, 0, 1, 1},
+    {0.75, 0, 0, 1, 1},
+    {1, 0, 0, 1, 1},
+    {1, 0, 0.5, 1, 0.5},
+    {1, 0, 0, 0.5, 1},
+    {1, 0.5, 0, 0.5, 1},
+    {1, 0, 0, 1, 0.5},
+}};
+
 bool drawnAsShape(std::uint8_t b) { return (b >= 176 && b <= 223); }
 
 // Draws a box or block character (176 to 223) into the cell (x, y, w, h).
@@ -65,40 +82,10 @@ void drawShape(cairo_t* cr, std::uint8_t b, double x, double y, double w, double
     cairo_stroke(cr);
     return;
   }
-  double shade = 1;
-  double rx = x, ry = y, rw = w, rh = h;
-  switch (b) {
-    case 176:
-      shade = 0.25;
-      break;
-    case 177:
-      shade = 0.5;
-      break;
-    case 178:
-      shade = 0.75;
-      break;
-    case 219:
-      break;
-    case 220:
-      ry = y + h / 2;
-      rh = h / 2;
-      break;
-    case 221:
-      rw = w / 2;
-      break;
-    case 222:
-      rx = x + w / 2;
-      rw = w / 2;
-      break;
-    case 223:
-      rh = h / 2;
-      break;
-    default:
-      return;
-  }
+  const Block& block = kBlocks.at(static_cast<size_t>(b < 179 ? b - 176 : b - 216));
   cairo_save(cr);
-  cairo_set_source_rgba(cr, 0, 0, 0, shade);
-  cairo_rectangle(cr, rx, ry, rw, rh);
+  cairo_set_source_rgba(cr, 0, 0, 0, block.shade);
+  cairo_rectangle(cr, x + block.left * w, y + block.top * h, block.width * w, block.height * h);
   cairo_fill(cr);
   cairo_restore(cr);
 }
