@@ -82,33 +82,13 @@ std::string basicStr(double value) {
 
 std::string basicPrint(double value) { return basicStr(value) + " "; }
 
-ValDigits scanVal(std::string_view text) {
+namespace {
+
+// scanVal into v, and where the number it has read ends in the text: after the exponent's
+// digits, before an exponent mark without digits.
+const char* scanNumber(std::string_view text, ValDigits& v) {
   // Leading blanks are skipped; then the number runs up to the first character that cannot
   // continue it (a blank inside a number ends it: "1 2" reads as 1).
-  ValDigits v;
-  size_t i = 0;
-  auto digits = [&] {
-    const size_t from = i;
-    while (i < text.size() && isDigit(text[i])) ++i;
-    return text.substr(from, i - from);
-  };
-  while (i < text.size() && isBlank(text[i])) ++i;
-  if (i < text.size() && isSign(text[i])) v.negative = text[i++] == '-';
-  v.whole = digits();
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    v.fraction = digits();
-  }
-  if (!v.any()) return ValDigits{};
-  if (i < text.size() && isExponentMark(text[i])) {
-    const size_t mark = ++i;
-    if (i < text.size() && isSign(text[i])) ++i;
-    if (!digits().empty()) v.exponent = text.substr(mark, i - mark);
-  }
-  return v;
-}
-
-bool plainDigits(std::string_view text, ValDigits& digits) {
   const char* p = text.data();
   const char* const end = p + text.size();
   auto run = [&] {
@@ -117,17 +97,42 @@ bool plainDigits(std::string_view text, ValDigits& digits) {
     return std::string_view(from, static_cast<size_t>(p - from));
   };
   while (p < end && isBlank(*p)) ++p;
-  digits.negative = p < end && *p == '-';
+  v.negative = p < end && *p == '-';
   if (p < end && isSign(*p)) ++p;
-  digits.whole = run();
-  digits.fraction = {};
+  v.whole = run();
+  v.fraction = {};
   if (p < end && *p == '.') {
     ++p;
-    digits.fraction = run();
+    v.fraction = run();
   }
-  digits.exponent = {};
+  v.exponent = {};
+  if (!v.any()) {
+    v.negative = false;
+    return p;
+  }
+  if (p < end && isExponentMark(*p)) {
+    const char* const numberEnd = p;
+    const char* const mark = ++p;
+    if (p < end && isSign(*p)) ++p;
+    if (run().empty()) return numberEnd;
+    v.exponent = std::string_view(mark, static_cast<size_t>(p - mark));
+  }
+  return p;
+}
+
+}  // namespace
+
+ValDigits scanVal(std::string_view text) {
+  ValDigits v;
+  scanNumber(text, v);
+  return v;
+}
+
+bool plainDigits(std::string_view text, ValDigits& digits) {
+  const char* p = scanNumber(text, digits);
+  const char* const end = text.data() + text.size();
   while (p < end && isBlank(*p)) ++p;
-  return p == end && digits.any();
+  return p == end && digits.any() && digits.exponent.empty();
 }
 
 double valOf(const ValDigits& v) {
