@@ -158,15 +158,26 @@ bool formatDigits(const DecimalDigits& x, std::string& numberText, int fieldWidt
                     fieldWidth);
 }
 
+// The sign and the digits before the point that a number without an exponent is placed with:
+// the digits without leading zeros (empty below 1), and no sign for a zero.
+struct PlacedWhole {
+  bool negative;
+  std::string_view whole;
+};
+PlacedWhole placedWhole(const ValDigits& v) {
+  std::string_view whole = v.whole;
+  whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+  const bool zero = whole.empty() && v.fraction.find_first_not_of('0') == std::string_view::npos;
+  return {v.negative && !zero, whole};
+}
+
 // A number without an exponent placed with decimals straight from its text: its sign (none
 // for zero), the digits before the point without leading zeros and the first `decimals` digits
 // after it.  Nothing for a text with an exponent, which goes through DecimalDigits.
 std::optional<bool> placeFixedText(std::string& numberText, int fieldWidth, int decimals) {
   const ValDigits v = scanVal(numberText);
   if (!v.exponent.empty()) return std::nullopt;
-  std::string_view whole = v.whole;
-  whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
-  const bool zero = whole.empty() && v.fraction.find_first_not_of('0') == std::string_view::npos;
+  const auto [negative, whole] = placedWhole(v);
   // The digits are taken out of numberText, which the placing overwrites.
   const auto count = static_cast<size_t>(std::max(decimals, 0));
   char local[128];
@@ -180,7 +191,7 @@ std::optional<bool> placeFixedText(std::string& numberText, int fieldWidth, int 
   const size_t taken = std::min(count, v.fraction.size());
   std::copy_n(v.fraction.begin(), taken, fraction);
   std::fill(fraction + taken, fraction + count, '0');
-  return placeFixed(v.negative && !zero, std::string_view(digits, whole.size()),
+  return placeFixed(negative, std::string_view(digits, whole.size()),
                     std::string_view(fraction, count), numberText, fieldWidth);
 }
 
@@ -192,11 +203,7 @@ std::optional<bool> placeFixedText(std::string& numberText, int fieldWidth, int 
 // then to all separators or none.  False, with nothing written, for a number that needs the
 // general steps.
 bool writePlainColumn(char* out, const ValDigits& v, int fieldWidth, int decimals, char currency) {
-  std::string_view whole = v.whole;
-  while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
-  const bool zero = whole.empty() && std::all_of(v.fraction.begin(), v.fraction.end(),
-                                                 [](char c) { return c == '0'; });
-  const bool negative = v.negative && !zero;
+  auto [negative, whole] = placedWhole(v);
   if (whole.empty()) whole = "0";
   const long wholeLength = static_cast<long>(whole.size()) + (negative ? 1 : 0);
   long room = fieldWidth;
