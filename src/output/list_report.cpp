@@ -9,6 +9,7 @@
 #include "foundation/usage_codes.h"
 #include "output/report_numbers.h"
 #include "platform/basic_num.h"
+#include "platform/printer.h"
 
 namespace lister {
 
@@ -181,7 +182,7 @@ void ListReport::printListLine(std::string_view text, bool ended) {
     if (length == most)
       d_.write(text);
     else if (ended)
-      d_.writeEndedLine({text.data(), text.size() + 2});
+      d_.writeEndedLine({text.data(), text.size() + PrinterChannel::kLineEnd.size()});
     else
       d_.writeLine(text);
     ++pageLines_;
@@ -206,7 +207,8 @@ std::string_view ListReport::detailLine() {
   // The columns are written over a line of blanks, each text over its column, each plain
   // number straight into its place; a number of another length moves the columns after it,
   // and their blanks with them.
-  line_.resize(lineRoom_ + 2);
+  constexpr std::string_view kLineEnd = PrinterChannel::kLineEnd;
+  line_.resize(lineRoom_ + kLineEnd.size());
   std::memset(line_.data(), ' ', lineRoom_);
   std::fill(summedDigits_.begin(), summedDigits_.end(), nullptr);
   // A line is longer than the limit when it is longer than its whole part.
@@ -231,9 +233,7 @@ std::string_view ListReport::detailLine() {
     at += length + 1;
   }
   // The line end follows in the room left after the line, which the line's view leaves out.
-  char* const end = line_.data() + at;
-  end[0] = '\r';
-  end[1] = '\n';
+  std::copy(kLineEnd.begin(), kLineEnd.end(), line_.data() + at);
   return std::string_view(line_.data(), at);
 }
 

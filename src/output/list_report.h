@@ -58,7 +58,7 @@ class ListReport {
   // for one.
   void spaceAfterTotals(int breakLevel);
   void printListLineOnly(std::string_view text);
-  // printListLine of `text`, which its buffer follows with CR LF when `ended`.
+  // printListLine of `text`, which its buffer follows with the printer line end when `ended`.
   void printListLine(std::string_view text, bool ended);
 
   SharedState& s_;
@@ -83,7 +83,7 @@ class ListReport {
   };
   std::vector<Column> columns_;
   size_t lineRoom_ = 0;  // every column and its blank
-  std::string line_;     // the detail line being built, then CR LF
+  std::string line_;     // the detail line being built, then the printer line end
   std::string number_;   // a numeric column being placed
   // The plain numbers the detail line has read of the summed fields, by their place among the
   // summed fields (null where the line read none).

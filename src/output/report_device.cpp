@@ -267,7 +267,7 @@ void ReportDevice::writeEndedLine(std::string_view line) {
     sendToPrinter([&] { return channel_->print(line); });
     return;
   }
-  writeLine(line.substr(0, line.size() - 2));
+  writeLine(line.substr(0, line.size() - PrinterChannel::kLineEnd.size()));
 }
 
 void ReportDevice::carriageReturn() {

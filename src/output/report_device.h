@@ -108,8 +108,8 @@ class ReportDevice : public EvaluationReporter, public CapturedPages {
   void write(std::string_view text);
   // write and newLine; on the printer the text and its line end go out in one piece.
   void writeLine(std::string_view text);
-  // writeLine of the text that `line` holds before its last two bytes, CR LF, which the
-  // printer takes with it as it stands.
+  // writeLine of the text that `line` holds before its printer line end (kLineEnd), which
+  // the printer takes with it as it stands.
   void writeEndedLine(std::string_view line);
   // A control code for the printer (nothing on the screen).
   void writeCode(std::string_view code);

@@ -240,7 +240,7 @@ size_t printableRun(std::string_view text) {
 
 PrintStatus PrinterChannel::print(std::string_view bytes) { return send(bytes, {}); }
 
-PrintStatus PrinterChannel::printLine(std::string_view bytes) { return send(bytes, "\r\n"); }
+PrintStatus PrinterChannel::printLine(std::string_view bytes) { return send(bytes, kLineEnd); }
 
 PrintStatus PrinterChannel::send(std::string_view bytes, std::string_view lineEnd) {
   // Runs of printable bytes are taken whole up to the line width; the bytes go to the device as
@@ -258,7 +258,7 @@ PrintStatus PrinterChannel::send(std::string_view bytes, std::string_view lineEn
       run -= room;
       if (copied == 0) wrapped_.clear();
       wrapped_.append(bytes, copied, i - copied);
-      wrapped_ += "\r\n";
+      wrapped_ += kLineEnd;
       copied = i;
       column = 0;
     }
@@ -281,7 +281,7 @@ PrintStatus PrinterChannel::send(std::string_view bytes, std::string_view lineEn
   return status;
 }
 
-PrintStatus PrinterChannel::lineEnd() { return print("\r\n"); }
+PrintStatus PrinterChannel::lineEnd() { return print(kLineEnd); }
 
 PrintStatus PrinterChannel::formFeed() { return print("\f"); }
 

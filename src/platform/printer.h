@@ -99,6 +99,9 @@ std::unique_ptr<PrinterDevice> openPrinterDevice(
 
 class PrinterChannel {
  public:
+  // The end of a printed line.
+  static constexpr std::string_view kLineEnd = "\r\n";
+
   explicit PrinterChannel(PrinterDevice& device) : device_(device) {}
 
   // After `width` printable characters on a line an automatic CR LF follows at once; 255 means
