@@ -208,6 +208,12 @@ int PagedIndex::positionInPage(size_t& link, std::uint64_t head, const char* key
   }
 }
 
+inline void PagedIndex::setSeparator(size_t link, const char* key, SeparatorCode code) {
+  std::memcpy(page(chain_[link]).separator.data(), key,
+              static_cast<size_t>(shape_.separatorLength()));
+  separators_[link] = code;
+}
+
 void PagedIndex::split(size_t link) {
   const int number = chain_[link];
   const int keep = roundedMiddle(0, shape_.pageSize);
@@ -223,22 +229,18 @@ void PagedIndex::split(size_t link) {
   fresh.unwritten = true;
   {
     Page& old = page(number);
-    fresh.next = old.next;
     fresh.separator = old.separator;
     fresh.count = old.count - keep;
     std::memcpy(fresh.entries.get(), old.entries.get() + static_cast<size_t>(keep) * entrySize_,
                 static_cast<size_t>(fresh.count) * entrySize_);
     old.count = keep;
-    old.next = added;
   }
   pages_.push_back(std::move(fresh));
   chain_.insert(chain_.begin() + static_cast<std::ptrdiff_t>(link) + 1, added);
   separators_.insert(separators_.begin() + static_cast<std::ptrdiff_t>(link) + 1,
                      separators_[link]);
-  Page& old = page(number);
-  const char* lastKey = keyAt(old, keep);
-  std::memcpy(old.separator.data(), lastKey, static_cast<size_t>(shape_.separatorLength()));
-  separators_[link] = separatorCode(lastKey);
+  const char* lastKey = keyAt(page(number), keep);
+  setSeparator(link, lastKey, separatorCode(lastKey));
   dirty_ = true;
 }
 
@@ -275,10 +277,7 @@ void PagedIndex::insertEntry(std::string_view entry) {
     insertedSinceTakeIn_.push_back(position);
     ++nextEntry_;
     dirty_ = true;
-    if (atEnd && pg.next == 0) {
-      std::memcpy(pg.separator.data(), key, static_cast<size_t>(shape_.separatorLength()));
-      separators_[link] = keyPart;
-    }
+    if (atEnd && link + 1 == chain_.size()) setSeparator(link, key, keyPart);
     return;
   }
 }
@@ -290,13 +289,15 @@ ControlFile PagedIndex::controlFile(int value2, int value6) const {
   c.empty = nextEntry_ <= 1;
   if (c.empty) return c;
   for (const Page& pg : pages_)
-    c.pages.push_back(PageDirectoryEntry{pg.firstRecord, pg.count, pg.next, pg.separator});
+    c.pages.push_back(PageDirectoryEntry{pg.firstRecord, pg.count, 0, pg.separator});
+  for (size_t link = 0; link + 1 < chain_.size(); ++link)
+    c.pages[static_cast<size_t>(chain_[link] - 1)].next = chain_[link + 1];
   return c;
 }
 
 std::vector<std::string> PagedIndex::entriesInOrder() const {
   std::vector<std::string> out;
-  for (int p = 1; p != 0; p = page(p).next) {
+  for (int p : chain_) {
     const Page& pg = page(p);
     for (int k = 0; k < pg.count; ++k)
       out.emplace_back(pg.entries.get() + static_cast<size_t>(k) * entrySize_, entrySize_);

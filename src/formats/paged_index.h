@@ -86,9 +86,8 @@ class PagedIndex {
   };
   struct Page {
     int firstRecord = 1;
-    int next = 0;
     int count = 0;
-    std::string separator;  // 9 characters
+    std::string separator;  // 9 characters; its code is in separators_
     // Room for P entries, of which 1..count are the page's.
     std::unique_ptr<char[]> entries;
     // The file image lacks a write of this page's entries: as they are now, or for the page
@@ -114,15 +113,18 @@ class PagedIndex {
   void writeEntriesAtTakeIn(int page);
   int positionInPage(size_t& link, std::uint64_t head, const char* key);
   void split(size_t link);
+  // The separator of the page at `link` of the chain becomes the first characters of `key`,
+  // whose code is `code`.
+  void setSeparator(size_t link, const char* key, SeparatorCode code);
 
   IndexShape shape_;
   size_t entrySize_;
   size_t keyLength_;
   size_t headLength_;        // min(K, 8)
   std::vector<Page> pages_;  // page p at index p - 1
-  // The page numbers in chain order, and their separators' codes.  Separators never fall along
-  // the chain, so the first page whose separator is not below a key is found by binary search
-  // over the codes instead of a walk.
+  // The page numbers in chain order (a page's next link is the page after it here), and their
+  // separators' codes.  Separators never fall along the chain, so the first page whose
+  // separator is not below a key is found by binary search over the codes instead of a walk.
   std::vector<int> chain_;
   std::vector<SeparatorCode> separators_;
   int inMemory_ = 1;
