@@ -12,10 +12,11 @@
 
 namespace lister {
 
-RecordFiller::RecordFiller(SharedState& state, ControlBytes controls, const Table1<char>* needed)
+RecordFiller::RecordFiller(SharedState& state, ControlBytes controls,
+                           const std::optional<Table1<char>>& needed)
     : s_(state), controls_(controls) {
   const auto& fa = s_.fields.fieldAttr;
-  auto isNeeded = [needed](int f) { return !needed || (f <= needed->size() && needed->at(f)); };
+  auto isNeeded = [&needed](int f) { return !needed || (f <= needed->size() && needed->at(f)); };
   RecordLayout layout = recordLayout(s_);
   for (int f : layout.computed)
     if (isNeeded(f)) computed_.push_back(f);

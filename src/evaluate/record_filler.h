@@ -8,6 +8,7 @@
 #pragma once
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +25,10 @@ enum class ControlBytes { Kept, Blanked };
 
 class RecordFiller {
  public:
-  // `needed`(f) != 0 for the items to fill; nullptr fills every item.  Items past its end
-  // are not filled.
-  RecordFiller(SharedState& state, ControlBytes controls, const Table1<char>* needed = nullptr);
+  // `needed`(f) != 0 for the items to fill; none fills every item.  Items past its end are
+  // not filled.
+  RecordFiller(SharedState& state, ControlBytes controls,
+               const std::optional<Table1<char>>& needed = std::nullopt);
 
   int fileCount() const { return static_cast<int>(files_.size()); }
   // The computed items to evaluate, in item order.

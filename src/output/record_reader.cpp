@@ -34,9 +34,10 @@ RecordReader::RecordReader(SharedState& state, Environment& env, ReportDevice& d
       env_(env),
       d_(device),
       hooks_(std::move(hooks)),
-      needed_(fields == ReportFields::Listed ? neededItems(state, listedFields(state))
-                                             : Table1<char>()),
-      filler_(state, ControlBytes::Blanked, fields == ReportFields::Listed ? &needed_ : nullptr) {}
+      filler_(state, ControlBytes::Blanked,
+              fields == ReportFields::Listed
+                  ? std::optional<Table1<char>>(neededItems(state, listedFields(state)))
+                  : std::nullopt) {}
 
 bool RecordReader::openUnsorted() {
   sorted_ = false;

@@ -69,7 +69,6 @@ class RecordReader {
   ReaderHooks hooks_;
   bool sorted_ = false;
   ReportFiles files_;
-  Table1<char> needed_;  // the fields a list report takes, by item
   RecordFiller filler_;
   std::vector<int> numbers_;  // record numbers of the tuple record or page in memory
   std::string spare_;         // an index record that is not a view of its file's image

@@ -38,8 +38,7 @@ RecordSelection::RecordSelection(SharedState& state, Console& console, RecordFil
       relationIndex_(relationIndex),
       dataFiles_(dataFiles),
       hooks_(std::move(hooks)),
-      needed_(neededItems(state, deliveredItems(state, purpose))),
-      filler_(state, ControlBytes::Kept, &needed_) {}
+      filler_(state, ControlBytes::Kept, neededItems(state, deliveredItems(state, purpose))) {}
 
 bool RecordSelection::pollStop() {
   std::string key = console_.pollKey();

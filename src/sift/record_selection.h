@@ -74,7 +74,6 @@ class RecordSelection {
   bool damagedTuple_ = false;  // the tuple being read names a record its file does not hold
   std::vector<int> numbers_;   // record numbers of the tuple record in memory
   std::string spare_;          // a tuple record that is not a view of its file's image
-  Table1<char> needed_;        // the items filled, by item
   RecordFiller filler_;
 };
 

@@ -40,7 +40,7 @@ struct FillerFile {
   }
   // The filled texts of items 1..3 of record 1, and whether it gives the tuple data.
   std::string fill(ControlBytes controls) {
-    RecordFiller filler(s, controls, &needed);
+    RecordFiller filler(s, controls, needed);
     filler.read(1, 1, data);
     const bool hasData = filler.fill(1);
     return s.fields.fieldValue.at(1) + "|" + s.fields.fieldValue.at(2) + "|" +
@@ -135,7 +135,7 @@ TEST(RecordFiller, AFileCutShortUnderTheRecordFailsTheFill) {
         FillerFile f("ABCDEFGH");
         for (int r = 2; r <= 1024; ++r) f.data.put(r, "ABCDEFGH");  // 8 KiB: two pages
         f.data.open(f.dir.path() / "DATA.DAT", 8, RecordFile::Mode::ReadOnly);
-        RecordFiller filler(f.s, controls, &f.needed);
+        RecordFiller filler(f.s, controls, f.needed);
         auto cut = [&] { std::filesystem::resize_file(f.dir.path() / "DATA.DAT", 4096); };
         if (cutBeforeRead) cut();
         try {
@@ -160,7 +160,7 @@ TEST(RecordFiller, TextsOfAnyLengthBeforeGetTheFieldsLength) {
   f.s.fields.fieldValue.at(3) = "";
   EXPECT_EQ(f.fill(ControlBytes::Kept), "ABC|old|GH   data");
   // A file without a record in the tuple blanks its filled fields and holds no record.
-  RecordFiller filler(f.s, ControlBytes::Kept, &f.needed);
+  RecordFiller filler(f.s, ControlBytes::Kept, f.needed);
   filler.read(1, 1, f.data);
   EXPECT_EQ(filler.lastRead(1), 1);
   filler.blankFile(1);
